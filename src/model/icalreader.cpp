@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 using namespace IcsSyntax;
 
@@ -262,7 +263,20 @@ QString recurrenceDateText(QStringView item, QStringView tzid, ZoneCache &zones)
     return floating.isEmpty() ? formatUtc(value) : floating;
 }
 
-void appendDateList(const LineView &line, ZoneCache &zones, QStringList &out, bool allowPeriods)
+// The day a wall-clock midnight names ("yyyyMMddT000000" in some zone or floating), which is
+// what it means for an all-day series; invalid for any other value.
+QDate wallMidnightDay(QStringView value)
+{
+    value = value.trimmed();
+    if (value.size() != 15 || !value.endsWith(QLatin1StringView("T000000")) || !isDateTimeValue(value))
+        return {};
+    return QDate::fromString(value.first(8).toString(), QStringLiteral("yyyyMMdd"));
+}
+
+// Appends the items of an EXDATE or RDATE line to `out`; `midnights`, when given, gets the index
+// in `out` and the day of each item that is a wall-clock midnight.
+void appendDateList(const LineView &line, ZoneCache &zones, QStringList &out, bool allowPeriods,
+                    QList<std::pair<qsizetype, QDate>> *midnights = nullptr)
 {
     bool hasZone = false;
     const QStringView tzid = line.param(u"TZID", &hasZone);
@@ -270,8 +284,12 @@ void appendDateList(const LineView &line, ZoneCache &zones, QStringList &out, bo
         const qsizetype slash = item.indexOf(QLatin1Char('/'));
         if (slash < 0) {
             const QString text = recurrenceDateText(item, tzid, zones);
-            if (!text.isEmpty())
-                out.append(text);
+            if (text.isEmpty())
+                return;
+            const QDate midnight = wallMidnightDay(item);
+            if (midnights && midnight.isValid())
+                midnights->append({out.size(), midnight});
+            out.append(text);
             return;
         }
         if (!allowPeriods)
@@ -438,6 +456,9 @@ public:
         m_alarms.clear();
         m_exceptionDates.clear();
         m_recurrenceDates.clear();
+        m_exceptionMidnights.clear();
+        m_recurrenceMidnights.clear();
+        m_recurrenceIdMidnight = QDate();
         m_zoneNames.clear();
         m_inside = true;
     }
@@ -477,6 +498,16 @@ public:
         }
         if (!m_event.recurrenceId.isEmpty() && m_event.masterEventUid.isEmpty())
             m_event.masterEventUid = m_event.uid;
+        if (m_event.isAllDay) {
+            // An all-day series' days written as midnights of some zone (not conformant, but
+            // seen) name their own dates, not the instants of those midnights.
+            for (const auto &[index, day] : std::as_const(m_exceptionMidnights))
+                m_exceptionDates[index] = formatDate(day);
+            for (const auto &[index, day] : std::as_const(m_recurrenceMidnights))
+                m_recurrenceDates[index] = formatDate(day);
+            if (m_recurrenceIdMidnight.isValid())
+                m_event.recurrenceId = allDayRecurrenceId(m_recurrenceIdMidnight);
+        }
         if (!m_exceptionDates.isEmpty())
             m_event.exceptionDates = jsonArray(m_exceptionDates);
         if (!m_recurrenceDates.isEmpty())
@@ -571,6 +602,7 @@ private:
                 e.recurrenceId = floating;
             else
                 e.recurrenceId = instance.isValid() ? formatUtc(instance) : value.toString();
+            m_recurrenceIdMidnight = !floating.isEmpty() || instance.isValid() ? wallMidnightDay(value) : QDate();
             break;
         }
         case Property::Status:
@@ -600,10 +632,10 @@ private:
                 e.relatedToUid = unescapeText(value);
             break;
         case Property::ExDate:
-            appendDateList(m_line, m_zones, m_exceptionDates, false);
+            appendDateList(m_line, m_zones, m_exceptionDates, false, &m_exceptionMidnights);
             break;
         case Property::RDate:
-            appendDateList(m_line, m_zones, m_recurrenceDates, true);
+            appendDateList(m_line, m_zones, m_recurrenceDates, true, &m_recurrenceMidnights);
             break;
         case Property::Attendee:
             if (e.attendees.isEmpty())
@@ -638,6 +670,10 @@ private:
     QList<PendingAlarm> m_alarms;
     QStringList m_exceptionDates;
     QStringList m_recurrenceDates;
+    // Items of those lists, and the recurrence id, written as wall-clock midnights.
+    QList<std::pair<qsizetype, QDate>> m_exceptionMidnights;
+    QList<std::pair<qsizetype, QDate>> m_recurrenceMidnights;
+    QDate m_recurrenceIdMidnight;
     QStringList m_zoneNames;
     LineView m_line;
     ZoneCache m_zones;

@@ -75,6 +75,8 @@ private slots:
     void eventRecurrenceIdInZone();
     void eventOrganizer();
     void eventExceptionAndRecurrenceDates();
+    void allDayDaysWrittenAsMidnights_data();
+    void allDayDaysWrittenAsMidnights();
     void eventAlarmsAndNestedComponents();
     void eventAlarmTriggers_data();
     void eventAlarmTriggers();
@@ -366,6 +368,47 @@ void TestIcalReader::eventExceptionAndRecurrenceDates()
                                                   R"("20240120","20240111T080000Z"])"));
     QCOMPARE(event.recurrenceDates, QStringLiteral(R"(["20240201T120000Z","20240301T120000Z/PT2H",)"
                                                    R"("20240302T120000Z/20240302T130000Z"])"));
+}
+
+void TestIcalReader::allDayDaysWrittenAsMidnights_data()
+{
+    QTest::addColumn<QString>("day"); // an EXDATE, RDATE or RECURRENCE-ID line's parameters and value
+    QTest::newRow("date") << QStringLiteral(";VALUE=DATE:20270310");
+    QTest::newRow("UTC midnight") << QStringLiteral(":20270310T000000Z");
+    QTest::newRow("Berlin midnight") << QStringLiteral(";TZID=Europe/Berlin:20270310T000000");
+    QTest::newRow("Tokyo midnight") << QStringLiteral(";TZID=Asia/Tokyo:20270310T000000");
+    QTest::newRow("Auckland midnight") << QStringLiteral(";TZID=Pacific/Auckland:20270310T000000");
+    QTest::newRow("New York midnight") << QStringLiteral(";TZID=America/New_York:20270310T000000");
+    QTest::newRow("floating midnight") << QStringLiteral(":20270310T000000");
+}
+
+// The days of an all-day series written as midnights of a zone, east or west of UTC, or floating
+// (not conformant, but seen): each names its own date, as a date would.
+void TestIcalReader::allDayDaysWrittenAsMidnights()
+{
+    QFETCH(QString, day);
+    const QString series = QStringLiteral("DTSTART;VALUE=DATE:20270308\nSUMMARY:Shift\nRRULE:FREQ=DAILY;COUNT=5\n");
+    const auto shown = [](const QString &text) {
+        QStringList days;
+        const QDateTime from(QDate(2027, 3, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime to(QDate(2027, 3, 20), QTime(0, 0), Qt::UTC);
+        for (const Event &occurrence : expandRecurrences(parseIcsEvents(text), from, to))
+            days.append(occurrence.startTime.date().toString(QStringLiteral("dd")) + u' ' + occurrence.title);
+        days.sort();
+        return days;
+    };
+
+    const QString excluded = vevent(series + QStringLiteral("EXDATE") + day + u'\n');
+    QCOMPARE(shown(excluded), (QStringList{"08 Shift", "09 Shift", "11 Shift", "12 Shift"}));
+
+    const QString added = vevent(QStringLiteral("DTSTART;VALUE=DATE:20270308\nSUMMARY:Shift\nRRULE:FREQ=DAILY;COUNT=2\nRDATE")
+                                 + day + u'\n');
+    QCOMPARE(shown(added), (QStringList{"08 Shift", "09 Shift", "10 Shift"}));
+
+    const QString moved = ics(QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:e1\n") + series
+                              + QStringLiteral("END:VEVENT\nBEGIN:VEVENT\nUID:e1\nRECURRENCE-ID") + day
+                              + QStringLiteral("\nDTSTART;VALUE=DATE:20270310\nSUMMARY:Late shift\nEND:VEVENT\nEND:VCALENDAR\n"));
+    QCOMPARE(shown(moved), (QStringList{"08 Shift", "09 Shift", "10 Late shift", "11 Shift", "12 Shift"}));
 }
 
 void TestIcalReader::eventAlarmsAndNestedComponents()
