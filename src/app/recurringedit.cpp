@@ -90,7 +90,7 @@ public:
     {
         if (!master.isAllDay && m_spec != Qt::TimeZone && !master.timezone.isEmpty()
             && master.timezone != QLatin1String("UTC")) {
-            const QTimeZone named(master.timezone.toUtf8());
+            const QTimeZone named = eventTimeZone(master);
             if (named.isValid()) {
                 m_spec = Qt::TimeZone;
                 m_zone = named;

@@ -1,5 +1,6 @@
 #include "model/icalsyntax.h"
 
+#include "model/eventzone.h"
 #include "model/modellogging.h"
 #include "model/walltime.h"
 
@@ -61,6 +62,21 @@ QTimeZone matchingZone(const IcsZoneRules &rules, const QString &name)
             return QTimeZone(id);
     }
     return QTimeZone();
+}
+
+// A zone that keeps the latest of the rules, spelt as a POSIX rule, when it has their offsets
+// over the span matchingZone compares (from their first onset, when that is later); invalid when
+// none does. Series in a zone that no IANA zone matches repeat on its clock through it.
+QTimeZone zoneFollowing(const IcsZoneRules &rules)
+{
+    const QString rule = rules.posixRule();
+    if (rule.isEmpty())
+        return QTimeZone();
+    const QTimeZone zone(rule.toUtf8());
+    const int thisYear = QDate::currentDate().year();
+    const QDateTime from = std::max(QDateTime(QDate(thisYear - 1, 1, 1), QTime(0, 0), Qt::UTC), rules.firstOnset());
+    const QDateTime to(QDate(thisYear + 3, 1, 1), QTime(0, 0), Qt::UTC);
+    return zone.isValid() && from < to && rules.matches(zone, from, to) ? zone : QTimeZone();
 }
 
 // matchingZone, remembered for the process: a file read in chunks, or read again at each sync,
@@ -348,7 +364,8 @@ const ZoneCache::Entry *ZoneCache::entry(QStringView id)
 ZoneCache::Entry ZoneCache::resolve(const QString &id)
 {
     Entry entry{id, QTimeZone(), id, nullptr, QString(), nullptr};
-    if (isSafeZoneId(id)) {
+    // Only a name the database holds: Qt would read any other word as a POSIX rule of its own.
+    if (isZoneDatabaseId(id)) {
         entry.zone = QTimeZone(id.toUtf8());
         if (entry.zone.isValid())
             return entry;
@@ -372,12 +389,17 @@ ZoneCache::Entry ZoneCache::resolve(const QString &id)
                 qCInfo(lcModel) << "The time zone" << id.left(64)
                                 << "matches no known zone; its times are read by its own rules";
                 entry.rules = std::make_shared<const IcsZoneRules>(rules);
+                entry.zone = zoneFollowing(rules);
             }
         }
     }
-    if (entry.zone.isValid())
+    if (!entry.zone.isValid() && defined == m_definitionsById.constEnd())
+        entry.zone = namedZone(id);
+    if (entry.rules)
+        entry.zoneId = id;
+    else if (entry.zone.isValid())
         entry.zoneId = QString::fromUtf8(entry.zone.id());
-    else if (!entry.rules && !m_definitions.isNull())
+    else if (!m_definitions.isNull())
         qCWarning(lcModel) << "Unknown time zone" << id.left(64) << "without a definition; read as local time";
     return entry;
 }
@@ -526,10 +548,15 @@ QDateTime parseDateTime(QStringView value, QStringView tzid, ZoneCache &zones, b
         return QDateTime(date, QTime(0, 0), Qt::UTC);
     if (isUtc)
         return QDateTime(date, time, Qt::UTC);
+    // A zone that only the text's rules define is read by them, and kept on the zone that
+    // follows them when there is one.
+    if (const IcsZoneRules *rules = zones.rulesOf(tzid)) {
+        const QDateTime instant = rules->instantOf(date, time);
+        const QTimeZone *zone = zones.find(tzid);
+        return zone ? instant.toTimeZone(*zone) : instant;
+    }
     if (const QTimeZone *zone = zones.find(tzid))
         return zonedWallTime(date, time, *zone);
-    if (const IcsZoneRules *rules = zones.rulesOf(tzid))
-        return rules->instantOf(date, time);
     return localWallTime(date, time);
 }
 

@@ -70,10 +70,13 @@ private:
 
 // Time zones looked up by TZID during one read or write. Ids that could name a path outside
 // the zone database ("..", absolute, odd characters) are never handed to the platform. A name the
-// database does not know is read as the IANA zone Windows gives that name, else through the
-// VTIMEZONE of that TZID in the text the cache was made for: as the IANA zone whose offsets
-// match it now and in the next years, else by the component's own rules. A name with neither
-// is unknown (read as local time by its callers, and logged once).
+// database does not know (any but an IANA id or one of its links, whatever Qt would make of it
+// as a POSIX rule) is read as the IANA zone Windows gives that name, else through the VTIMEZONE
+// of that TZID in the text the cache was made for: as the IANA zone whose offsets match it now
+// and in the next years, else by the component's own rules, kept on a zone that follows them (a
+// POSIX rule) when they can be spelt so. A POSIX rule with its changes spelt out and no
+// VTIMEZONE is read as that rule. A name with none of these is unknown (read as local time by
+// its callers, and logged once).
 class ZoneCache
 {
 public:
@@ -84,11 +87,13 @@ public:
 
     // The zone for `id` with surrounding double quotes removed, or nullptr when unknown.
     const QTimeZone *find(QStringView id);
-    // The rules of the VTIMEZONE that defines `id` when no zone matches them, else nullptr.
+    // The rules of the VTIMEZONE that defines `id` when no IANA zone matches them, else nullptr;
+    // find() then gives the zone that follows them, when there is one.
     const IcsZoneRules *rulesOf(QStringView id);
     // `id` without surrounding double quotes, as text shared by every value naming that zone.
     QString idText(QStringView id);
-    // The zone id a record keeps for `id`: the IANA id of the zone it names, else `idText`.
+    // The zone id a record keeps for `id`: the IANA id of the zone it names, else `idText` (also
+    // for a zone its own rules define).
     QString zoneIdOf(QStringView id);
     // The VTIMEZONE component (unfolded, CR LF line ends) that the text gives for `id` when the
     // database does not know that name itself; empty otherwise.

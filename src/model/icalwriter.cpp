@@ -442,7 +442,10 @@ class EventLines
 {
 public:
     // `isFloating`: the times are written as floating wall times (see isFloatingEvent).
-    EventLines(const Event &event, bool isFloating) : m_event(event)
+    // `definitions`: a text (kept alive by the caller) whose VTIMEZONEs define the zone names
+    // the database does not know, such as the event's stored text.
+    EventLines(const Event &event, bool isFloating, QStringView definitions)
+        : m_event(event), m_zones(definitions)
     {
         if (!event.isAllDay && !event.timezone.isEmpty() && event.timezone != QLatin1StringView("UTC"))
             m_zone = m_zones.find(event.timezone);
@@ -606,7 +609,11 @@ public:
     {
         QString out;
         for (auto it = m_usedZones.constBegin(); it != m_usedZones.constEnd(); ++it) {
-            if (const QTimeZone *zone = m_zones.find(it.key()))
+            // A zone the database does not know keeps the definition it came with.
+            const QString definition = m_zones.definitionOf(it.key());
+            if (!definition.isEmpty())
+                out += definition;
+            else if (const QTimeZone *zone = m_zones.find(it.key()))
                 out += vtimezone(*zone, it.key(), it.value(), seriesLastTime(m_event));
         }
         return out;
@@ -1087,7 +1094,7 @@ QString taskToIcs(const Task &task)
 
 QStringList icsDateListLines(const Event &event)
 {
-    EventLines lines(event, isFloatingEvent(event));
+    EventLines lines(event, isFloatingEvent(event), event.rawIcalendar);
     QStringList out = (lines.exdates() + lines.rdates()).split(Crlf);
     out.removeAll(QString());
     return out;
@@ -1095,7 +1102,7 @@ QStringList icsDateListLines(const Event &event)
 
 QString eventToIcs(const Event &event)
 {
-    EventLines lines(event, isFloatingEvent(event));
+    EventLines lines(event, isFloatingEvent(event), event.rawIcalendar);
     QString body;
     body += QStringLiteral("BEGIN:VEVENT\r\n");
     body += lines.uid();
@@ -1161,7 +1168,7 @@ QString updateIcsEvent(const QString &raw, const Event &event)
 
     const Event &old = target->event;
     // The text says whether its times float, not the record (a view may hand in local times).
-    EventLines writer(event, isFloatingEvent(old));
+    EventLines writer(event, isFloatingEvent(old), raw);
     const bool startChanged = !sameTime(old.startTime, event.startTime) || old.isAllDay != event.isAllDay
         || (old.timezone != event.timezone && !event.isAllDay);
     const bool endChanged = !sameOptionalTime(old.endTime, event.endTime) || startChanged;

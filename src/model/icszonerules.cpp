@@ -391,3 +391,99 @@ bool IcsZoneRules::matches(const QTimeZone &zone, const QDateTime &from, const Q
     }
     return true;
 }
+
+namespace {
+
+// An offset as a POSIX rule writes it: hours west of UTC, then minutes and seconds when needed.
+QString posixOffset(int secondsEast)
+{
+    const int west = -secondsEast;
+    const int magnitude = std::abs(west);
+    QString out = (west < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 3600);
+    if (magnitude % 3600 != 0)
+        out += QStringLiteral(":%1").arg((magnitude / 60) % 60, 2, 10, QLatin1Char('0'));
+    if (magnitude % 60 != 0)
+        out += QStringLiteral(":%1").arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+    return out;
+}
+
+// A name for an offset ("<+01>", "<-0330>"), as the zone database names zones without one.
+QString posixName(int secondsEast)
+{
+    const int magnitude = std::abs(secondsEast);
+    QString out = QStringLiteral("<") + (secondsEast < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        + QStringLiteral("%1").arg(magnitude / 3600, 2, 10, QLatin1Char('0'));
+    if (magnitude % 3600 != 0)
+        out += QStringLiteral("%1").arg((magnitude / 60) % 60, 2, 10, QLatin1Char('0'));
+    return out + QLatin1Char('>');
+}
+
+// "Mm.w.d/time" for a yearly rule that changes on the nth or last weekday of one month at the
+// wall time of `onset`; empty for any other rule.
+QString posixChange(const RecurrenceRule &rule, const QDateTime &onset)
+{
+    if (rule.freq != QLatin1String("YEARLY") || rule.interval != 1 || rule.byMonth.size() != 1 || rule.byDay.size() != 1
+        || !rule.byMonthDay.isEmpty() || !rule.byYearDay.isEmpty() || !rule.byWeekNo.isEmpty() || !rule.bySetPos.isEmpty())
+        return {};
+    const QString day = rule.byDay.first();
+    const int weekday = weekdayFromCode(QStringView(day).right(2));
+    bool ok = false;
+    const int ordinal = day.left(day.size() - 2).toInt(&ok);
+    if (weekday == 0 || !ok || !(ordinal == -1 || (ordinal >= 1 && ordinal <= 4)))
+        return {};
+    const QTime time = onset.time();
+    QString out = QStringLiteral("M%1.%2.%3/%4").arg(rule.byMonth.first()).arg(ordinal == -1 ? 5 : ordinal).arg(weekday % 7).arg(time.hour());
+    if (time.minute() != 0 || time.second() != 0)
+        out += QStringLiteral(":%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
+    if (time.second() != 0)
+        out += QStringLiteral(":%1").arg(time.second(), 2, 10, QLatin1Char('0'));
+    return out;
+}
+
+} // namespace
+
+QString IcsZoneRules::posixRule() const
+{
+    if (!isValid())
+        return {};
+    // The latest two yearly rules without an end, when they change to and fro between two
+    // offsets: the one that changes to the standard offset (else to the smaller one) ends
+    // daylight saving.
+    QList<const Rule *> open;
+    for (const Rule &rule : m_data->rules) {
+        if (!rule.rule.until.isValid() && rule.rule.count == 0)
+            open.append(&rule);
+    }
+    std::stable_sort(open.begin(), open.end(), [](const Rule *a, const Rule *b) { return a->firstAtMs < b->firstAtMs; });
+    if (open.size() < 2) {
+        const int offset = standardOffset();
+        return posixName(offset) + posixOffset(offset);
+    }
+    const Rule *standard = open[open.size() - 2];
+    const Rule *daylight = open.last();
+    if (standard->offsetTo != daylight->offsetFrom || daylight->offsetTo != standard->offsetFrom
+        || standard->offsetTo == daylight->offsetTo)
+        return {};
+    const bool swapped = daylight->offsetTo == standardOffset()
+        || (standard->offsetTo != standardOffset() && daylight->offsetTo < standard->offsetTo);
+    if (swapped)
+        std::swap(standard, daylight);
+    const QString start = posixChange(daylight->rule, daylight->firstWall);
+    const QString end = posixChange(standard->rule, standard->firstWall);
+    if (start.isEmpty() || end.isEmpty())
+        return {};
+    return posixName(standard->offsetTo) + posixOffset(standard->offsetTo) + posixName(daylight->offsetTo)
+        + posixOffset(daylight->offsetTo) + QLatin1Char(',') + start + QLatin1Char(',') + end;
+}
+
+QDateTime IcsZoneRules::firstOnset() const
+{
+    if (!isValid())
+        return {};
+    qint64 firstMs = std::numeric_limits<qint64>::max();
+    if (!m_data->onsets.isEmpty())
+        firstMs = m_data->onsets.first().atMs;
+    for (const Rule &rule : m_data->rules)
+        firstMs = std::min(firstMs, rule.firstAtMs);
+    return QDateTime::fromMSecsSinceEpoch(firstMs, Qt::UTC);
+}

@@ -42,6 +42,13 @@ public:
     int standardOffset() const;
     // Whether `zone` has the same UTC offset as these rules at every moment of [from, to).
     bool matches(const QTimeZone &zone, const QDateTime &from, const QDateTime &to) const;
+    // The latest rules as a POSIX TZ rule ("<+01>-1<+02>,M3.2.0/2,M10.5.0/3"), for a zone that
+    // keeps them from now on: the standard offset with the latest open-ended yearly changes to
+    // and from daylight saving, or the latest standard offset alone. Empty when they cannot be
+    // spelt so (changes on a day other than the nth or last weekday of a month).
+    QString posixRule() const;
+    // The instant (UTC) of the earliest onset the rules keep; invalid for invalid rules.
+    QDateTime firstOnset() const;
 
 private:
     // One change of offset: the instant (ms since the epoch, UTC) and the offset from then on.

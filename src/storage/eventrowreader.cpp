@@ -1,5 +1,6 @@
 #include "storage/eventrowreader.h"
 
+#include "model/eventzone.h"
 #include "storage/database.h"
 #include "storage/readconnections.h"
 #include "storage/sqlstatements.h"
@@ -39,12 +40,20 @@ using SqlStatements::placeholders;
 constexpr qsizetype childChunkSize = EventRowReader::childChunkSize;
 
 
-const QTimeZone *cachedZone(QHash<QString, QTimeZone> &zones, const QString &name)
+// The zone an event keeps its times on. A name the zone database knows means the same zone in
+// every row and is looked up once per read; any other name is read with the row's own text,
+// which may define it.
+QTimeZone zoneOf(QHash<QString, QTimeZone> &zones, const Event &event)
 {
-    auto found = zones.constFind(name);
-    if (found == zones.constEnd())
-        found = zones.insert(name, QTimeZone(name.toUtf8()));
-    return found->isValid() ? &*found : nullptr;
+    const auto found = zones.constFind(event.timezone);
+    if (found != zones.constEnd())
+        return *found;
+    const QTimeZone named = namedZone(event.timezone);
+    if (named.isValid()) {
+        zones.insert(event.timezone, named);
+        return named;
+    }
+    return eventTimeZone(event);
 }
 
 // One result row as the decoders read it, through Qt's query.
@@ -202,10 +211,11 @@ Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones, const QDate
     // event keeps the time spec it was stored with, so it covers its stored dates in every zone.
     if (!event.isAllDay && !event.timezone.isEmpty() && event.timezone != QLatin1String("UTC")
         && event.startTime.isValid()) {
-        if (const QTimeZone *zone = cachedZone(zones, event.timezone)) {
-            event.startTime = event.startTime.toTimeZone(*zone);
+        const QTimeZone zone = zoneOf(zones, event);
+        if (zone.isValid()) {
+            event.startTime = event.startTime.toTimeZone(zone);
             if (event.endTime && event.endTime->isValid())
-                event.endTime = event.endTime->toTimeZone(*zone);
+                event.endTime = event.endTime->toTimeZone(zone);
         }
     }
     return event;
