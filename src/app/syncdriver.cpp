@@ -1,9 +1,9 @@
 #include "app/syncdriver.h"
 
+#include "account/accountpasswordread.h"
 #include "account/client.h"
 #include "account/credentialmanagertokenstore.h"
 #include "account/secretreads.h"
-#include "account/secretwrites.h"
 #include "app/applogging.h"
 #include "app/appstate.h"
 #include "app/paths.h"
@@ -33,14 +33,6 @@ constexpr int noticeTimeoutMs = 10000;
 QString passwordKey(const QString &accountId)
 {
     return QStringLiteral("caldav-password-") + accountId;
-}
-
-// Whether two versions of an account row send its password to the same places as the same user.
-bool sameDestination(const Account &a, const Account &b)
-{
-    return a.type == b.type && a.serverUrl == b.serverUrl && a.username == b.username
-        && a.calendarHomeSet == b.calendarHomeSet && a.principalUrl == b.principalUrl
-        && a.trustedCertSha256 == b.trustedCertSha256;
 }
 
 } // namespace
@@ -113,14 +105,14 @@ void SyncDriver::readPasswords(const QStringList &keys, std::function<void(const
 }
 
 void SyncDriver::readAccountPasswords(const QList<Account> &accounts, PasswordsRead then, int rereads,
-                                      QHash<QString, PasswordRead> earlier)
+                                      QHash<QString, VelAccount::AccountPasswordRead> earlier)
 {
     QStringList keys;
-    QHash<QString, PasswordRead> reading;
+    QHash<QString, VelAccount::AccountPasswordRead> reading;
     for (const Account &account : accounts) {
         const QString key = passwordKey(account.id);
         keys.append(key);
-        reading.insert(key, PasswordRead{account, VelAccount::settledSecretWrites(key), QString()});
+        reading.insert(key, VelAccount::beginAccountPasswordRead(account, key));
     }
     readPasswords(keys, [this, reading, then = std::move(then), rereads,
                          reads = std::move(earlier)](const QHash<QString, QString> &found) mutable {
@@ -133,9 +125,7 @@ void SyncDriver::readAccountPasswords(const QList<Account> &accounts, PasswordsR
         QList<Account> changed;
         for (auto it = reads.begin(); it != reads.end();) {
             const std::optional<Account> current = m_state->accounts->getById(it->row.id);
-            const bool unchanged = current && sameDestination(it->row, *current) && it->writes
-                && it->writes == VelAccount::settledSecretWrites(it.key());
-            if (unchanged) {
+            if (VelAccount::passwordReadHolds(*it, current)) {
                 ++it;
                 continue;
             }
@@ -507,7 +497,7 @@ void SyncDriver::runSyncRound(const QHash<QString, QString> &passwords)
                 // The password goes with the row it was read for: an account moved meanwhile
                 // syncs in the next round.
                 const std::optional<Account> current = m_state->accounts->getById(account.id);
-                const bool unchanged = current && sameDestination(account, *current);
+                const bool unchanged = current && VelAccount::sameDestination(account, *current);
                 startCalendars(job, unchanged ? calDavCalendarsToSync(account.id) : QList<Calendar>(), credentials);
                 finishRoundIfIdle();
             });

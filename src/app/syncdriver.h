@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/accountpasswordread.h"
 #include "app/syncjob.h"
 #include "storage/changeorigin.h"
 
@@ -120,21 +121,13 @@ private:
     void syncCalendarWithPassword(const QString &calendarId, const std::optional<QString> &password);
     // Reads the passwords of `keys` off the GUI thread, then calls `then` with those found.
     void readPasswords(const QStringList &keys, std::function<void(const QHash<QString, QString> &)> then);
-    // A CalDAV password read off the GUI thread, with the account row it was read for and where
-    // the writes of its key stood when the read began.
-    struct PasswordRead
-    {
-        Account row;
-        std::optional<quint64> writes;
-        QString password;
-    };
     using PasswordsRead = std::function<void(const QHash<QString, QString> &passwords)>;
     // Reads the passwords of `accounts` off the GUI thread, then calls `then` with each one (key ->
     // password, empty when none could be read) whose account still sends it where it did when
     // the read began, and whose key was not written meanwhile. An account changed meanwhile is
     // read again up to `rereads` times, and then left out. `earlier`: the reads so far.
     void readAccountPasswords(const QList<Account> &accounts, PasswordsRead then, int rereads,
-                              QHash<QString, PasswordRead> earlier = {});
+                              QHash<QString, VelAccount::AccountPasswordRead> earlier = {});
     // Records or clears the account's "Password missing" state for the password read (empty:
     // none stored, or a keyring that cannot be read or does not answer).
     void notePassword(const Account &account, const QString &password, bool clearMissingState);

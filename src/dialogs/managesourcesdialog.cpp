@@ -10,6 +10,7 @@
 #include "dialogs/webcalsubscriptiondialog.h"
 
 #include "account/accountclient.h"
+#include "account/accountpasswordread.h"
 #include "account/client.h"
 #include "account/credentialmanagertokenstore.h"
 #include "account/secretreads.h"
@@ -867,12 +868,38 @@ void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
         deleteCalendarLocally(calendarId);
         return;
     }
+    readPasswordAndDelete(calendarId, 1);
+}
+
+void ManageSourcesDialog::readPasswordAndDelete(const QString &calendarId, int rereads)
+{
+    const auto calendar = m_parts.calendars->getById(calendarId);
+    const auto account = calendar ? m_parts.accounts->getById(calendar->accountId) : std::nullopt;
+    if (!calendar || !account)
+        return;
     // Read off the GUI thread: a keyring that does not answer must not freeze the window.
-    const QString key = CalDavAccess::passwordKey(account->id);
-    VelAccount::readSecretsOffThread(this, VelAccount::CredentialManagerTokenStore::make(applicationId()), {key},
-                                     [this, calendarId, key, name = calendar->name](const QHash<QString, QString> &found) {
-        const QString password = found.value(key);
-        if (password.isEmpty()) {
+    const VelAccount::AccountPasswordRead reading =
+        VelAccount::beginAccountPasswordRead(*account, CalDavAccess::passwordKey(account->id));
+    VelAccount::readSecretsOffThread(this, VelAccount::CredentialManagerTokenStore::make(applicationId()),
+                                     {reading.key},
+                                     [this, calendarId, reading, rereads,
+                                      name = calendar->name](const QHash<QString, QString> &found) {
+        VelAccount::AccountPasswordRead read = reading;
+        read.password = found.value(read.key);
+        // The password goes only with the account row it was read for: an account whose server,
+        // user or password changed while the keyring was read is read again.
+        if (!VelAccount::passwordReadHolds(read, m_parts.accounts->getById(read.row.id))) {
+            if (rereads > 0 && m_parts.calendars->getById(calendarId)) {
+                readPasswordAndDelete(calendarId, rereads - 1);
+                return;
+            }
+            DialogMessages::warning(this, tr("Could not delete on server"),
+                                    tr("\"%1\" was not deleted: its account changed while the password was read, so "
+                                       "nothing was sent to the server. The calendar stays as it was.")
+                                        .arg(name));
+            return;
+        }
+        if (read.password.isEmpty()) {
             // Nothing is sent without the account's password; the calendar stays as it was.
             DialogMessages::warning(this, tr("Could not delete on server"),
                                     tr("\"%1\" was not deleted: the account's password could not be read from the "
@@ -881,20 +908,21 @@ void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
                                         .arg(name));
             return;
         }
-        sendCalendarDelete(calendarId, password);
+        sendCalendarDelete(calendarId, read);
     });
 }
 
-void ManageSourcesDialog::sendCalendarDelete(const QString &calendarId, const QString &password)
+void ManageSourcesDialog::sendCalendarDelete(const QString &calendarId, const VelAccount::AccountPasswordRead &read)
 {
     const auto calendar = m_parts.calendars->getById(calendarId);
     const auto account = calendar ? m_parts.accounts->getById(calendar->accountId) : std::nullopt;
-    const std::optional<QUrl> url =
-        account ? deletionAddress(m_parts.preferences, *account, *calendar) : std::optional<QUrl>();
+    if (!account || account->id != read.row.id || !VelAccount::passwordReadHolds(read, account))
+        return;
+    const std::optional<QUrl> url = deletionAddress(m_parts.preferences, *account, *calendar);
     if (!url)
         return;
-    CalDavClient *client = CalDavAccess::makeClient(m_parts.preferences, *account, password, this);
-    client->deleteResource(*url, [this, client, calendarId, password, accountId = account->id,
+    CalDavClient *client = CalDavAccess::makeClient(m_parts.preferences, *account, read.password, this);
+    client->deleteResource(*url, [this, client, calendarId, read, accountId = account->id,
                                   name = calendar->name](const CalDavClient::Response &response) {
         client->deleteLater();
         const bool accepted = response.error.isEmpty()
@@ -906,9 +934,14 @@ void ManageSourcesDialog::sendCalendarDelete(const QString &calendarId, const QS
         QString error = response.error;
         if (!error.isEmpty()) {
             switch (CalDavAccess::reviewCertificate(this, *m_parts.accounts, accountId, client)) {
-            case CalDavAccess::CertificateReview::Trusted:
-                sendCalendarDelete(calendarId, password);
+            case CalDavAccess::CertificateReview::Trusted: {
+                // The same server with the certificate the user has just trusted.
+                VelAccount::AccountPasswordRead trusted = read;
+                if (const std::optional<Account> current = m_parts.accounts->getById(accountId))
+                    trusted.row.trustedCertSha256 = current->trustedCertSha256;
+                sendCalendarDelete(calendarId, trusted);
                 return;
+            }
             case CalDavAccess::CertificateReview::Refused:
                 error = CalDavAccess::certificateRefusedText();
                 break;

@@ -15,6 +15,9 @@ struct DiscoveredCalendar;
 namespace Microsoft {
 struct DiscoveredCalendar;
 }
+namespace VelAccount {
+struct AccountPasswordRead;
+}
 struct OAuthSignInFlow;
 struct OAuthSignInResult;
 struct ProviderSignIn;
@@ -77,8 +80,13 @@ private:
     void removeAccount(const QString &accountId);
     void deleteCalendarLocally(const QString &calendarId);
     void deleteCalendarOnServer(const QString &calendarId);
-    // Sends the DELETE of a CalDAV calendar with the account's password read for it.
-    void sendCalendarDelete(const QString &calendarId, const QString &password);
+    // Reads the account's password off the GUI thread and sends the calendar's DELETE with it
+    // while the account is still as it was when the read began; an account changed meanwhile is
+    // read again up to `rereads` times, then nothing is sent.
+    void readPasswordAndDelete(const QString &calendarId, int rereads);
+    // Sends the DELETE of a CalDAV calendar with the password `read` holds, unless the account
+    // no longer is the row it was read for.
+    void sendCalendarDelete(const QString &calendarId, const VelAccount::AccountPasswordRead &read);
 
     AccountDialogParts m_parts;
     std::function<void()> m_syncNow;

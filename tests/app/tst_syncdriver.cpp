@@ -16,6 +16,7 @@
 #include "support/davreplies.h"
 #include "support/localhttpserver.h"
 #include "support/recordinglistener.h"
+#include "support/slowkeyring.h"
 #include "support/testmain.h"
 
 #include <QNetworkAccessManager>
@@ -56,51 +57,6 @@ public:
     QStringList synced;
     QStringList passwords;
     bool busy = false;
-};
-
-// The in-memory keyring, slow when told: a held look-up finds its value when asked but answers
-// only once let go, as a keyring that answers late (up to its deadline) does.
-class SlowKeyring : public VelAccount::InMemoryTokenStore
-{
-public:
-    struct Hold
-    {
-        std::mutex mutex;
-        std::condition_variable released;
-        bool holding = false;  // the next look-up waits
-        bool letGo = false;
-        std::atomic<int> waiting = 0;
-
-        void release()
-        {
-            {
-                const std::lock_guard lock(mutex);
-                letGo = true;
-            }
-            released.notify_all();
-        }
-    };
-
-    SlowKeyring(const QString &serviceId, std::shared_ptr<Vault> vault, std::shared_ptr<Hold> hold)
-        : InMemoryTokenStore(serviceId, std::move(vault))
-        , m_hold(std::move(hold))
-    {
-    }
-
-    Lookup lookup(const QString &key) override
-    {
-        const Lookup found = InMemoryTokenStore::lookup(key);
-        std::unique_lock lock(m_hold->mutex);
-        if (m_hold->holding) {
-            m_hold->holding = false;
-            ++m_hold->waiting;
-            m_hold->released.wait_for(lock, std::chrono::seconds(5), [this] { return m_hold->letGo; });
-        }
-        return found;
-    }
-
-private:
-    std::shared_ptr<Hold> m_hold;
 };
 
 } // namespace

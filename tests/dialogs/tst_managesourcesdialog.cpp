@@ -26,6 +26,7 @@
 #include "support/recordinglistener.h"
 #include "support/secretservicesession.h"
 #include "support/sessionparts.h"
+#include "support/slowkeyring.h"
 #include "support/stallingproxy.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
@@ -716,6 +717,85 @@ private slots:
         const Calendar kept = *state->calendars->getById("work");
         QVERIFY(kept.isVisible);
         QVERIFY(kept.syncEnabled);
+    }
+
+    // A password read before the account moved goes nowhere: the read that overlapped the move
+    // is done again and the DELETE goes to the new server with the new password; an account
+    // that moves again during that second read gets nothing sent at all, and the user is told.
+    // The keyring answers late; the last host is a recorder on another loopback address.
+    void removePasswordGoesWithTheRowItWasReadFor_data()
+    {
+        QTest::addColumn<bool>("movesAgain");
+        QTest::newRow("moved once") << false;
+        QTest::newRow("moved again during the second read") << true;
+    }
+    void removePasswordGoesWithTheRowItWasReadFor()
+    {
+        QFETCH(bool, movesAgain);
+        auto hold = std::make_shared<SlowKeyring::Hold>();
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, hold](const QString &serviceId) {
+            return std::make_unique<SlowKeyring>(serviceId, vault, hold);
+        });
+        const auto restore = qScopeGuard([this, hold] {
+            hold->release();
+            initTestCase();
+        });
+        LocalHttpServer first;
+        LocalHttpServer second;
+        QVERIFY(first.listen() && second.listen());
+        second.addResponse("DELETE", QStringLiteral("/alice/work/"), LocalHttpServer::Response{204, {}, {}});
+        RecordingListener third;
+        QVERIFY(third.listen());
+        Account caldav = account("c", "Alpha", AccountKind::CalDav);
+        caldav.serverUrl = first.url(QStringLiteral("/")).toString();
+        caldav.username = QStringLiteral("alice");
+        QVERIFY(state->accounts->insert(caldav));
+        QVERIFY(store()->save("caldav-password-c", "old-pw"));
+        Calendar work = calendar("work", "c", "Work");
+        work.url = first.url(QStringLiteral("/alice/work/")).toString();
+        work.syncEnabled = true;
+        QVERIFY(state->calendars->insert(work));
+        // The account and its calendar go to another server with another password.
+        const auto move = [this](const QUrl &server, const QString &password) {
+            Account moved = *state->accounts->getById("c");
+            moved.serverUrl = server.resolved(QUrl(QStringLiteral("/"))).toString();
+            QVERIFY(state->accounts->update(moved));
+            Calendar calendar = *state->calendars->getById("work");
+            calendar.url = server.resolved(QUrl(QStringLiteral("/alice/work/"))).toString();
+            QVERIFY(state->calendars->update(calendar));
+            QVERIFY(store()->save("caldav-password-c", password));
+        };
+
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
+        hold->holding = true;
+        removeCalendar(dialog, "Work");
+        QTRY_COMPARE_WITH_TIMEOUT(hold->waiting.load(), 1, 10000);
+        move(second.url(), QStringLiteral("new-pw"));
+        {
+            const std::lock_guard lock(hold->mutex);
+            hold->holding = movesAgain;
+        }
+        hold->release();
+        if (movesAgain) {
+            QTRY_COMPARE_WITH_TIMEOUT(hold->waiting.load(), 2, 10000);
+            move(third.url(QStringLiteral("/")), QStringLiteral("third-pw"));
+            hold->release();
+            QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 15000);
+            QCOMPARE(messages.first(), QStringLiteral("Could not delete on server: \"Work\" was not deleted: its "
+                                                      "account changed while the password was read, so nothing was "
+                                                      "sent to the server. The calendar stays as it was."));
+            QTest::qWait(200);
+            QCOMPARE(third.connections(), 0);
+            QCOMPARE(second.requests().size(), 0);
+            QVERIFY(state->calendars->getById("work"));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!state->calendars->getById("work"), 15000);
+            QCOMPARE(second.requests().size(), 1);
+            QCOMPARE(second.requests().first().headers.value("authorization"),
+                     "Basic " + QByteArray("alice:new-pw").toBase64());
+            QCOMPARE(messages, QStringList());
+        }
+        QCOMPARE(first.requests().size(), 0);
     }
 
     // A calendar on a second host the user confirmed for the account is deleted there (one
