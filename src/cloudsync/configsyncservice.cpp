@@ -1,6 +1,8 @@
 #include "cloudsync/configsyncservice.h"
 
+#include "account/accountpasswordread.h"
 #include "account/apiclient.h"
+#include "account/secretreads.h"
 #include "account/tokenstore.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
@@ -56,6 +58,13 @@ const QString weekStartChangedKey = QStringLiteral("config/sync/weekStartChanged
 QString heldMoveKey(const QString &accountId)
 {
     return QStringLiteral("config/sync/heldAccount/") + accountId;
+}
+
+// Set while an account's calendars wait to be looked up because the keyring did not answer or
+// stayed locked when its password or sign-in was read; the next pull looks them up again.
+QString keyringWaitKey(const QString &accountId)
+{
+    return QStringLiteral("config/sync/waitsForKeyring/") + accountId;
 }
 
 // The credential-store key of the password that came with a held move.
@@ -586,6 +595,12 @@ void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body
         }
         batch.announce(pull);
     }
+    // Accounts whose calendars waited for the keyring are looked up again.
+    for (const Account &account : m_parts.stores.accounts->getAll()) {
+        if (account.state != AccountState::ConfirmConnection && !discoverIds.contains(account.id)
+            && m_parts.stores.preferences->get(keyringWaitKey(account.id)))
+            discoverIds.append(account.id);
+    }
     if (!discoverIds.isEmpty())
         runPostAccountDiscovery(discoverIds, changes, body);
     else
@@ -891,6 +906,7 @@ void ConfigSyncService::applyAccountDeletion(const Account &account, const QJson
         return;
     pull.accounts = pull.calendars = true;
     m_parts.stores.preferences->remove(heldMoveKey(account.id));
+    m_parts.stores.preferences->remove(keyringWaitKey(account.id));
     if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
         store->remove(caldavPasswordKey(account.id));
         store->remove(heldPasswordKey(account.id));
@@ -1329,31 +1345,74 @@ void ConfigSyncService::runPostAccountDiscovery(const QStringList &accountIds, c
     }
 }
 
-void ConfigSyncService::discoverCalDavAccount(const Account &account, const std::function<void()> &done)
+void ConfigSyncService::discoverCalDavAccount(const Account &account, const std::function<void()> &done,
+                                              int rereads)
 {
-    const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore();
-    const QString password = store ? store->load(caldavPasswordKey(account.id)).value_or(QString()) : QString();
-    if (password.isEmpty() && !account.serverUrl.isEmpty() && !account.username.isEmpty()) {
-        qCWarning(lcConfigSync).noquote() << "[ConfigSync] CalDAV discovery skipped for" << account.name
-                                          << "- no password";
-        setAccountState(account.id, AccountState::PasswordMissing);
-        done();
-        return;
-    }
-    if (account.serverUrl.isEmpty() || account.username.isEmpty() || password.isEmpty()) {
+    if (account.serverUrl.isEmpty() || account.username.isEmpty()) {
         QString missing;
         if (account.serverUrl.isEmpty())
             missing += QStringLiteral("url ");
         if (account.username.isEmpty())
             missing += QStringLiteral("user ");
-        if (password.isEmpty())
-            missing += QStringLiteral("password ");
         qCWarning(lcConfigSync).noquote() << "[ConfigSync] CalDAV discovery skipped for" << account.name
                                           << "type=" << accountTypeText(account) << "missing=" + missing;
+        keyringAnswered(account.id);
         markDiscoveryFailed(account.id, tr("the account has no server address or user name"));
         done();
         return;
     }
+    std::shared_ptr<VelAccount::TokenStore> store = openCredentialStore();
+    if (!store) {
+        qCWarning(lcConfigSync).noquote() << "[ConfigSync] CalDAV discovery skipped for" << account.name
+                                          << "- no credential store";
+        setAccountState(account.id, AccountState::PasswordMissing);
+        done();
+        return;
+    }
+    // Read off the GUI thread; the password goes only with the account row it was read for.
+    const VelAccount::AccountPasswordRead reading =
+        VelAccount::beginAccountPasswordRead(account, caldavPasswordKey(account.id));
+    VelAccount::lookUpSecretsOffThread(this, std::move(store), {reading.key},
+        [this, reading, done, rereads](const QHash<QString, VelAccount::TokenStore::Lookup> &lookups) {
+            const std::optional<Account> current = findLiveAccount(reading.row.id);
+            if (!current || current->state == AccountState::ConfirmConnection) {
+                done();
+                return;
+            }
+            if (!VelAccount::passwordReadHolds(reading, current)) {
+                qCDebug(lcConfigSync).noquote() << "[ConfigSync] CalDAV account" << current->name
+                                                << "changed while its password was read";
+                if (rereads > 0)
+                    discoverCalDavAccount(*current, done, rereads - 1);
+                else
+                    done();
+                return;
+            }
+            const VelAccount::TokenStore::Lookup found = lookups.value(reading.key);
+            if (found.found == VelAccount::TokenStore::Found::Unavailable
+                || found.found == VelAccount::TokenStore::Found::Locked) {
+                qCWarning(lcConfigSync).noquote() << "[ConfigSync] CalDAV discovery for" << current->name
+                                                  << "waits: the keyring did not answer or is locked";
+                noteKeyringSilent(current->id, found.found == VelAccount::TokenStore::Found::Locked);
+                done();
+                return;
+            }
+            keyringAnswered(current->id);
+            const QString password = found.found == VelAccount::TokenStore::Found::Value ? found.value : QString();
+            if (password.isEmpty()) {
+                qCWarning(lcConfigSync).noquote() << "[ConfigSync] CalDAV discovery skipped for" << current->name
+                                                  << "- no password";
+                setAccountState(current->id, AccountState::PasswordMissing);
+                done();
+                return;
+            }
+            runCalDavDiscovery(*current, password, done);
+        });
+}
+
+void ConfigSyncService::runCalDavDiscovery(const Account &account, const QString &password,
+                                           const std::function<void()> &done)
+{
     qCDebug(lcConfigSync) << "[ConfigSync] running CalDAV discovery for" << account.name << "(" << account.serverUrl
                           << ")";
     auto *client = new CalDavClient(this);
@@ -1399,13 +1458,14 @@ namespace {
 // One calendar-list discovery of a Google or Microsoft account.
 template<class Service, class Client, class Discovered>
 void listProviderCalendars(ConfigSyncService *service, const ProviderSyncParts &parts, const Account &account,
-                           const char *label, std::function<void(const QString &error)> failed,
+                           const char *label,
+                           std::function<void(ProviderTokens::Failure failure, const QString &error)> failed,
                            std::function<void(const QList<Discovered> &)> listed)
 {
     if (!parts.tokens) {
         qCDebug(lcConfigSync).noquote() << "[ConfigSync]" << label << "discovery: no tokens for" << account.name
                                         << "→ needs sign-in";
-        failed(QString());
+        failed(ProviderTokens::Failure::NotSignedIn, QString());
         return;
     }
     const QUrl apiBase = parts.apiBase;
@@ -1419,7 +1479,7 @@ void listProviderCalendars(ConfigSyncService *service, const ProviderSyncParts &
             if (access.failure != ProviderTokens::Failure::None) {
                 qCWarning(lcConfigSync).noquote() << "[ConfigSync]" << label << "token refresh FAILED for" << name << ":"
                                      << access.reason;
-                failed(access.reason);
+                failed(access.failure, access.reason);
                 return;
             }
             auto *client = new Client(apiBase, guard.data());
@@ -1427,7 +1487,7 @@ void listProviderCalendars(ConfigSyncService *service, const ProviderSyncParts &
             QObject::connect(client, &Client::requestFailed, guard.data(), [client, name, label, failed](const QString &reason) {
                 qCWarning(lcConfigSync).noquote() << "[ConfigSync]" << label << "discovery FAILED for" << name << ":" << reason;
                 client->deleteLater();
-                failed(reason);
+                failed(ProviderTokens::Failure::None, reason);
             });
             QObject::connect(client, &Client::calendarsListed, guard.data(),
                              [client, listed](const QList<Discovered> &calendars) {
@@ -1478,9 +1538,16 @@ void ConfigSyncService::discoverProviderAccount(const ProviderSyncParts &parts, 
     QPointer<ConfigSyncService> self(this);
     listProviderCalendars<Service, Client, Discovered>(
         this, parts, account, label,
-        [self, accountId, done](const QString &) {
-            if (self)
+        [self, accountId, done](ProviderTokens::Failure failure, const QString &) {
+            // A keyring that did not answer says nothing of the sign-in: the calendars are looked
+            // up again at the next pull, and the account is not marked.
+            if (self && (failure == ProviderTokens::Failure::KeyringSilent
+                         || failure == ProviderTokens::Failure::KeyringLocked)) {
+                self->noteKeyringSilent(accountId, failure == ProviderTokens::Failure::KeyringLocked);
+            } else if (self) {
+                self->keyringAnswered(accountId);
                 self->setAccountState(accountId, AccountState::SignInRequired);
+            }
             done();
         },
         [self, accountId, name, type, label, done, toCalendar](const QList<Discovered> &calendars) {
@@ -1493,6 +1560,7 @@ void ConfigSyncService::discoverProviderAccount(const ProviderSyncParts &parts, 
                 added += self->applyProviderCalendar(accountId, type, toCalendar(listed)) ? 1 : 0;
             qCDebug(lcConfigSync).noquote() << "[ConfigSync]" << label << "discovery completed for" << name
                                             << ": adopted=" << calendars.size() - added << "inserted=" << added;
+            self->keyringAnswered(accountId);
             self->setAccountState(accountId, AccountState::None);
             done();
         });
@@ -1538,6 +1606,29 @@ void ConfigSyncService::markDiscoveryFailed(const QString &accountId, const QStr
     account->state = AccountState::None;
     account->lastSyncError = tr("Its calendars could not be found: %1").arg(reason);
     m_parts.stores.accounts->update(*account, ChangeTime::Recorded);
+}
+
+void ConfigSyncService::noteKeyringSilent(const QString &accountId, bool locked)
+{
+    std::optional<Account> account = findLiveAccount(accountId);
+    if (!account)
+        return;
+    m_parts.stores.preferences->set(keyringWaitKey(accountId), QStringLiteral("1"));
+    const QString reason = locked
+        ? tr("the system keyring is locked. Once it is unlocked, they are looked up again at the next sync.")
+        : tr("the system keyring did not answer. They are looked up again at the next sync.");
+    const QString text = tr("Its calendars could not be found: %1").arg(reason);
+    // The state stays: whether a password or sign-in is stored is not known.
+    if (account->lastSyncError == text)
+        return;
+    account->lastSyncError = text;
+    m_parts.stores.accounts->update(*account, ChangeTime::Recorded);
+}
+
+void ConfigSyncService::keyringAnswered(const QString &accountId)
+{
+    if (m_parts.stores.preferences->get(keyringWaitKey(accountId)))
+        m_parts.stores.preferences->remove(keyringWaitKey(accountId));
 }
 
 void ConfigSyncService::setAccountState(const QString &accountId, AccountState state)

@@ -161,9 +161,15 @@ private:
     bool hasUnsentChanges(const QString &accountId) const;
 
     void runPostAccountDiscovery(const QStringList &accountIds, const QJsonArray &changes, const QJsonObject &body);
-    void discoverCalDavAccount(const Account &account, const std::function<void()> &done);
+    // Reads the CalDAV account's password off the GUI thread, then looks up its calendars with
+    // it while the account is still the row it was read for (one changed meanwhile is read again
+    // up to `rereads` times). No password: "Password missing"; a keyring that did not answer or
+    // stayed locked marks nothing and says so, and the next pull looks the calendars up again.
+    void discoverCalDavAccount(const Account &account, const std::function<void()> &done, int rereads = 1);
+    void runCalDavDiscovery(const Account &account, const QString &password, const std::function<void()> &done);
     // Lists a Google or Microsoft account's calendars with the tokens this device holds (renewed
-    // when needed) and adopts or adds them; "Sign in required" when that fails.
+    // when needed) and adopts or adds them; "Sign in required" when that fails, but not when the
+    // keyring did not answer or stayed locked (then as for CalDAV above).
     void discoverGoogleAccount(const Account &account, const std::function<void()> &done);
     void discoverMicrosoftAccount(const Account &account, const std::function<void()> &done);
     template<class Service, class Client, class Discovered>
@@ -173,6 +179,11 @@ private:
     // Adopts (same provider id as URL) or adds one listed calendar of the account; true when it
     // was added.
     bool applyProviderCalendar(const QString &accountId, AccountKind type, const Calendar &listed);
+    // Says on the account that its calendars wait for a keyring that did not answer (or is
+    // locked) and keeps it for the next pull's lookup; its state stays.
+    void noteKeyringSilent(const QString &accountId, bool locked);
+    // The keyring answered for the account: its calendars no longer wait for it.
+    void keyringAnswered(const QString &accountId);
     // Sets the account's state and clears its last sync's failure message.
     void setAccountState(const QString &accountId, AccountState state);
     // Keeps a pulled record that moves an account to another host until the user agrees.

@@ -11,6 +11,7 @@
 #include "support/localhttpserver.h"
 #include "support/providerfake.h"
 #include "support/davreplies.h"
+#include "support/keyringstandin.h"
 #include "support/radicaleserver.h"
 #include "support/recordinglistener.h"
 #include "support/testmain.h"
@@ -62,8 +63,8 @@ struct BucketDevice
         parts.stores = device.stores();
         parts.syncApi = &api.api;
         parts.isSignedIn = [this] { return signedIn; };
-        parts.openCredentialStore = [vault = vault] {
-            return std::make_unique<VelAccount::InMemoryTokenStore>(QStringLiteral("app.velmora.test"), vault);
+        parts.openCredentialStore = [vault = vault, keyring = keyring] {
+            return std::make_unique<KeyringStandIn>(vault, keyring, QStringLiteral("app.velmora.test"));
         };
         sync = std::make_unique<ConfigSyncService>(parts, nullptr);
         QObject::connect(sync.get(), &ConfigSyncService::stateChanged,
@@ -86,6 +87,9 @@ struct BucketDevice
     Device device;
     SyncApi api;
     std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+    // What this device's keyring answers: Value as a working one does, or Unavailable, Locked.
+    std::shared_ptr<std::atomic<KeyringStandIn::Found>> keyring =
+        std::make_shared<std::atomic<KeyringStandIn::Found>>(KeyringStandIn::Found::Value);
     bool signedIn = true;
     std::unique_ptr<ConfigSyncService> sync;
     QList<ConfigSyncService::State> states;
@@ -585,6 +589,87 @@ private slots:
         QCOMPARE(m_b->device.calendars.getForAccount(account.id).size(), 2);
         QCOMPARE(m_b->device.accounts.getById(account.id)->state, AccountState::None);
         QVERIFY(!m_b->sync->pendingConnection(account.id));
+    }
+
+    // A pulled account whose calendars are looked up while the keyring does not answer, or stays
+    // locked, is marked neither "Sign in required" nor "Password missing": it says what the
+    // keyring did, and the next pull, with the keyring back, finds its calendars and clears that.
+    // The account has no calendar yet, so no calendar sync would clear a mark for it.
+    void pulledAccountWhileTheKeyringIsSilent_data()
+    {
+        QTest::addColumn<bool>("caldav");
+        QTest::addColumn<KeyringStandIn::Found>("keyring");
+        QTest::addColumn<QString>("said");
+        const QString silent = QStringLiteral("Its calendars could not be found: the system keyring did not answer. "
+                                              "They are looked up again at the next sync.");
+        const QString locked = QStringLiteral("Its calendars could not be found: the system keyring is locked. Once "
+                                              "it is unlocked, they are looked up again at the next sync.");
+        QTest::newRow("google, silent") << false << KeyringStandIn::Found::Unavailable << silent;
+        QTest::newRow("google, locked") << false << KeyringStandIn::Found::Locked << locked;
+        QTest::newRow("caldav, silent") << true << KeyringStandIn::Found::Unavailable << silent;
+        QTest::newRow("caldav, locked") << true << KeyringStandIn::Found::Locked << locked;
+    }
+    void pulledAccountWhileTheKeyringIsSilent()
+    {
+        QFETCH(bool, caldav);
+        QFETCH(KeyringStandIn::Found, keyring);
+        QFETCH(QString, said);
+        if (caldav && !RadicaleServer::isAvailable())
+            QSKIP("radicale is not installed (scripts/setup.sh installs it)");
+        Device &b = m_b->device;
+        RadicaleServer radicale;
+        ProviderFake google(ProviderFake::Api::Google);
+        ProviderTokens tokens([vault = m_b->vault, answer = m_b->keyring] {
+            return std::make_unique<KeyringStandIn>(vault, answer, QStringLiteral("app.velmora.test"));
+        }, &b.accounts, nullptr);
+        QString id;
+        if (caldav) {
+            radicale.addUser("ann", "pw");
+            radicale.addCalendar("ann", "work", "Work");
+            QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
+            id = QStringLiteral("dav-ann");
+            Account account;
+            account.id = id;
+            account.name = "Ann";
+            account.type = AccountKind::CalDav;
+            account.serverUrl = radicale.baseUrl().toString();
+            account.username = "ann";
+            account.createdAt = account.updatedAt = minutesAgo(5);
+            QVERIFY(m_a->device.accounts.insert(account));
+            VelAccount::InMemoryTokenStore(QStringLiteral("app.velmora.test"), m_a->vault)
+                .save(Velmora::caldavPasswordKey(id), "pw");
+            QVERIFY(m_a->run());
+            QVERIFY(m_b->run());
+            QCOMPARE(b.accounts.getById(id)->state, AccountState::ConfirmConnection);
+            *m_b->keyring = keyring;
+            QSignalSpy wanted(m_b->sync.get(), &ConfigSyncService::syncWanted);
+            m_b->sync->connectAccount(id);
+            QVERIFY(!wanted.isEmpty() || wanted.wait(20000));
+        } else {
+            id = QStringLiteral("g-1");
+            google.calendarList =
+                QJsonArray{QJsonObject{{"id", "cal-1"}, {"summary", "Work"}, {"accessRole", "owner"}}};
+            QVERIFY(tokens.saveSignIn(Google::AuthService::tokensKey(id),
+                                      {"at-1", "rt-1", QDateTime::currentDateTimeUtc().addSecs(3600)}));
+            m_b->start(ProviderSyncParts{&b.events, &b.calendars, &b.accounts, &tokens,
+                                         OAuthClient{"client", "secret", google.url("/auth"), google.url("/token")},
+                                         google.base()});
+            m_service->sync.putBucketRecord("oauth_accounts", {{"id", id}, {"provider", "google"},
+                                                               {"display_name", "Ann G"}, {"updated_at", msAgo(5)}});
+            *m_b->keyring = keyring;
+            QVERIFY(m_b->run());
+        }
+        const Account waiting = *b.accounts.getById(id);
+        QCOMPARE(waiting.state, AccountState::None);
+        QCOMPARE(waiting.lastSyncError, said);
+        QVERIFY(b.calendars.getForAccount(id).isEmpty());
+
+        *m_b->keyring = KeyringStandIn::Found::Value;
+        QVERIFY(m_b->run());
+        QTRY_COMPARE_WITH_TIMEOUT(b.calendars.getForAccount(id).size(), 1, 20000);
+        const Account found = *b.accounts.getById(id);
+        QCOMPARE(found.state, AccountState::None);
+        QCOMPARE(found.lastSyncError, QString());
     }
 
     // A hosted layout: the account's server answers the principal and keeps the calendars on

@@ -13,6 +13,7 @@
 #include "model/eventzone.h"
 #include "model/recurrence.h"
 #include "storage/eventrepository.h"
+#include "support/keyringstandin.h"
 #include "support/machinezone.h"
 #include "support/providerfake.h"
 #include "support/tempdatabase.h"
@@ -119,31 +120,6 @@ QJsonObject occurrenceResource(Api api, const QString &masterId, const QDateTime
 // A change here that meets one on the service.
 enum class Clash { DeleteAfterTheirEdit, DeleteAfterUnseenChange, DeleteSeriesWithMovedOccurrence,
                    EditAfterTheirDelete, CancelledOccurrence, OccurrenceCancelledWhileSeriesEdited };
-
-// The in-memory keyring, which can stop answering or stay locked as the Secret Service can: its
-// look-ups then say so, as the system store's do.
-class KeyringStandIn : public VelAccount::InMemoryTokenStore
-{
-public:
-    using Found = VelAccount::TokenStore::Found;
-
-    KeyringStandIn(std::shared_ptr<Vault> vault, std::shared_ptr<std::atomic<Found>> answer)
-        : InMemoryTokenStore("test", std::move(vault))
-        , m_answer(std::move(answer))
-    {
-    }
-
-    Lookup lookup(const QString &key) override
-    {
-        const Found answer = *m_answer;
-        if (answer == Found::Unavailable || answer == Found::Locked)
-            return Lookup{answer, {}};
-        return InMemoryTokenStore::lookup(key);
-    }
-
-private:
-    std::shared_ptr<std::atomic<Found>> m_answer;
-};
 
 // What a sync client reported.
 struct Ends
