@@ -2,22 +2,9 @@
 
 #include "caldav/caldavclient.h"
 #include "caldav/caldavlogging.h"
+#include "caldav/caldavorigins.h"
 
 #include <QPointer>
-
-namespace {
-
-// What the hrefs of a reply are read against: the scheme, host and port it came from.
-QUrl originOf(const QUrl &url)
-{
-    QUrl origin;
-    origin.setScheme(url.scheme());
-    origin.setHost(url.host());
-    origin.setPort(url.port());
-    return origin;
-}
-
-} // namespace
 
 CalDavDiscovery::CalDavDiscovery(CalDavClient *client, QObject *parent)
     : QObject(parent)
@@ -150,7 +137,7 @@ void CalDavDiscovery::onHomeSetReply(int status, const QByteArray &body, const Q
         return;
     }
     QUrl homeSet = m_currentUrl;
-    const std::optional<QUrl> named = CalDavParse::parseCalendarHomeSet(body, originOf(m_currentUrl));
+    const std::optional<QUrl> named = CalDavParse::parseCalendarHomeSet(body, CalDavOrigins::originOf(m_currentUrl));
     if (named && isFollowable(*named)) {
         homeSet = *named;
     } else if (named && named->scheme() == u"https" && !named->host().isEmpty() && named->userInfo().isEmpty()) {
@@ -177,7 +164,7 @@ void CalDavDiscovery::onCalendarsReply(int status, const QByteArray &body, const
         return;
     }
     QList<CalDavParse::DiscoveredCalendar> calendars;
-    const QList<CalDavParse::DiscoveredCalendar> listed = CalDavParse::parseCalendars(body, originOf(m_currentUrl));
+    const QList<CalDavParse::DiscoveredCalendar> listed = CalDavParse::parseCalendars(body, CalDavOrigins::originOf(m_currentUrl));
     for (CalDavParse::DiscoveredCalendar calendar : listed) {
         const QUrl href(calendar.href);
         calendar.onAccountHost = isFollowable(href);

@@ -15,7 +15,8 @@ bool isHttpUrl(const QUrl &url)
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
 }
 
-// Scheme, host and port only.
+} // namespace
+
 QUrl originOf(const QUrl &url)
 {
     QUrl origin;
@@ -24,8 +25,6 @@ QUrl originOf(const QUrl &url)
     origin.setPort(url.port());
     return origin;
 }
-
-} // namespace
 
 QString confirmedKey(const QString &accountId)
 {

@@ -12,6 +12,9 @@ struct Account;
 // kept per account in the settings and read anew for each client.
 namespace CalDavOrigins {
 
+// The scheme, host and port of `url`, nothing else.
+QUrl originOf(const QUrl &url);
+
 // The settings key of the origins the user agreed to for an account.
 QString confirmedKey(const QString &accountId);
 

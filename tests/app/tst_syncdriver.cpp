@@ -377,15 +377,8 @@ private slots:
         const std::unique_ptr<RadicaleServer> radicale = startRadicaleWithHome(user, password);
         if (!radicale)
             return;
-        Account account = addAccount(QStringLiteral("acc"), AccountKind::CalDav);
-        account.serverUrl = radicale->baseUrl().toString();
-        account.username = user;
-        QVERIFY(m_state->accounts->update(account));
-        setPassword(account.id, password);
-        Calendar calendar = homeCalendar(*radicale, user, QStringLiteral("home"));
-        calendar.syncEnabled = false;
-        calendar.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
-        QVERIFY(m_state->calendars->insert(calendar));
+        Calendar calendar;
+        QVERIFY(addHomeAccount(*radicale, user, password, false, calendar));
 
         QNetworkAccessManager network;
         const auto request = [&](const QByteArray &verb, const QString &name, const QByteArray &body) {
@@ -699,15 +692,8 @@ private slots:
         const std::unique_ptr<RadicaleServer> radicale = startRadicaleWithHome(user, password);
         if (!radicale)
             return;
-        Account account = addAccount(QStringLiteral("acc"), AccountKind::CalDav);
-        account.serverUrl = radicale->baseUrl().toString();
-        account.username = user;
-        QVERIFY(m_state->accounts->update(account));
-        setPassword(account.id, password);
-        Calendar calendar = homeCalendar(*radicale, user, QStringLiteral("home"));
-        calendar.syncEnabled = true;
-        calendar.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
-        QVERIFY(m_state->calendars->insert(calendar));
+        Calendar calendar;
+        QVERIFY(addHomeAccount(*radicale, user, password, true, calendar));
 
         // A series with a moved occurrence, on the server since the first sync.
         Event master;
@@ -819,6 +805,23 @@ private:
         if (!m_state->accounts->insert(account))
             qWarning() << "account insert failed";
         return account;
+    }
+
+    // CalDAV account "acc" of `user` on `radicale` with its "home" calendar for events and tasks,
+    // whose service-sync flag is `syncEnabled`.
+    bool addHomeAccount(const RadicaleServer &radicale, const QString &user, const QString &password,
+                        bool syncEnabled, Calendar &calendar)
+    {
+        Account account = addAccount(QStringLiteral("acc"), AccountKind::CalDav);
+        account.serverUrl = radicale.baseUrl().toString();
+        account.username = user;
+        if (!m_state->accounts->update(account))
+            return false;
+        setPassword(account.id, password);
+        calendar = homeCalendar(radicale, user, QStringLiteral("home"));
+        calendar.syncEnabled = syncEnabled;
+        calendar.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
+        return m_state->calendars->insert(calendar);
     }
 
     Calendar addCalendar(const QString &id, const QString &accountId)
