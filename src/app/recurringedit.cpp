@@ -352,7 +352,7 @@ QDateTime seriesPlaceOf(EventRepository *repository, const Event &master, const 
     if (!movedFrom.isValid())
         return shownStart;
     const SeriesClock clock(master);
-    const QList<QDateTime> starts = generateOccurrenceStarts(parseRRule(master.recurrenceRule),
+    const QList<QDateTime> starts = generateOccurrenceStarts(parseSeriesRule(master),
                                                              clock.on(master.startTime), shownStart.addSecs(1),
                                                              shownStart);
     return starts.contains(shownStart) ? shownStart : movedFrom;
@@ -363,7 +363,7 @@ QDateTime seriesPlaceOf(EventRepository *repository, const Event &master, const 
 // UNTIL moved as the start moved (so the last occurrence stays). Other parts keep their place.
 QString followingRule(const Event &master, const SeriesClock &clock, const QDateTime &place, const WallShift &shift)
 {
-    const RecurrenceRule rule = parseRRule(master.recurrenceRule);
+    const RecurrenceRule rule = parseSeriesRule(master);
     qsizetype left = 0;
     if (rule.count > 0) {
         // Generated from the place on, the starts before it are only counted.
@@ -811,7 +811,7 @@ QString setRuleUntil(const QString &rule, const QDateTime &until)
 QString ruleEndingBefore(const Event &master, const QDateTime &place)
 {
     if (!master.isAllDay)
-        return setRuleUntil(master.recurrenceRule, place.addSecs(-1));
+        return withUntilValue(master.recurrenceRule, occurrenceKey(master, place.addSecs(-1)));
     const QDate day = allDaySeriesDate(place, master.startTime);
     if (!day.isValid())
         return setRuleUntil(master.recurrenceRule, place.addSecs(-1));

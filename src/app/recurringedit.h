@@ -116,5 +116,7 @@ QDateTime occurrenceStartOf(const Event &override);
 QString setRuleUntil(const QString &rule, const QDateTime &until);
 
 // The rule of the series of `master` ending just before its occurrence at `place`, as setRuleUntil
-// writes it; of an all-day series the UNTIL is the date of the day before that occurrence's day.
+// writes it; of a series with floating times the UNTIL is the wall time a second before that
+// occurrence ("yyyyMMddTHHmmss", no "Z"), the same in every zone; of an all-day series it is the
+// date of the day before that occurrence's day.
 QString ruleEndingBefore(const Event &master, const QDateTime &place);

@@ -463,8 +463,13 @@ void EventFormDialog::useCalendarColor()
 void EventFormDialog::editRecurrence()
 {
     RecurrenceEditDialog editor(recurrenceRule, startPicker->date(), parts.firstDayOfWeek, this);
-    if (!allDayCheck->isChecked())
-        editor.setSeriesStart(startPicker->dateTime());
+    if (!allDayCheck->isChecked()) {
+        // On the clock the series is saved on: a floating series ends at a wall time on the
+        // machine's clock, any other at an instant.
+        const QDateTime start = startPicker->dateTime();
+        const bool floating = editedEvent && hasFloatingTimes(*editedEvent);
+        editor.setSeriesStart(floating ? start : start.toTimeZone(QTimeZone::systemTimeZone()));
+    }
     if (editor.exec() != QDialog::Accepted)
         return;
     recurrenceRule = editor.rrule();
@@ -758,15 +763,16 @@ void EventFormDialog::applyForm(Event &event) const
         event.color = customColor;
 
     const bool allDay = allDayCheck->isChecked();
+    // A stored floating time stays a wall time: pinning it to an instant would move it when the
+    // machine's zone changes. The end of its series is a wall time too.
+    const bool floating = !allDay && !event.id.isEmpty() && hasFloatingTimes(event);
     if (allDay) {
         // Stored on the picked dates: in the spec an all-day row was stored in (an import's UTC
         // midnight stays UTC), else local midnight; the end is the day after the last day.
         const Qt::TimeSpec spec = event.isAllDay && event.startTime.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime;
         event.startTime = QDateTime(startPicker->date(), QTime(0, 0), spec);
         event.endTime = QDateTime(endPicker->date().addDays(1), QTime(0, 0), spec);
-    } else if (!event.id.isEmpty() && hasFloatingTimes(event)) {
-        // A stored floating time stays a wall time: pinning it to an instant would move it when
-        // the machine's zone changes.
+    } else if (floating) {
         event.startTime = QDateTime(startPicker->date(), startPicker->dateTime().time(), Qt::LocalTime);
         event.endTime = QDateTime(endPicker->date(), endPicker->dateTime().time(), Qt::LocalTime);
     } else {
@@ -777,7 +783,7 @@ void EventFormDialog::applyForm(Event &event) const
     event.isAllDay = allDay;
     event.recurrenceRule = recurrenceRule.isEmpty()
         ? QString()
-        : ruleWithUntilMatchingStart(recurrenceRule, allDay, QTimeZone::systemTimeZone());
+        : ruleWithUntilMatchingStart(recurrenceRule, allDay, QTimeZone::systemTimeZone(), floating);
 
     // A reminder the form keeps keeps its row: its id and whether it was acknowledged.
     QList<Reminder> earlier = event.reminders;

@@ -1116,6 +1116,8 @@ RecurrenceRule parseRRule(const QString &text)
         } else if (key == QLatin1String("UNTIL")) {
             rule.until = parseUtcStamp(value);
             rule.untilIsDate = rule.until.isValid() && !value.contains(u'T', Qt::CaseInsensitive);
+            rule.untilIsWallTime =
+                rule.until.isValid() && !rule.untilIsDate && !value.endsWith(u'Z', Qt::CaseInsensitive);
         } else if (key == QLatin1String("BYDAY")) {
             rule.byDay = value.toUpper().split(u',', Qt::SkipEmptyParts);
             for (QString &item : rule.byDay)
@@ -1190,10 +1192,18 @@ QString allDayRecurrenceId(const QDate &date)
     return date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("T000000Z");
 }
 
+RecurrenceRule parseSeriesRule(const Event &master)
+{
+    RecurrenceRule rule = parseRRule(master.recurrenceRule);
+    if (!hasFloatingTimes(master))
+        rule.untilIsWallTime = false;
+    return rule;
+}
+
 ParsedRecurrence parseRecurrence(const Event &master)
 {
     ParsedRecurrence parsed;
-    parsed.rule = parseRRule(master.recurrenceRule);
+    parsed.rule = parseSeriesRule(master);
     parsed.exceptions = parseExceptionDates(master.exceptionDates);
     if (master.isAllDay && !parsed.exceptions.isEmpty()) {
         for (const QJsonValue &value : QJsonDocument::fromJson(master.exceptionDates.toUtf8()).array()) {
@@ -1223,12 +1233,17 @@ QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDat
     const qint64 startWall = clock.wallOf(firstStart);
     const bool hasUntil = rule.until.isValid();
     // An end date, as the recurrence editor and the providers write it, keeps every start of that
-    // day on the series' own clock; an end date-time is an instant.
+    // day on the series' own clock; an end date-time is an instant, except one without "Z" on a
+    // floating series, which is a wall time on its clock.
     qint64 untilWall = std::numeric_limits<qint64>::max();
     if (hasUntil) {
-        untilWall = rule.untilIsDate
-            ? (rule.until.date().toJulianDay() + 1) * kSecondsPerDay - 1
-            : clock.wallOf(rule.until);
+        if (rule.untilIsDate)
+            untilWall = (rule.until.date().toJulianDay() + 1) * kSecondsPerDay - 1;
+        else if (rule.untilIsWallTime && firstStart.timeSpec() == Qt::LocalTime)
+            untilWall = rule.until.date().toJulianDay() * kSecondsPerDay
+                + rule.until.time().msecsSinceStartOfDay() / 1000;
+        else
+            untilWall = clock.wallOf(rule.until);
     }
     const bool hasTo = to.isValid();
     const qint64 toMs = hasTo ? to.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();

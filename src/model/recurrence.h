@@ -23,6 +23,9 @@ struct RecurrenceRule
     int count = 0;             // 0 = no limit
     QDateTime until;           // UTC; invalid = no limit; inclusive
     bool untilIsDate = false;  // UNTIL was a date: the whole day, on the series' wall clock, is included
+    // UNTIL was a date-time without "Z": on the clock of a floating series (a start in local
+    // time), `until`'s date and time are a wall time there, not an instant.
+    bool untilIsWallTime = false;
     QStringList byDay;         // upper case as written, ordinals included ("MO", "2TU", "-1FR")
     QList<int> bySecond;       // 0..59
     QList<int> byMinute;       // 0..59
@@ -88,6 +91,10 @@ QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, con
 // Reads an RRULE value ("FREQ=WEEKLY;BYDAY=MO,WE"); unreadable parts take their defaults.
 RecurrenceRule parseRRule(const QString &text);
 
+// Reads the RRULE of `master` as its expansion reads it: an UNTIL without "Z" is a wall time only
+// on a series with floating times (see hasFloatingTimes), an instant in UTC on any other.
+RecurrenceRule parseSeriesRule(const Event &master);
+
 // Reads a master's `recurrenceRule`, `exceptionDates` and `recurrenceDates`.
 ParsedRecurrence parseRecurrence(const Event &master);
 
@@ -99,7 +106,9 @@ QSet<qint64> parseExceptionDates(const QString &text);
 // `to`. `firstStart` is always the first start. Steps happen on the wall clock of
 // `firstStart`'s own time representation, so a series in a named zone keeps its local time
 // across daylight-saving changes; a wall time in a gap moves forward by the gap, and one that
-// lands on the next start shows once but counts towards COUNT.
+// lands on the next start shows once but counts towards COUNT. An UNTIL read as a wall time
+// (RecurrenceRule::untilIsWallTime) ends a series whose `firstStart` is in local time at that
+// wall time on the machine's clock, wherever the machine is.
 // With a valid `windowStart`, starts before it may be left out; the ones before it are then
 // counted for COUNT without being generated, so the cost depends on the range asked for, not on
 // the age of the series. At most kMaxGeneratedStarts starts are returned.

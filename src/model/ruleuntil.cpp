@@ -28,7 +28,7 @@ QDate untilDay(const QString &untilValue, const QTimeZone &zone)
     return instant.toTimeZone(zone.isValid() ? zone : QTimeZone::systemTimeZone()).date();
 }
 
-QString ruleWithUntilMatchingStart(const QString &rule, bool startIsDate, const QTimeZone &zone)
+QString ruleWithUntilMatchingStart(const QString &rule, bool startIsDate, const QTimeZone &zone, bool startIsFloating)
 {
     QStringList parts = rule.split(u';');
     bool changed = false;
@@ -45,6 +45,8 @@ QString ruleWithUntilMatchingStart(const QString &rule, bool startIsDate, const 
         QString converted;
         if (startIsDate) {
             converted = day.toString(QStringLiteral("yyyyMMdd"));
+        } else if (startIsFloating) {
+            converted = day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("T235959");
         } else {
             const QTimeZone local = zone.isValid() ? zone : QTimeZone::systemTimeZone();
             const QDateTime endOfDay(day, QTime(23, 59, 59), local);

@@ -1,7 +1,8 @@
 // A floating series (DATE-TIMEs without zone or "Z") on a real CalDAV server: an occurrence moved
 // and one deleted here go out under RECURRENCE-ID and EXDATE of their wall times, and after the
 // machine moves to another zone, and the series is read back from the server, every day shows
-// its occurrence once, at its clock time, here and in the server's copy.
+// its occurrence once, at its clock time, here and in the server's copy. A split of the series
+// ends its earlier part at a wall time too, which the server's copy keeps.
 #include "app/calendarchanges.h"
 #include "app/recurringedit.h"
 #include "app/undostack.h"
@@ -107,6 +108,43 @@ private slots:
         // What was read there holds back here too.
         zone.set(here);
         QCOMPARE(shown(m_events->getForCalendar(calendarId)), expected);
+    }
+
+    // "This and following" from the fourth day moves 13 March on to 11:00: the earlier part goes
+    // out ending at a floating UNTIL, and after the machine moves, here and in what the server
+    // holds, it ends on 12 March and the later part takes over on 13 March.
+    void splitRoundTrip_data() { roundTrip_data(); }
+    void splitRoundTrip()
+    {
+        QFETCH(QByteArray, here);
+        QFETCH(QByteArray, later);
+        MachineZone zone(here);
+        if (!startRadicale())
+            return;
+        addCalendar();
+        QVERIFY(put(QStringLiteral("yoga.ics"),
+                    QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\n"
+                                   "UID:yoga\r\nDTSTAMP:20260201T000000Z\r\nDTSTART:20260310T100000\r\n"
+                                   "DTEND:20260310T110000\r\nRRULE:FREQ=DAILY;COUNT=6\r\nSUMMARY:Yoga\r\n"
+                                   "END:VEVENT\r\nEND:VCALENDAR\r\n")));
+        QVERIFY(sync());
+        const auto master = [&] { return *m_events->getByUidAndRecurrenceId(QStringLiteral("yoga"), calendarId, {}); };
+        QVERIFY(m_changes->changeRecurringTimes(master(), wall(13, 10), wall(13, 11), wall(13, 12),
+                                                RecurringEditScope::ThisAndFollowing));
+        const QStringList expected{QStringLiteral("10 10:00"), QStringLiteral("11 10:00"), QStringLiteral("12 10:00"),
+                                   QStringLiteral("13 11:00"), QStringLiteral("14 11:00"), QStringLiteral("15 11:00")};
+        QCOMPARE(shown(m_events->getForCalendar(calendarId)), expected);
+        QVERIFY(sync());
+        QVERIFY(m_events->getPending(calendarId).isEmpty());
+        const QString text = serverText();
+        QVERIFY2(text.contains(QLatin1String("RRULE:FREQ=DAILY;UNTIL=20260313T095959\r\n")), qPrintable(text));
+
+        zone.set(later);
+        QCOMPARE(shown(m_events->getForCalendar(calendarId)), expected);
+        QCOMPARE(shown(parsedRows(serverText())), expected);
+        QVERIFY(sync());
+        QCOMPARE(shown(m_events->getForCalendar(calendarId)), expected);
+        QVERIFY(m_events->getPending(calendarId).isEmpty());
     }
 
 private:

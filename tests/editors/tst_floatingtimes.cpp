@@ -1,11 +1,13 @@
 // Events with floating times (a DATE-TIME without zone or "Z", meant as the same wall time
 // everywhere) edited here, then the machine moved to another zone: the form's save and a moved or
-// deleted occurrence of a floating series keep wall times, so every day still shows its
-// occurrence once, at its clock time, and the text written for a server says the same.
+// deleted occurrence of a floating series keep wall times, and so does the end of a floating
+// series, whether a split or the form's end date set it; so every day still shows its occurrence
+// once, at its clock time, and the text written for a server says the same.
 #include "app/calendarchanges.h"
 #include "app/recurringedit.h"
 #include "app/undostack.h"
 #include "editors/eventformdialog.h"
+#include "editors/recurrenceeditdialog.h"
 #include "model/icalreader.h"
 #include "model/icalwriter.h"
 #include "model/recurrence.h"
@@ -20,10 +22,13 @@
 #include "storage/templaterepository.h"
 #include "support/dialogchildren.h"
 #include "support/machinezone.h"
+#include "support/modalscript.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <memory>
 
@@ -124,6 +129,9 @@ private slots:
         QTest::newRow("Tokyo, then New York") << QByteArray("Asia/Tokyo") << QByteArray("America/New_York");
         QTest::newRow("Auckland, then New York") << QByteArray("Pacific/Auckland") << QByteArray("America/New_York");
         QTest::newRow("New York, then Tokyo") << QByteArray("America/New_York") << QByteArray("Asia/Tokyo");
+        // More than a day apart: an end pinned to an instant there falls before the last day.
+        QTest::newRow("Kiritimati, then Pago Pago") << QByteArray("Pacific/Kiritimati")
+                                                    << QByteArray("Pacific/Pago_Pago");
     }
 
     // A floating 10:00 event renamed in the form stays at 10:00 wherever the machine goes, and
@@ -211,7 +219,108 @@ private slots:
         QCOMPARE(shown(*events), expected);
     }
 
+    // A floating daily 10:00 series split on its fourth day (13 March), by moving that day and
+    // the following ones to 11:00 or by deleting them: the earlier part ends at a wall time, so
+    // after the machine moves it still ends on 12 March, no day lost and none shown twice.
+    void splitKeepsFloatingEnd_data()
+    {
+        QTest::addColumn<bool>("deleteFollowing");
+        QTest::addColumn<QByteArray>("here");
+        QTest::addColumn<QByteArray>("later");
+        for (const bool deleteFollowing : {false, true}) {
+            const char *how = deleteFollowing ? "deleted" : "moved";
+            QTest::addRow("%s, UTC then New York", how) << deleteFollowing << QByteArray("UTC")
+                                                        << QByteArray("America/New_York");
+            QTest::addRow("%s, New York then Tokyo", how) << deleteFollowing << QByteArray("America/New_York")
+                                                          << QByteArray("Asia/Tokyo");
+            QTest::addRow("%s, Tokyo then New York", how) << deleteFollowing << QByteArray("Asia/Tokyo")
+                                                          << QByteArray("America/New_York");
+            QTest::addRow("%s, Kiritimati then Pago Pago", how) << deleteFollowing << QByteArray("Pacific/Kiritimati")
+                                                                << QByteArray("Pacific/Pago_Pago");
+        }
+    }
+    void splitKeepsFloatingEnd()
+    {
+        QFETCH(bool, deleteFollowing);
+        QFETCH(QByteArray, here);
+        QFETCH(QByteArray, later);
+        MachineZone zone(here);
+        QVERIFY(events->insert(floatingEvent(QStringLiteral("series"), QStringLiteral("FREQ=DAILY;COUNT=6"))));
+        const auto master = [&] { return *events->getById(QStringLiteral("series")); };
+        if (deleteFollowing) {
+            QVERIFY(changes->deleteOccurrences(master(), wall(13, 10), RecurringEditScope::ThisAndFollowing));
+        } else {
+            QVERIFY(changes->changeRecurringTimes(master(), wall(13, 10), wall(13, 11), wall(13, 12),
+                                                  RecurringEditScope::ThisAndFollowing));
+        }
+        QStringList expected{QStringLiteral("10 10:00"), QStringLiteral("11 10:00"), QStringLiteral("12 10:00")};
+        if (!deleteFollowing)
+            expected << QStringLiteral("13 11:00") << QStringLiteral("14 11:00") << QStringLiteral("15 11:00");
+        QCOMPARE(shown(*events), expected);
+
+        zone.set(later);
+        QCOMPARE(shown(*events), expected);
+        QCOMPARE(master().recurrenceRule, QStringLiteral("FREQ=DAILY;UNTIL=20260313T095959"));
+        const QString text = eventToIcs(master());
+        QVERIFY2(text.contains(QLatin1String("RRULE:FREQ=DAILY;UNTIL=20260313T095959\r\n")), qPrintable(text));
+    }
+
+    // The form's end date of a floating series is the end of that day on the wall clock: set to
+    // 12 March here, the series ends on 12 March wherever the machine goes, and the recurrence
+    // editor there still shows 12 March.
+    void formEndDateIsWallTime_data() { zones_data(); }
+    void formEndDateIsWallTime()
+    {
+        QFETCH(QByteArray, here);
+        QFETCH(QByteArray, later);
+        MachineZone zone(here);
+        QVERIFY(events->insert(floatingEvent(QStringLiteral("series"), QStringLiteral("FREQ=DAILY;COUNT=6"))));
+        const auto master = [&] { return *events->getById(QStringLiteral("series")); };
+        QVERIFY(saveThroughRecurrenceEditor(QDate(2026, 3, 12)));
+        const QStringList expected{QStringLiteral("10 10:00"), QStringLiteral("11 10:00"), QStringLiteral("12 10:00")};
+        QCOMPARE(shown(*events), expected);
+
+        zone.set(later);
+        QCOMPARE(shown(*events), expected);
+        QCOMPARE(master().recurrenceRule, QStringLiteral("FREQ=DAILY;UNTIL=20260312T235959"));
+        const QString text = eventToIcs(master());
+        QVERIFY2(text.contains(QLatin1String("RRULE:FREQ=DAILY;UNTIL=20260312T235959\r\n")), qPrintable(text));
+        // Opened there, the editor shows the same end, and saving it as shown keeps it.
+        QVERIFY(saveThroughRecurrenceEditor(QDate(2026, 3, 12), QDate(2026, 3, 12)));
+        QCOMPARE(master().recurrenceRule, QStringLiteral("FREQ=DAILY;UNTIL=20260312T235959"));
+        QCOMPARE(shown(*events), expected);
+    }
+
 private:
+    // Opens the series in the form, sets the recurrence editor to end on `endDay` (after checking
+    // that it showed `shownEnd`, when valid) and saves both.
+    bool saveThroughRecurrenceEditor(const QDate &endDay, const QDate &shownEnd = QDate())
+    {
+        EventFormDialog form(formParts(), events->getById(QStringLiteral("series")));
+        bool shownRight = true;
+        ModalScript script;
+        script.then([&] {
+            auto *editor = ModalScript::modal<RecurrenceEditDialog>();
+            if (!editor)
+                return false;
+            auto *until = child<QDateEdit>(*editor, "untilEdit");
+            if (shownEnd.isValid() && until->date() != shownEnd) {
+                qWarning() << "the editor showed" << until->date();
+                shownRight = false;
+            }
+            child<QRadioButton>(*editor, "endOn")->setChecked(true);
+            until->setDate(endDay);
+            pressOk(*editor);
+            return true;
+        });
+        script.start();
+        child<QPushButton>(form, "repeatButton")->click();
+        if (!script.finished() || !shownRight)
+            return false;
+        pressOk(form);
+        return form.result() == int(QDialog::Accepted);
+    }
+
     EventFormParts formParts()
     {
         EventFormParts parts;
