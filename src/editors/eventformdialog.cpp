@@ -468,7 +468,8 @@ void EventFormDialog::editRecurrence()
         // machine's clock, any other at an instant.
         const QDateTime start = startPicker->dateTime();
         const bool floating = editedEvent && hasFloatingTimes(*editedEvent);
-        editor.setSeriesStart(floating ? start : start.toTimeZone(QTimeZone::systemTimeZone()));
+        const QTimeZone machine = QTimeZone::systemTimeZone();
+        editor.setSeriesStart(floating || !machine.isValid() ? start : start.toTimeZone(machine));
     }
     if (editor.exec() != QDialog::Accepted)
         return;

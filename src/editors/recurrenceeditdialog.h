@@ -33,8 +33,9 @@ public:
     ~RecurrenceEditDialog() override;
 
     // The first start of the series the rule belongs to, in the zone its occurrences are shown
-    // in. With it, a loaded UNTIL shows as the day of the last occurrence it lets through;
-    // without it, as the day the UNTIL names in the system zone.
+    // in; in local time for a floating series, whose UNTIL without "Z" is a wall time. With it,
+    // a loaded UNTIL shows as the day of the last occurrence it lets through; without it, as the
+    // day the UNTIL names in the system zone.
     void setSeriesStart(const QDateTime &start);
 
     // The rule of the dialog's current state; never empty. An end date the user left as it was
