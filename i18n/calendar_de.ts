@@ -2854,6 +2854,10 @@ The calendar still exists on the server and stays here; it keeps syncing.</sourc
 
 Der Kalender besteht auf dem Server weiter und bleibt hier; er wird weiter synchronisiert.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was not deleted: its account changed while the password was read, so nothing was sent to the server. The calendar stays as it was.</source>
+        <translation>„%1“ wurde nicht gelöscht: Das Konto wurde geändert, während das Passwort gelesen wurde, daher wurde nichts an den Server gesendet. Der Kalender bleibt, wie er war.</translation>
+    </message>
 </context>
 <context>
     <name>ManageTemplatesDialog</name>
@@ -5594,6 +5598,14 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
     <message>
         <source>Its calendars could not be found: %1</source>
         <translation>Seine Kalender konnten nicht gefunden werden: %1</translation>
+    </message>
+    <message>
+        <source>the system keyring is locked. Once it is unlocked, they are looked up again at the next sync.</source>
+        <translation>der Schlüsselbund des Systems ist gesperrt. Sobald er entsperrt ist, werden sie bei der nächsten Synchronisierung erneut gesucht.</translation>
+    </message>
+    <message>
+        <source>the system keyring did not answer. They are looked up again at the next sync.</source>
+        <translation>der Schlüsselbund des Systems hat nicht geantwortet. Sie werden bei der nächsten Synchronisierung erneut gesucht.</translation>
     </message>
 </context>
 <context>

@@ -2835,6 +2835,10 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
 The calendar still exists on the server and stays here; it keeps syncing.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was not deleted: its account changed while the password was read, so nothing was sent to the server. The calendar stays as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ManageTemplatesDialog</name>
@@ -5571,6 +5575,14 @@ Completion date: next due = today + interval.</source>
     </message>
     <message>
         <source>Its calendars could not be found: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the system keyring is locked. Once it is unlocked, they are looked up again at the next sync.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the system keyring did not answer. They are looked up again at the next sync.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2854,6 +2854,10 @@ The calendar still exists on the server and stays here; it keeps syncing.</sourc
 
 El calendario sigue existiendo en el servidor y se queda aquí; se sigue sincronizando.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was not deleted: its account changed while the password was read, so nothing was sent to the server. The calendar stays as it was.</source>
+        <translation>«%1» no se eliminó: su cuenta cambió mientras se leía la contraseña, así que no se envió nada al servidor. El calendario queda como estaba.</translation>
+    </message>
 </context>
 <context>
     <name>ManageTemplatesDialog</name>
@@ -5594,6 +5598,14 @@ Fecha de finalización: próximo vencimiento = hoy + intervalo.</translation>
     <message>
         <source>Its calendars could not be found: %1</source>
         <translation>No se pudieron encontrar sus calendarios: %1</translation>
+    </message>
+    <message>
+        <source>the system keyring is locked. Once it is unlocked, they are looked up again at the next sync.</source>
+        <translation>el llavero del sistema está bloqueado. Cuando se desbloquee, se buscarán de nuevo en la próxima sincronización.</translation>
+    </message>
+    <message>
+        <source>the system keyring did not answer. They are looked up again at the next sync.</source>
+        <translation>el llavero del sistema no respondió. Se buscarán de nuevo en la próxima sincronización.</translation>
     </message>
 </context>
 <context>

@@ -2854,6 +2854,10 @@ The calendar still exists on the server and stays here; it keeps syncing.</sourc
 
 Le calendrier existe toujours sur le serveur et reste ici ; il continue de se synchroniser.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was not deleted: its account changed while the password was read, so nothing was sent to the server. The calendar stays as it was.</source>
+        <translation>« %1 » n’a pas été supprimé : son compte a changé pendant la lecture du mot de passe, donc rien n’a été envoyé au serveur. Le calendrier reste tel quel.</translation>
+    </message>
 </context>
 <context>
     <name>ManageTemplatesDialog</name>
@@ -5594,6 +5598,14 @@ Date d’achèvement : prochaine échéance = aujourd’hui + intervalle.</trans
     <message>
         <source>Its calendars could not be found: %1</source>
         <translation>Ses agendas n&apos;ont pas pu être trouvés : %1</translation>
+    </message>
+    <message>
+        <source>the system keyring is locked. Once it is unlocked, they are looked up again at the next sync.</source>
+        <translation>le trousseau du système est verrouillé. Une fois déverrouillé, ils seront recherchés à nouveau à la prochaine synchronisation.</translation>
+    </message>
+    <message>
+        <source>the system keyring did not answer. They are looked up again at the next sync.</source>
+        <translation>le trousseau du système n’a pas répondu. Ils seront recherchés à nouveau à la prochaine synchronisation.</translation>
     </message>
 </context>
 <context>

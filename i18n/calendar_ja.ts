@@ -2834,6 +2834,10 @@ The calendar still exists on the server and stays here; it keeps syncing.</sourc
 
 カレンダーはサーバー上に残っており、ここにも残ります。同期は続きます。</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was not deleted: its account changed while the password was read, so nothing was sent to the server. The calendar stays as it was.</source>
+        <translation>「%1」は削除されませんでした。パスワードの読み取り中にアカウントが変更されたため、サーバーには何も送信されていません。カレンダーはそのまま残ります。</translation>
+    </message>
 </context>
 <context>
     <name>ManageTemplatesDialog</name>
@@ -5542,6 +5546,14 @@ Completion date: next due = today + interval.</source>
     <message>
         <source>Its calendars could not be found: %1</source>
         <translation>カレンダーが見つかりませんでした: %1</translation>
+    </message>
+    <message>
+        <source>the system keyring is locked. Once it is unlocked, they are looked up again at the next sync.</source>
+        <translation>システムのキーリングがロックされています。ロックが解除されると、次回の同期で再度検索します。</translation>
+    </message>
+    <message>
+        <source>the system keyring did not answer. They are looked up again at the next sync.</source>
+        <translation>システムのキーリングが応答しませんでした。次回の同期で再度検索します。</translation>
     </message>
 </context>
 <context>
