@@ -157,6 +157,7 @@ const EventPart eventParts[] = {
      [](Event &to, const Event &from) {
          to.isAllDay = from.isAllDay;
          to.startTime = from.startTime;
+         to.skippedStartTime = from.skippedStartTime;
          to.endTime = from.endTime;
          to.timezone = from.timezone;
      }},

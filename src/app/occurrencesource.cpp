@@ -54,7 +54,8 @@ qint64 latestEndMs(const Event &event, const RecurrenceRule &rule)
     if (rule.until.isValid())
         return std::max(rule.until.toMSecsSinceEpoch(), startMs) + durationMs + 3 * dayMs;
     if (rule.count > 0 && rule.count <= kMaxGeneratedStarts) {
-        const QList<QDateTime> starts = generateOccurrenceStarts(rule, event.startTime, event.startTime.addYears(1000));
+        const QList<QDateTime> starts = generateOccurrenceStarts(rule, event.startTime, event.startTime.addYears(1000),
+                                                                 {}, event.skippedStartTime);
         if (starts.size() == rule.count)
             return starts.last().toMSecsSinceEpoch() + durationMs + 3 * dayMs;
     }
@@ -278,7 +279,8 @@ bool OccurrenceSource::Cache::UnboundedRow::mayOverlap(qint64 fromMs, qint64 toM
         if (found == startsByBlock.end()) {
             const QDateTime blockStart = QDateTime::fromMSecsSinceEpoch(block * blockMs, Qt::UTC);
             const QDateTime blockEnd = QDateTime::fromMSecsSinceEpoch((block + 1) * blockMs, Qt::UTC);
-            const QList<QDateTime> starts = generateOccurrenceStarts(parsed.rule, event.startTime, blockEnd, blockStart);
+            const QList<QDateTime> starts = generateOccurrenceStarts(parsed.rule, event.startTime, blockEnd, blockStart,
+                                                                           event.skippedStartTime);
             if (starts.size() >= kMaxGeneratedStarts) {
                 prunable = false;
                 return true;

@@ -354,7 +354,7 @@ QDateTime seriesPlaceOf(EventRepository *repository, const Event &master, const 
     const SeriesClock clock(master);
     const QList<QDateTime> starts = generateOccurrenceStarts(parseSeriesRule(master),
                                                              clock.on(master.startTime), shownStart.addSecs(1),
-                                                             shownStart);
+                                                             shownStart, master.skippedStartTime);
     return starts.contains(shownStart) ? shownStart : movedFrom;
 }
 
@@ -368,7 +368,7 @@ QString followingRule(const Event &master, const SeriesClock &clock, const QDate
     if (rule.count > 0) {
         // Generated from the place on, the starts before it are only counted.
         const QList<QDateTime> starts =
-            generateOccurrenceStarts(rule, clock.on(master.startTime), QDateTime(), place);
+            generateOccurrenceStarts(rule, clock.on(master.startTime), QDateTime(), place, master.skippedStartTime);
         left = std::count_if(starts.cbegin(), starts.cend(), [&](const QDateTime &start) { return start >= place; });
     }
     QStringList parts;

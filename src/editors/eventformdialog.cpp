@@ -9,6 +9,7 @@
 #include "model/eventzone.h"
 #include "model/recurrencetext.h"
 #include "model/ruleuntil.h"
+#include "model/walltime.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
@@ -778,6 +779,12 @@ void EventFormDialog::applyForm(Event &event) const
         event.endTime = QDateTime(endPicker->date(), endPicker->dateTime().time(), Qt::LocalTime);
     } else {
         const auto [start, end] = pickedTimes();
+        // A time the clock skips is kept as entered beside the instant it is read as, so that
+        // a series keeps it on its other days.
+        if (localWallTimeKind(startPicker->date(), startPicker->time()) == WallTimeKind::Skipped)
+            event.skippedStartTime = startPicker->time();
+        else if (start.toMSecsSinceEpoch() != event.startTime.toMSecsSinceEpoch())
+            event.skippedStartTime = QTime();
         event.startTime = start.toUTC();
         event.endTime = end.toUTC();
     }

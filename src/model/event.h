@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QTime>
 #include <QString>
 
 #include <optional>
@@ -27,6 +28,11 @@ struct Event
     QString location;
     QString geoLocation;
     QDateTime startTime;
+    // The wall time the start names when its zone's clock skips that time on its day (02:30 on
+    // the day New York goes from 02:00 to 03:00): `startTime` is the instant it is read as
+    // (03:30), and a series keeps this wall time on its other days. Null otherwise; a value that
+    // no longer names `startTime` (see skippedWallDate()) is ignored.
+    QTime skippedStartTime;
     std::optional<QDateTime> endTime;
     bool isAllDay = false;
     QString timezone = QStringLiteral("UTC");

@@ -2,6 +2,7 @@
 
 #include "model/icalsyntax.h"
 #include "model/recurrence.h"
+#include "model/walltime.h"
 
 #include <algorithm>
 #include <limits>
@@ -579,6 +580,13 @@ private:
             bool dateOnly = false;
             e.startTime = parseDateTime(value, tzid, m_zones, &dateOnly);
             e.isAllDay = dateOnly;
+            e.skippedStartTime = QTime();
+            // A wall time the zone's clock skips is kept beside the instant it is read as.
+            if (found && !dateOnly && value.size() == 15 && value[8] == QLatin1Char('T')) {
+                const QTime wall = QTime::fromString(value.sliced(9).toString(), QStringLiteral("HHmmss"));
+                if (skippedWallDate(e.startTime, wall).isValid())
+                    e.skippedStartTime = wall;
+            }
             // A name the database does not know is kept as the IANA zone it stands for.
             if (found)
                 e.timezone = m_zones.zoneIdOf(tzid);

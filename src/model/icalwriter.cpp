@@ -111,7 +111,8 @@ QDateTime seriesLastTime(const Event &event)
         const RecurrenceRule rule = parseRRule(event.recurrenceRule);
         if (!rule.until.isValid() && rule.count <= 0)
             return {};
-        const QList<QDateTime> starts = generateOccurrenceStarts(rule, event.startTime, QDateTime());
+        const QList<QDateTime> starts = generateOccurrenceStarts(rule, event.startTime, QDateTime(), QDateTime(),
+                                                                   event.skippedStartTime);
         if (starts.size() >= kMaxGeneratedStarts)
             return {};
         if (!starts.isEmpty())
@@ -466,6 +467,16 @@ public:
     {
         if (!m_event.startTime.isValid())
             return {};
+        // A start read from a wall time the clock skips keeps that wall time, which names the
+        // same instant and the wall time of the series' other days.
+        if (m_zone && !m_event.isAllDay) {
+            const QDate skipped = skippedWallDate(m_event.startTime, m_event.skippedStartTime, *m_zone);
+            if (skipped.isValid()) {
+                noteZone(m_event.timezone, m_event.startTime);
+                return line(u"DTSTART", extra + QStringLiteral(";TZID=") + paramValue(m_event.timezone),
+                            formatWallTime(QDateTime(skipped, m_event.skippedStartTime, Qt::UTC)));
+            }
+        }
         return timeLine(u"DTSTART", extra, m_event.startTime);
     }
 

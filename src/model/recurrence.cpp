@@ -1218,7 +1218,7 @@ ParsedRecurrence parseRecurrence(const Event &master)
 }
 
 QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDateTime &firstStart, const QDateTime &to,
-                                          const QDateTime &windowStart)
+                                          const QDateTime &windowStart, const QTime &skippedFirstWall)
 {
     QList<QDateTime> starts;
     if (!firstStart.isValid())
@@ -1230,7 +1230,10 @@ QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDat
     }
 
     const WallClock clock(firstStart);
-    const qint64 startWall = clock.wallOf(firstStart);
+    const QDate skippedDate = skippedWallDate(firstStart, skippedFirstWall);
+    const qint64 startWall = skippedDate.isValid()
+        ? skippedDate.toJulianDay() * kSecondsPerDay + skippedFirstWall.msecsSinceStartOfDay() / 1000
+        : clock.wallOf(firstStart);
     const bool hasUntil = rule.until.isValid();
     // An end date, as the recurrence editor and the providers write it, keeps every start of that
     // day on the series' own clock; an end date-time is an instant, except one without "Z" on a
@@ -1315,7 +1318,8 @@ QList<OccurrenceStart> occurrenceStarts(const Event &master, const ParsedRecurre
     const QSet<qint64> &exceptions = parsed.exceptions;
     const QDateTime windowStart = from.isValid() ? from.addMSecs(-std::max<qint64>(durationMs, 0)) : QDateTime();
     QList<OccurrenceStart> starts;
-    for (const QDateTime &start : generateOccurrenceStarts(parsed.rule, master.startTime, to, windowStart))
+    for (const QDateTime &start : generateOccurrenceStarts(parsed.rule, master.startTime, to, windowStart,
+                                                             master.skippedStartTime))
         starts.append({start, durationMs});
 
     if (!master.recurrenceDates.isEmpty()) {

@@ -112,8 +112,11 @@ QSet<qint64> parseExceptionDates(const QString &text);
 // With a valid `windowStart`, starts before it may be left out; the ones before it are then
 // counted for COUNT without being generated, so the cost depends on the range asked for, not on
 // the age of the series. At most kMaxGeneratedStarts starts are returned.
+// `skippedFirstWall`, when it is a wall time the clock skips that `firstStart` was read from
+// (Event::skippedStartTime), is the series' wall time: the other starts keep it.
 QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDateTime &firstStart,
-                                          const QDateTime &to, const QDateTime &windowStart = QDateTime());
+                                          const QDateTime &to, const QDateTime &windowStart = QDateTime(),
+                                          const QTime &skippedFirstWall = QTime());
 
 // 1 for "MO" .. 7 for "SU" (exact, upper case); 0 for anything else.
 int weekdayFromCode(QStringView code);

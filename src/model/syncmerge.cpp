@@ -63,6 +63,7 @@ const QList<Property<Event>> &eventProperties()
          },
          [](const Event &from, Event &to) {
              to.startTime = from.startTime;
+             to.skippedStartTime = from.skippedStartTime;
              to.endTime = from.endTime;
              to.isAllDay = from.isAllDay;
              to.timezone = from.timezone;

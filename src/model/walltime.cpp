@@ -106,3 +106,27 @@ bool wallTimeNamesInstant(const QDateTime &instant, const QTimeZone &zone)
     const QDateTime wall = instant.toTimeZone(zone);
     return zonedWallTime(wall.date(), wall.time(), zone).toMSecsSinceEpoch() == instant.toMSecsSinceEpoch();
 }
+
+QDate skippedWallDate(const QDateTime &start, const QTime &wall, const QTimeZone &zone)
+{
+    if (!start.isValid() || !wall.isValid() || !zone.isValid())
+        return {};
+    const qint64 ms = start.toMSecsSinceEpoch();
+    const QDate day = start.toTimeZone(zone).date();
+    // A gap moves a wall time forward by less than a day, so it lies on the day of the instant or
+    // the one before.
+    for (const QDate &date : {day, day.addDays(-1)}) {
+        const Resolved resolved
+            = resolveWall(wallAsUtcMs(date, wall), [&zone](qint64 at) { return zoneOffsetAt(zone, at); });
+        if (resolved.kind == WallTimeKind::Skipped && resolved.ms == ms)
+            return date;
+    }
+    return {};
+}
+
+QDate skippedWallDate(const QDateTime &start, const QTime &wall)
+{
+    if (start.timeSpec() != Qt::TimeZone)
+        return {};
+    return skippedWallDate(start, wall, start.timeZone());
+}

@@ -29,3 +29,10 @@ WallTimeKind localWallTimeKind(const QDate &date, const QTime &time);
 // Whether the wall time `instant` shows on `zone`'s clock names that instant again: false for
 // the later pass of a repeated hour, which a wall-clock text without an offset cannot name.
 bool wallTimeNamesInstant(const QDateTime &instant, const QTimeZone &zone);
+
+// The date on which `wall` is a time that `zone`'s clock skips and that is read as the instant
+// `start` (02:30 on the day New York goes from 02:00 to 03:00, for 03:30 EDT); invalid when
+// there is none.
+QDate skippedWallDate(const QDateTime &start, const QTime &wall, const QTimeZone &zone);
+// The same for a start in a named zone, in that zone; invalid for any other start.
+QDate skippedWallDate(const QDateTime &start, const QTime &wall);

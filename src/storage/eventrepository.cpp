@@ -1,7 +1,7 @@
 #include "storage/eventrepository.h"
 
 #include "model/eventdays.h"
-
+#include "model/eventzone.h"
 #include "model/recurrence.h"
 #include "storage/atomicwrites.h"
 #include "storage/database.h"
@@ -95,7 +95,9 @@ int bindEventColumns(QSqlQuery &query, const Event &event, bool isInsert)
     query.bindValue(i++, event.description);
     query.bindValue(i++, event.location);
     query.bindValue(i++, event.geoLocation);
-    query.bindValue(i++, storedTimeText(event.startTime));
+    query.bindValue(i++, event.skippedStartTime.isValid() && !event.isAllDay
+                              ? storedStartText(event.startTime, event.skippedStartTime, eventTimeZone(event))
+                              : storedTimeText(event.startTime));
     query.bindValue(i++, storedTimeValue(event.endTime));
     query.bindValue(i++, event.isAllDay ? 1 : 0);
     query.bindValue(i++, event.timezone);

@@ -213,7 +213,11 @@ Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones, const QDate
         && event.startTime.isValid()) {
         const QTimeZone zone = zoneOf(zones, event);
         if (zone.isValid()) {
-            event.startTime = event.startTime.toTimeZone(zone);
+            const QDateTime stored = event.startTime;
+            event.startTime = stored.toTimeZone(zone);
+            // Stored with another offset than the zone's: maybe a wall time the clock skips.
+            if (stored.timeSpec() == Qt::OffsetFromUTC && stored.offsetFromUtc() != event.startTime.offsetFromUtc())
+                event.skippedStartTime = skippedWallOfStored(stored, zone);
             if (event.endTime && event.endTime->isValid())
                 event.endTime = event.endTime->toTimeZone(zone);
         }

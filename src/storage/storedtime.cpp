@@ -1,5 +1,7 @@
 #include "storage/storedtime.h"
 
+#include "model/walltime.h"
+
 #include <QTimeZone>
 
 namespace {
@@ -77,6 +79,27 @@ QString storedTimeText(const QDateTime &value)
     out[3] = u':';
     putDigits(out + 4, minutes % 60, 2);
     return text;
+}
+
+QString storedStartText(const QDateTime &start, const QTime &skippedWall, const QTimeZone &zone)
+{
+    const QDate date = skippedWall.isValid() ? skippedWallDate(start, skippedWall, zone) : QDate();
+    if (!date.isValid())
+        return storedTimeText(start);
+    const QDateTime wall(date, skippedWall, Qt::UTC);
+    const int offset = int(start.secsTo(wall));
+    return storedTimeText(QDateTime(date, skippedWall, Qt::OffsetFromUTC, offset));
+}
+
+QTime skippedWallOfStored(const QDateTime &stored, const QTimeZone &zone)
+{
+    // A start the zone's clock shows is stored with the zone's own offset; only another offset
+    // can hold a skipped wall time.
+    if (stored.timeSpec() != Qt::OffsetFromUTC || !zone.isValid()
+        || zone.offsetFromUtc(stored) == stored.offsetFromUtc())
+        return {};
+    const QTime wall = stored.time();
+    return skippedWallDate(stored, wall, zone) == stored.date() ? wall : QTime();
 }
 
 QDateTime parseStoredTime(QStringView text)

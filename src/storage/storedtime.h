@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <QTime>
+#include <QTimeZone>
 #include <QVariant>
 
 #include <optional>
@@ -12,6 +14,15 @@
 
 // The stored text of a value; a null text for an invalid value. Milliseconds are dropped.
 QString storedTimeText(const QDateTime &value);
+
+// The stored text of an event's start. A start read from a wall time that its zone's clock
+// skips (`skippedWall` on `zone`'s clock, see Event::skippedStartTime) is written as that wall
+// time with the offset in force before the skip ("2027-03-14T02:30:00-05:00" for 03:30 EDT),
+// which names the same instant; any other start as storedTimeText() writes it.
+QString storedStartText(const QDateTime &start, const QTime &skippedWall, const QTimeZone &zone);
+// The skipped wall time a start read back from its stored text (parseStoredTime) holds for an
+// event in `zone`, as storedStartText() wrote it; null for any other start.
+QTime skippedWallOfStored(const QDateTime &stored, const QTimeZone &zone);
 
 // Reads a stored text back with the time spec its suffix gives (UTC, a fixed offset, or local
 // time). Anything Qt's ISO reader accepts is read; an empty or unreadable text gives an invalid

@@ -1410,6 +1410,25 @@ private slots:
                                          QStringLiteral("Moved@") + zonedWallTime(date, QTime(9, 0), tz).toUTC().toString(Qt::ISODate),
                                          QStringLiteral("Single@") + at}));
 
+        // A daily series keeps its wall time on its later days, also when its first day skips it.
+        const auto checkDaily = [&](const QString &calendarId, const QString &uid, const char *how) {
+            QList<Event> series;
+            for (const Event &event : m_events->getForCalendar(calendarId)) {
+                if (event.uid == uid)
+                    series.append(event);
+            }
+            const QList<Event> days = expandRecurrences(series, instant.addDays(-1), instant.addDays(4));
+            QVERIFY2(days.size() == 3, how);
+            QVERIFY2(days.first().startTime.toUTC() == instant, how);
+            for (int day = 1; day < 3; ++day) {
+                const QDateTime shown = days.at(day).startTime.toTimeZone(tz);
+                QVERIFY2(shown.date() == date.addDays(day) && shown.time() == wall,
+                         qPrintable(QStringLiteral("%1: day %2 at %3")
+                                    .arg(QLatin1String(how), QString::number(day), shown.toString(Qt::ISODate))));
+            }
+        };
+        checkDaily(calendar.id, QStringLiteral("daily"), "pulled");
+
         // Made here, at each pass of the wall time; read back through a second calendar.
         QList<QDateTime> passes{instant};
         if (repeatSeconds > 0)
@@ -1427,9 +1446,34 @@ private slots:
             event.created = event.lastModified = QDateTime::currentDateTimeUtc();
             QVERIFY(m_events->insert(event));
         }
+        // A daily series made here at the wall time, as the form enters it.
+        Event daily;
+        daily.id = QStringLiteral("here-daily");
+        daily.calendarId = calendar.id;
+        daily.uid = daily.id + QStringLiteral("@test");
+        daily.title = QStringLiteral("Here daily");
+        daily.timezone = tzid;
+        daily.startTime = instant;
+        daily.skippedStartTime = zonedWallTimeKind(date, wall, tz) == WallTimeKind::Skipped ? wall : QTime();
+        daily.endTime = instant.addSecs(3600);
+        daily.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=3");
+        daily.syncStatus = SyncStatus::Pending;
+        daily.created = daily.lastModified = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_events->insert(daily));
+        checkDaily(calendar.id, daily.uid, "made here");
         QVERIFY(sync(*m_calendars->getById(calendar.id)).completed);
+        QString pushed;
+        for (const CalDavParse::CalendarObject &object : serverObjects(url)) {
+            if (object.calendarData.contains(daily.uid))
+                pushed = object.calendarData;
+        }
+        pushed.remove(QLatin1Char('\r'));
+        QVERIFY2(pushed.contains(QStringLiteral("DTSTART;TZID=%1:%2\n").arg(tzid, stamp(date, wall))),
+                 qPrintable(pushed));
         const Calendar second = addCalendar(QStringLiteral("cal-b"), url.toString());
         QVERIFY(sync(second).completed);
+        checkDaily(second.id, daily.uid, "made here and read back");
+        checkDaily(second.id, QStringLiteral("daily"), "read again");
         for (const QDateTime &pass : std::as_const(passes)) {
             const QString uid = QStringLiteral("here-") + QString::number(pass.toSecsSinceEpoch()) + QStringLiteral("@test");
             const std::optional<Event> back = m_events->getByUidAndRecurrenceId(uid, second.id, QString());

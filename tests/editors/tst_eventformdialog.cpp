@@ -1122,9 +1122,26 @@ void TestEventFormDialog::clockChangeDayTimes()
     const Event saved = *events->getById(series.id);
     QCOMPARE(saved.startTime.toUTC(), instant);
     QCOMPARE(saved.endTime->toUTC(), instant.addSecs(3600));
-    const QList<Event> shown = expandRecurringEvent(saved, instant.addDays(-1), instant.addDays(4));
-    QCOMPARE(shown.size(), 3);
-    QCOMPARE(shown.first().startTime.toUTC(), instant);
+    // The later days keep the wall time entered, also when the first day skips it; so does a
+    // rename in the form.
+    const auto checkSeries = [&](const Event &master, const char *how) {
+        const QList<Event> shown = expandRecurringEvent(master, instant.addDays(-1), instant.addDays(4));
+        QVERIFY2(shown.size() == 3, how);
+        QVERIFY2(shown.first().startTime.toUTC() == instant, how);
+        for (int day = 1; day < 3; ++day) {
+            const QDateTime local = shown.at(day).startTime.toLocalTime();
+            QVERIFY2(local.date() == date.addDays(day) && local.time() == wall,
+                     qPrintable(QStringLiteral("%1: day %2 at %3")
+                                .arg(QLatin1String(how), QString::number(day), local.toString(Qt::ISODate))));
+        }
+    };
+    checkSeries(saved, "entered");
+    auto renameSeries = form(events->getById(series.id));
+    child<QLineEdit>(*renameSeries, "titleEdit")->setText(QStringLiteral("Series renamed"));
+    pressOk(*renameSeries);
+    const Event renamedSeries = *events->getById(series.id);
+    QCOMPARE(renamedSeries.title, QStringLiteral("Series renamed"));
+    checkSeries(renamedSeries, "renamed");
 
     // Renamed only: each pass stays where it is.
     QList<QDateTime> passes{instant};

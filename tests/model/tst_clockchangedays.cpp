@@ -101,7 +101,8 @@ void TestClockChangeDays::readsStart_data()
 }
 
 // Another client's event, and its daily series, starting at the wall time: both are kept, at
-// the instant the wall time names.
+// the instant the wall time names. The series' later days keep the wall time, also when the
+// first day skips it, and the series is written back at that wall time.
 void TestClockChangeDays::readsStart()
 {
     QFETCH(QString, tzid);
@@ -123,9 +124,29 @@ void TestClockChangeDays::readsStart()
         QCOMPARE(event.startTime.toUTC(), instant);
         QCOMPARE(event.endTime->toUTC(), instant.addSecs(3600));
     }
-    const QList<Event> occurrences = expandRecurringEvent(events.at(1), instant.addDays(-1), instant.addDays(4));
-    QCOMPARE(occurrences.size(), 3);
-    QCOMPARE(occurrences.first().startTime.toUTC(), instant);
+    const QTimeZone tz(events.at(1).timezone.toUtf8());
+    QVERIFY(tz.isValid());
+    const auto checkSeries = [&](const Event &series, const char *how) {
+        const QList<Event> occurrences = expandRecurringEvent(series, instant.addDays(-1), instant.addDays(4));
+        QVERIFY2(occurrences.size() == 3, how);
+        QVERIFY2(occurrences.first().startTime.toUTC() == instant, how);
+        for (int day = 1; day < 3; ++day) {
+            const QDateTime shown = occurrences.at(day).startTime.toTimeZone(tz);
+            QVERIFY2(shown.date() == date.addDays(day) && shown.time() == wall,
+                     qPrintable(QStringLiteral("%1: day %2 at %3")
+                                .arg(QLatin1String(how), QString::number(day), shown.toString(Qt::ISODate))));
+            QVERIFY2(occurrences.at(day).endTime->toUTC() == shown.addSecs(3600).toUTC(), how);
+        }
+    };
+    checkSeries(events.at(1), "read");
+
+    const QString written = eventToIcs(events.at(1));
+    QVERIFY2(written.contains(QStringLiteral("DTSTART;TZID=%1:%2\r\n").arg(events.at(1).timezone, stamp(date, wall))),
+             qPrintable(written));
+    const QList<Event> readBack = parseIcsEvents(written);
+    QCOMPARE(readBack.size(), 1);
+    QCOMPARE(readBack.first().startTime.toUTC(), instant);
+    checkSeries(readBack.first(), "written and read back");
 }
 
 // A daily series that began three days earlier has its occurrence of the day at the instant the
