@@ -74,13 +74,9 @@ private slots:
         if (!startRadicale())
             return;
         addCalendar();
-        QVERIFY(put(QStringLiteral("yoga.ics"),
-                    QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\n"
-                                   "UID:yoga\r\nDTSTAMP:20260201T000000Z\r\nDTSTART:20260310T100000\r\n"
-                                   "DTEND:20260310T110000\r\nRRULE:FREQ=DAILY;COUNT=6\r\nSUMMARY:Yoga\r\n"
-                                   "END:VEVENT\r\nEND:VCALENDAR\r\n")));
+        QVERIFY(putYogaSeries());
         QVERIFY(sync());
-        const auto master = [&] { return *m_events->getByUidAndRecurrenceId(QStringLiteral("yoga"), calendarId, {}); };
+        const auto master = [&] { return yogaSeries(); };
         QVERIFY(m_changes->changeRecurringTimes(master(), wall(12, 10), wall(12, 15), wall(12, 16),
                                                 RecurringEditScope::ThisEvent));
         QVERIFY(m_changes->deleteOccurrences(master(), wall(13, 10), RecurringEditScope::ThisEvent));
@@ -122,13 +118,9 @@ private slots:
         if (!startRadicale())
             return;
         addCalendar();
-        QVERIFY(put(QStringLiteral("yoga.ics"),
-                    QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\n"
-                                   "UID:yoga\r\nDTSTAMP:20260201T000000Z\r\nDTSTART:20260310T100000\r\n"
-                                   "DTEND:20260310T110000\r\nRRULE:FREQ=DAILY;COUNT=6\r\nSUMMARY:Yoga\r\n"
-                                   "END:VEVENT\r\nEND:VCALENDAR\r\n")));
+        QVERIFY(putYogaSeries());
         QVERIFY(sync());
-        const auto master = [&] { return *m_events->getByUidAndRecurrenceId(QStringLiteral("yoga"), calendarId, {}); };
+        const auto master = [&] { return yogaSeries(); };
         QVERIFY(m_changes->changeRecurringTimes(master(), wall(13, 10), wall(13, 11), wall(13, 12),
                                                 RecurringEditScope::ThisAndFollowing));
         const QStringList expected{QStringLiteral("10 10:00"), QStringLiteral("11 10:00"), QStringLiteral("12 10:00"),
@@ -148,6 +140,18 @@ private slots:
     }
 
 private:
+    // Another client's floating daily 10:00 "Yoga" series of six days from 10 March 2026.
+    bool putYogaSeries()
+    {
+        return put(QStringLiteral("yoga.ics"),
+                   QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\n"
+                                  "UID:yoga\r\nDTSTAMP:20260201T000000Z\r\nDTSTART:20260310T100000\r\n"
+                                  "DTEND:20260310T110000\r\nRRULE:FREQ=DAILY;COUNT=6\r\nSUMMARY:Yoga\r\n"
+                                  "END:VEVENT\r\nEND:VCALENDAR\r\n"));
+    }
+
+    Event yogaSeries() { return *m_events->getByUidAndRecurrenceId(QStringLiteral("yoga"), calendarId, {}); }
+
     QNetworkRequest request(const QUrl &url) const
     {
         QNetworkRequest request(url);
