@@ -1,0 +1,29 @@
+#include "model/localday.h"
+
+#include "model/walltime.h"
+
+#include <QTime>
+
+// Midnight through the one wall-time conversion: a skipped midnight is read with the offset in
+// force before the jump, which is the instant of the jump for a clock that leaves the day before
+// at its end, as every clock that skips midnight does.
+
+QDateTime localDayStart(const QDate &date)
+{
+    return localWallTime(date, QTime(0, 0));
+}
+
+QDateTime zonedDayStart(const QDate &date, const QTimeZone &zone)
+{
+    return zonedWallTime(date, QTime(0, 0), zone);
+}
+
+QDateTime dayStartLike(const QDate &date, const QDateTime &reference)
+{
+    return wallTimeLike(date, QTime(0, 0), reference);
+}
+
+LocalDays localDays(const QDate &first, qint64 count)
+{
+    return {localDayStart(first), localDayStart(first.addDays(count))};
+}

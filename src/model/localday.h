@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
+
+// Days on a clock as spans of instants: a day runs from the first instant of its date to the
+// first instant of the next, so a day with a clock change is 23 or 25 hours long, and a day whose
+// midnight the clock skips begins where the clock jumps (01:00 in Santiago on 8 Sep 2024). Every
+// view, agenda, pane and editor takes a day's bounds from here. Any thread.
+
+// The first instant of `date` on the machine's clock, as a local date-time. Invalid for an
+// invalid date.
+QDateTime localDayStart(const QDate &date);
+// The first instant of `date` on `zone`'s clock, as a date-time in that zone.
+QDateTime zonedDayStart(const QDate &date, const QTimeZone &zone);
+// The first instant of `date` in the time representation of `reference`: UTC, its fixed offset,
+// its zone or the machine's clock.
+QDateTime dayStartLike(const QDate &date, const QDateTime &reference);
+
+// `count` whole days on the machine's clock from `first`: [start, end).
+struct LocalDays
+{
+    QDateTime start;
+    QDateTime end;  // the first instant of the day after the last; exclusive
+
+    bool contains(const QDateTime &instant) const { return instant >= start && instant < end; }
+};
+
+LocalDays localDays(const QDate &first, qint64 count);
+inline LocalDays localDay(const QDate &date)
+{
+    return localDays(date, 1);
+}
