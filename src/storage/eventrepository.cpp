@@ -1084,10 +1084,10 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || (scope.calendarIds && scope.calendarIds->isEmpty()))
         return {};
-    // The text is matched as it is, ASCII letters without regard to case. text_contains takes
+    // The text is matched as it is, letters without regard to case. text_contains takes
     // one pass over each stored text; LIKE (where the driver allows no function of ours) takes
-    // time that grows with the text's length times the search's. In LIKE, the text's own % and _
-    // are no wildcards.
+    // time that grows with the text's length times the search's and folds ASCII letters only.
+    // In LIKE, the text's own % and _ are no wildcards.
     QString pattern;
     QString filter;
     if (TextMatch::installed(m_database->connection())) {

@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -21,6 +22,10 @@ constexpr std::array<unsigned char, 256> asciiLowerTable()
 }
 
 constexpr std::array<unsigned char, 256> asciiLower = asciiLowerTable();
+
+// Whether `folded` occurs in `haystack` with the haystack's ASCII letters folded as they are
+// read; `hasNonAscii`, when given, tells whether the haystack holds a byte beyond ASCII.
+bool containsAsciiFolded(std::string_view haystack, std::string_view folded, bool *hasNonAscii);
 
 thread_local const std::function<bool()> *currentCancel = nullptr;
 
@@ -52,19 +57,39 @@ namespace TextMatch {
 
 QByteArray foldedNeedle(const QByteArray &utf8)
 {
-    QByteArray folded = utf8;
-    for (char &c : folded)
-        c = char(asciiLower[(unsigned char)c]);
-    return folded;
+    return QString::fromUtf8(utf8).toCaseFolded().toUtf8();
 }
 
 bool contains(std::string_view haystack, std::string_view folded)
 {
+    bool hasNonAscii = false;
+    if (containsAsciiFolded(haystack, folded, &hasNonAscii))
+        return true;
+    if (!hasNonAscii)
+        return false;
+    // Beyond ASCII a letter's case takes other bytes (É is C3 89, é C3 A9): the text is folded
+    // whole, which costs a copy, only for the texts that hold such letters.
+    const QByteArray text =
+        QString::fromUtf8(haystack.data(), qsizetype(haystack.size())).toCaseFolded().toUtf8();
+    return containsAsciiFolded(std::string_view(text.constData(), size_t(text.size())), folded, nullptr);
+}
+
+} // namespace TextMatch
+
+namespace {
+
+bool containsAsciiFolded(std::string_view haystack, std::string_view folded, bool *hasNonAscii)
+{
     const size_t m = folded.size();
     if (m == 0)
         return true;
-    if (haystack.size() < m)
+    const char *bytes = haystack.data();
+    const size_t n = haystack.size();
+    if (n < m) {
+        if (hasNonAscii)
+            *hasNonAscii = std::any_of(bytes, bytes + n, [](char b) { return (unsigned char)b >= 0x80; });
         return false;
+    }
     // Knuth-Morris-Pratt: each byte of the haystack is looked at once, whatever the needle.
     std::vector<size_t> fallback(m, 0);
     for (size_t i = 1, k = 0; i < m; ++i) {
@@ -76,19 +101,19 @@ bool contains(std::string_view haystack, std::string_view folded)
     }
     const char first = folded[0];
     size_t k = 0;
-    const size_t n = haystack.size();
     // The needle is folded, so its first byte in upper case is the only other that starts it.
     const char firstUpper = (first >= 'a' && first <= 'z') ? char(first - 'a' + 'A') : first;
-    const char *bytes = haystack.data();
+    unsigned char seen = 0;
     for (size_t i = 0; i < n; ++i) {
+        const char b = bytes[i];
+        seen |= (unsigned char)b;
         if (k == 0) {
             // Most bytes do not start a match; they cost two compares and no folding.
-            const char b = bytes[i];
             if (b != first && b != firstUpper)
                 continue;
             k = 1;
         } else {
-            const char c = char(asciiLower[(unsigned char)bytes[i]]);
+            const char c = char(asciiLower[(unsigned char)b]);
             while (k > 0 && c != folded[k])
                 k = fallback[k - 1];
             if (c == folded[k])
@@ -97,8 +122,14 @@ bool contains(std::string_view haystack, std::string_view folded)
         if (k == m)
             return true;
     }
+    if (hasNonAscii)
+        *hasNonAscii = (seen & 0x80) != 0;
     return false;
 }
+
+} // namespace
+
+namespace TextMatch {
 
 bool install(const QSqlDatabase &connection)
 {

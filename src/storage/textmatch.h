@@ -8,16 +8,17 @@
 
 // Finding a text inside stored texts in time linear in their length: the SQL function
 // text_contains(haystack, needle) on the program's connections, true when `needle` occurs in
-// `haystack` with ASCII letters compared without regard to case (as LIKE compares them). Unlike
+// `haystack` with every letter compared without regard to case (Unicode case folding). Unlike
 // LIKE '%…%', whose time grows with the needle's length times the haystack's, a long needle
 // over megabytes of description costs one pass.
 namespace TextMatch {
 
-// The needle as text_contains compares it: ASCII letters in lower case.
+// The needle as text_contains compares it: case folded, as UTF-8.
 QByteArray foldedNeedle(const QByteArray &utf8);
 
-// True when `folded` (from foldedNeedle) occurs in `haystack`, ASCII letters of the haystack
-// folded as they are read. An empty needle occurs everywhere.
+// True when `folded` (from foldedNeedle) occurs in `haystack` case folded. ASCII letters are
+// folded as they are read; a haystack with other letters is folded whole when that pass finds
+// nothing. An empty needle occurs everywhere.
 bool contains(std::string_view haystack, std::string_view folded);
 
 // Registers text_contains on the connection; false when its driver does not run on this

@@ -25,7 +25,13 @@ private slots:
         QTest::newRow("wildcards are plain characters") << "50% off" << "0%" << true;
         QTest::newRow("underscore is no wildcard") << "5x%" << "5_%" << false;
         QTest::newRow("non-ASCII exact") << "Café Zürich" << "zürich" << true;
-        QTest::newRow("non-ASCII case is kept apart") << "ÄRGER" << "ärger" << false;
+        QTest::newRow("non-ASCII upper case text") << "ÄRGER" << "ärger" << true;
+        QTest::newRow("non-ASCII upper case needle") << "école fête" << "ÉCOLE" << true;
+        QTest::newRow("Greek either way") << "ΣΥΝΑΝΤΗΣΗ" << "συνάντηση" << false;
+        QTest::newRow("Greek case only") << "ΣΥΝΆΝΤΗΣΗ" << "συνάντηση" << true;
+        QTest::newRow("Cyrillic") << "Встреча" << "ВСТРЕЧА" << true;
+        QTest::newRow("folded text shorter than its bytes") << "ẞ" << "ß" << true;
+        QTest::newRow("non-ASCII text, other letters") << "Zürich" << "zurich" << false;
     }
 
     void contains()
