@@ -1,5 +1,7 @@
 #include "model/filterrules.h"
 
+#include "model/eventdays.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -503,8 +505,9 @@ private:
 };
 
 // What the conditions derive from one event, worked out at most once per event however many
-// rules ask for it. The local start goes through the system time zone, whose transitions Qt
-// loads once, rather than the C library's local time, which rereads the zone file on every call.
+// rules ask for it. An all-day event's day is its stored date. A timed event's local start goes
+// through the system time zone, whose transitions Qt loads once, rather than the C library's
+// local time, which rereads the zone file on every call.
 class EventContext
 {
 public:
@@ -574,6 +577,13 @@ private:
             return;
         m_converted = true;
         const QDateTime &start = m_event.startTime;
+        if (m_event.isAllDay && start.isValid()) {
+            // An all-day value is a date, whatever instant it was stored at (an iCalendar date at
+            // 00:00 UTC): its day is that date, its clock the start of the day.
+            m_weekday = eventFirstDay(m_event).dayOfWeek();
+            m_minuteOfDay = 0;
+            return;
+        }
         if (!m_zone.isValid() || !start.isValid()) {
             const QDateTime local = m_zone.isValid() ? start.toTimeZone(m_zone.zone()) : start.toLocalTime();
             m_weekday = local.date().dayOfWeek();

@@ -10,6 +10,7 @@
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "storage/viewrepository.h"
+#include "support/machinezone.h"
 #include "support/testmain.h"
 
 #include <QRandomGenerator>
@@ -193,6 +194,51 @@ private slots:
         const Occurrences loaded =
             state->occurrences->load(QDateTime(QDate(2026, 3, 10), QTime(0, 0)), QDateTime(QDate(2026, 3, 11), QTime(0, 0)));
         QCOMPARE(idsOf(loaded.events), expectedEvents);
+    }
+
+    // "Hide weekends" over a feed's all-day holidays (dates stored at 00:00 UTC) reads their
+    // dates, on whichever side of UTC the machine is; timed events keep their local day.
+    void weekdayRuleReadsAllDayDates_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("New York") << QByteArray("America/New_York");
+        QTest::newRow("Los Angeles") << QByteArray("America/Los_Angeles");
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin");
+    }
+
+    void weekdayRuleReadsAllDayDates()
+    {
+        QFETCH(QByteArray, zone);
+        MachineZone machine(zone);
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        const auto holiday = [](const QString &id, const QDate &date) {
+            Event event = makeEvent(id, personal, QDateTime(date, QTime(0, 0), QTimeZone::utc()));
+            event.endTime = event.startTime.addDays(1);
+            event.isAllDay = true;
+            return event;
+        };
+        QVERIFY(state->events->insert(holiday(QStringLiteral("independence-day-sat"), QDate(2026, 7, 4))));
+        QVERIFY(state->events->insert(holiday(QStringLiteral("memorial-day-mon"), QDate(2026, 5, 25))));
+        QVERIFY(state->events->insert(holiday(QStringLiteral("new-year-sun"), QDate(2026, 1, 4))));
+        // Friday evening on the machine's clock, Saturday in UTC west of it.
+        QVERIFY(state->events->insert(
+            makeEvent(QStringLiteral("friday-evening"), personal, QDateTime(QDate(2026, 7, 3), QTime(22, 0)))));
+        FilterRule rule;
+        rule.id = QStringLiteral("weekends");
+        rule.name = QStringLiteral("Hide weekends");
+        rule.type = QStringLiteral("time");
+        rule.action = QStringLiteral("hide");
+        rule.conditions = QStringLiteral(R"({"runtimeType":"time","daysOfWeek":["sat","sun"]})");
+        rule.createdAt = rule.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->filterRules->insert(rule));
+
+        const Occurrences loaded = state->occurrences->load(QDateTime(QDate(2025, 12, 28), QTime(0, 0)),
+                                                            QDateTime(QDate(2026, 7, 10), QTime(0, 0)));
+        QCOMPARE(idsOf(loaded.events),
+                 (QStringList{QStringLiteral("friday-evening"), QStringLiteral("memorial-day-mon")}));
+        QCOMPARE(loaded.hiddenCount, 2);
     }
 
     void colours_data()

@@ -1,4 +1,5 @@
 // test-env: TZ=Europe/Berlin
+#include "model/eventdays.h"
 #include "model/filterrule.h"
 #include "model/filterrules.h"
 #include "support/systemzone.h"
@@ -100,15 +101,19 @@ bool matches(const Event &event, const FilterRule &rule, const QJsonObject &cond
             return false;
         if (condition.value("recurringOnly").toBool(false) && !recurring)
             return false;
+        // An all-day event is its date, at the start of the day.
+        const bool isDate = event.isAllDay && event.startTime.isValid();
         const QDateTime local = event.startTime.toLocalTime();
+        const QDate date = isDate ? eventFirstDay(event) : local.date();
+        const QTime time = isDate ? QTime(0, 0) : local.time();
         static const QStringList keys = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-        const bool onDay = std::any_of(days.begin(), days.end(), [&local](const QJsonValue &day) {
+        const bool onDay = std::any_of(days.begin(), days.end(), [&date](const QJsonValue &day) {
             const qsizetype weekday = keys.indexOf(day.toString().toLower()) + 1; // 0 for no day
-            return weekday > 0 && weekday == local.date().dayOfWeek();
+            return weekday > 0 && weekday == date.dayOfWeek();
         });
         const QString clock = QStringLiteral("%1:%2")
-                                  .arg(local.time().hour(), 2, 10, QLatin1Char('0'))
-                                  .arg(local.time().minute(), 2, 10, QLatin1Char('0'));
+                                  .arg(time.hour(), 2, 10, QLatin1Char('0'))
+                                  .arg(time.minute(), 2, 10, QLatin1Char('0'));
         return (days.isEmpty() || onDay) && (exact.isEmpty() || clock == exact) && (from.isEmpty() || clock >= from)
             && (to.isEmpty() || clock <= to);
     }
@@ -338,7 +343,7 @@ void TestFilterRules::timeCondition()
     QFETCH(bool, matches);
 
     Event event = makeEvent("e", "Anything", start);
-    event.isAllDay = true;
+    event.isAllDay = conditions.contains(u"allDay");
     if (recurring)
         event.recurrenceRule = QStringLiteral("FREQ=DAILY");
     QCOMPARE(firstMatchingFilterRule(event, {makeRule("r", conditions)}).has_value(), matches);
