@@ -45,6 +45,23 @@ void writeSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, c
         });
 }
 
+void removeSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &key,
+                           std::function<void(bool removed)> done)
+{
+    KeyWrites &writes = writesOfKeys()[key];
+    ++writes.begun;
+    ++writes.running;
+    runOffThread(
+        QCoreApplication::instance(),
+        [store = std::move(store), key] { return store && store->remove(key); },
+        [guard = QPointer<QObject>(context), key, done = std::move(done)](bool removed) {
+            if (guard && done)
+                done(removed);
+            KeyWrites &writes = writesOfKeys()[key];
+            --writes.running;
+        });
+}
+
 std::optional<quint64> settledSecretWrites(const QString &key)
 {
     const KeyWrites writes = writesOfKeys().value(key);

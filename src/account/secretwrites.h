@@ -16,6 +16,11 @@ namespace VelAccount {
 void writeSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &key,
                           const QString &value, std::function<void(TokenStore::SaveFailure)> done);
 
+// Removes `key` from `store` on a pool thread, counted as a write of the key as above, and tells
+// `done` (may be empty) on the GUI thread whether the store took it out.
+void removeSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &key,
+                           std::function<void(bool removed)> done);
+
 // The number of writes of `key` begun through writeSecretOffThread in this process, or nothing
 // while one of them runs. A read of the key that began and ended with the same number found what
 // the last write left, not a value on its way in or out. GUI thread.

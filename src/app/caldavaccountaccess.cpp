@@ -9,7 +9,7 @@ namespace CalDavAccountAccess {
 
 QString plainHttpKey(const QString &accountId)
 {
-    return QStringLiteral("caldav/allow_plain_http/") + accountId;
+    return CalDavOrigins::plainHttpKey(accountId);
 }
 
 bool plainHttpAllowed(const PreferencesRepository *preferences, const QString &accountId)

@@ -1,6 +1,9 @@
 #include "caldav/caldavorigins.h"
 
+#include "caldav/caldavclient.h"
+#include "caldav/httpsmove.h"
 #include "storage/account.h"
+#include "storage/calendarrepository.h"
 #include "storage/preferencesrepository.h"
 
 #include <QJsonArray>
@@ -26,9 +29,19 @@ QUrl originOf(const QUrl &url)
     return origin;
 }
 
+bool isSameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && isHttpUrl(a) && CalDavClient::isFollowableRedirect(a, b);
+}
+
 QString confirmedKey(const QString &accountId)
 {
     return QStringLiteral("caldav/confirmed_origins/") + accountId;
+}
+
+QString plainHttpKey(const QString &accountId)
+{
+    return QStringLiteral("caldav/allow_plain_http/") + accountId;
 }
 
 QList<QUrl> ofAccount(const PreferencesRepository *preferences, const Account &account)
@@ -63,6 +76,42 @@ void confirm(PreferencesRepository *preferences, const QString &accountId, const
             confirmed.append(origin);
     }
     preferences->set(confirmedKey(accountId), QString::fromUtf8(QJsonDocument(confirmed).toJson(QJsonDocument::Compact)));
+}
+
+bool holdFor(const Account &before, const Account &after)
+{
+    return before.username == after.username
+        && isSameOrigin(QUrl(before.serverUrl, QUrl::TolerantMode), QUrl(after.serverUrl, QUrl::TolerantMode));
+}
+
+void forgetConfirmed(PreferencesRepository *preferences, const QString &accountId)
+{
+    if (preferences && !accountId.isEmpty() && preferences->get(confirmedKey(accountId)))
+        preferences->remove(confirmedKey(accountId));
+}
+
+void forgetAccount(PreferencesRepository *preferences, const QString &accountId)
+{
+    forgetConfirmed(preferences, accountId);
+    if (preferences && !accountId.isEmpty() && preferences->get(plainHttpKey(accountId)))
+        preferences->remove(plainHttpKey(accountId));
+}
+
+int removeUnreachableCalendars(const PreferencesRepository *preferences, CalendarRepository *calendars,
+                               const Account &account)
+{
+    if (!calendars)
+        return 0;
+    const QList<QUrl> origins = ofAccount(preferences, account);
+    const QUrl server(account.serverUrl, QUrl::TolerantMode);
+    int removed = 0;
+    const QList<Calendar> own = calendars->getForAccount(account.id);
+    for (const Calendar &calendar : own) {
+        const QUrl url = HttpsMove::onServer(QUrl(calendar.url, QUrl::TolerantMode), server);
+        if (!CalDavClient::isOnOrigins(origins, url) && calendars->hardDelete(calendar.id))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace CalDavOrigins

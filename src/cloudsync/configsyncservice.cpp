@@ -3,6 +3,7 @@
 #include "account/accountpasswordread.h"
 #include "account/apiclient.h"
 #include "account/secretreads.h"
+#include "account/secretwrites.h"
 #include "account/tokenstore.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
@@ -146,26 +147,21 @@ QString displayHost(const QUrl &url)
     return url.port() == -1 ? host : QStringLiteral("%1:%2").arg(host).arg(url.port());
 }
 
-// Whether the pulled addresses make this device talk to a host the account did not use: every
-// address with a host must name one of the hosts of the stored addresses or of the hosts the
-// user confirmed for it.
-bool movesToAnotherHost(const Account &stored, const QList<QUrl> &confirmed, const QString &serverUrl,
-                        const QString &homeSet, const QString &principalUrl)
+// Whether a record with these addresses keeps the account at the address the hosts confirmed
+// for it were agreed for: the same server origin and user name.
+bool keepsAddress(const Account &stored, const QString &serverUrl, const QString &username)
 {
-    QStringList knownHosts;
-    for (const QString &url : {stored.serverUrl, stored.calendarHomeSet, stored.principalUrl}) {
-        const QString host = hostOf(url);
-        if (!host.isEmpty())
-            knownHosts.append(host);
-    }
-    for (const QUrl &origin : confirmed)
-        knownHosts.append(CalDavClient::comparableHost(origin));
-    for (const QString &url : {serverUrl, homeSet, principalUrl}) {
-        const QString host = hostOf(url);
-        if (!host.isEmpty() && !knownHosts.contains(host))
-            return true;
-    }
-    return false;
+    Account pulled = stored;
+    pulled.serverUrl = serverUrl;
+    pulled.username = username;
+    return CalDavOrigins::holdFor(stored, pulled);
+}
+
+// Whether the user may be asked to send the password to `url`, another host than the server:
+// https, and no login in the address.
+bool isAskable(const QUrl &url)
+{
+    return url.scheme() == u"https" && !url.host().isEmpty() && url.userInfo().isEmpty();
 }
 
 // A text of the record; text columns hold no NULL, so an absent text is empty, not null.
@@ -907,6 +903,7 @@ void ConfigSyncService::applyAccountDeletion(const Account &account, const QJson
     pull.accounts = pull.calendars = true;
     m_parts.stores.preferences->remove(heldMoveKey(account.id));
     m_parts.stores.preferences->remove(keyringWaitKey(account.id));
+    CalDavOrigins::forgetAccount(m_parts.stores.preferences, account.id);
     if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
         store->remove(caldavPasswordKey(account.id));
         store->remove(heldPasswordKey(account.id));
@@ -974,19 +971,12 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
             qCDebug(lcConfigSync) << "[ConfigSync] skipped account" << id << "with an unusable address";
             return true;
         }
-        // Hosts the user confirmed for the account count as its own. Any other host (https
-        // only) waits for the user's yes, whose question names it: a new account waits for it,
-        // and so does a known one moving to another host. Anything else would take the
-        // password to a host nobody agreed to.
-        const QList<QUrl> confirmed = account ? CalDavOrigins::ofAccount(m_parts.stores.preferences, *account).mid(1)
-                                              : QList<QUrl>();
-        const QList<QUrl> elsewhere = addressesElsewhere(serverUrl, homeSet, principalUrl, confirmed);
-        const bool asked = !account || account->state == AccountState::ConfirmConnection
-                           || movesToAnotherHost(*account, confirmed, serverUrl, homeSet, principalUrl);
-        const bool askable = std::all_of(elsewhere.cbegin(), elsewhere.cend(), [](const QUrl &url) {
-            return url.scheme() == u"https" && url.userInfo().isEmpty();
-        });
-        if (!elsewhere.isEmpty() && (!asked || !askable)) {
+        // Hosts the user confirmed for the account count as its own while it keeps its address.
+        // Any other origin waits for the user's yes, whose question names it (see below).
+        // Anything else would take the password to a host nobody agreed to.
+        const QList<QUrl> elsewhere = addressesElsewhere(serverUrl, homeSet, principalUrl,
+                                                         confirmedWhileKept(account, serverUrl, username));
+        if (!std::all_of(elsewhere.cbegin(), elsewhere.cend(), isAskable)) {
             logRefusal(QString(BucketType::caldavAccounts), data,
                        QStringLiteral("its home set or principal is not on its server %1").arg(hostOf(serverUrl)));
             return true;
@@ -999,16 +989,33 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
 
     bool isNew = false;
     bool waitsForUser = false;
+    bool moved = false;
     if (account) {
         if (isOlder(updatedAt, account->updatedAt))
             return true;
-        if (isCalDavFamily(account->type)
-            && movesToAnotherHost(*account, CalDavOrigins::ofAccount(m_parts.stores.preferences, *account).mid(1),
-                                  serverUrl, homeSet, principalUrl)) {
+        const std::optional<QJsonObject> held = heldMoveOf(account->id);
+        if (held && isOlder(updatedAt, parseBucketTime(held->value(QLatin1String("updated_at")))))
+            return true;
+        // An account this device connected to (its row, while a move waits) moves only with the
+        // user's yes: to another server origin, or with a home set or principal elsewhere. One
+        // that never connected waits for its first yes, which reads the row.
+        const bool connected = account->state != AccountState::ConfirmConnection || held;
+        if (isCalDavFamily(account->type) && connected
+            && (!CalDavOrigins::isSameOrigin(QUrl(account->serverUrl, QUrl::TolerantMode),
+                                             QUrl(serverUrl, QUrl::TolerantMode))
+                || !addressesElsewhere(serverUrl, homeSet, principalUrl,
+                                       confirmedWhileKept(account, serverUrl, username))
+                        .isEmpty())) {
             holdAccountMove(*account, data, pull);
             return true;
         }
         Account copy = *account;
+        // The account follows this record: a move held for an older one is no longer asked.
+        if (held) {
+            dropHeldMove(account->id);
+            copy.state = AccountState::None;
+        }
+        moved = isCalDavFamily(account->type) && connected && !keepsAddress(*account, serverUrl, username);
         copy.name = name;
         copy.serverUrl = serverUrl;
         copy.username = username;
@@ -1024,10 +1031,17 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
                                && row.serverUrl == copy.serverUrl && row.username == copy.username
                                && row.calendarHomeSet == copy.calendarHomeSet && row.principalUrl == copy.principalUrl
                                && row.syncIntervalMinutes == copy.syncIntervalMinutes && row.color == copy.color
-                               && row.excludeFromSync == copy.excludeFromSync;
+                               && row.excludeFromSync == copy.excludeFromSync && row.state == copy.state;
         if (!unchanged && accounts->update(copy, ChangeTime::Recorded))
             pull.accounts = true;
         account = copy;
+        // Another user on the same server: the hosts confirmed for the earlier one go, with the
+        // calendars there.
+        if (moved) {
+            CalDavOrigins::forgetConfirmed(m_parts.stores.preferences, copy.id);
+            if (CalDavOrigins::removeUnreachableCalendars(m_parts.stores.preferences, m_parts.stores.calendars, copy) > 0)
+                pull.calendars = true;
+        }
     } else {
         Account created;
         created.id = id;
@@ -1231,7 +1245,10 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
             if (calendar.canonicalKey == key || calendar.url == url)
                 return;
         }
-        if (!target && isCalDavFamily(account->type)
+        // An account that has never connected here asks first, and its question names the
+        // origins of its placeholders too.
+        const bool asksFirst = account->state == AccountState::ConfirmConnection && !heldMoveOf(account->id);
+        if (!target && isCalDavFamily(account->type) && !(asksFirst && isAskable(QUrl(url)))
             && !CalDavClient::isOnOrigins(CalDavOrigins::ofAccount(m_parts.stores.preferences, *account)
                                               + addressesElsewhere(account->serverUrl, account->calendarHomeSet,
                                                                    account->principalUrl),
@@ -1663,27 +1680,70 @@ void ConfigSyncService::holdAccountMove(const Account &account, const QJsonObjec
     }
 }
 
+void ConfigSyncService::forgetAccount(const QString &accountId)
+{
+    dropHeldMove(accountId);
+    if (m_parts.stores.preferences->get(keyringWaitKey(accountId)))
+        m_parts.stores.preferences->remove(keyringWaitKey(accountId));
+}
+
+std::optional<QJsonObject> ConfigSyncService::heldMoveOf(const QString &accountId) const
+{
+    const std::optional<QString> held = m_parts.stores.preferences->get(heldMoveKey(accountId));
+    if (!held)
+        return std::nullopt;
+    return QJsonDocument::fromJson(held->toUtf8()).object();
+}
+
+void ConfigSyncService::dropHeldMove(const QString &accountId)
+{
+    m_parts.stores.preferences->remove(heldMoveKey(accountId));
+    if (std::shared_ptr<VelAccount::TokenStore> store = openCredentialStore())
+        VelAccount::removeSecretOffThread(this, std::move(store), heldPasswordKey(accountId), {});
+}
+
+QList<QUrl> ConfigSyncService::confirmedWhileKept(const std::optional<Account> &account, const QString &serverUrl,
+                                                  const QString &username) const
+{
+    if (!account || !keepsAddress(*account, serverUrl, username))
+        return {};
+    return CalDavOrigins::ofAccount(m_parts.stores.preferences, *account).mid(1);
+}
+
 std::optional<ConfigSyncService::Connection> ConfigSyncService::pendingConnection(const QString &accountId) const
 {
     const std::optional<Account> account = findLiveAccount(accountId);
     if (!account || account->state != AccountState::ConfirmConnection)
         return std::nullopt;
-    const std::optional<QString> held = m_parts.stores.preferences->get(heldMoveKey(accountId));
-    Connection connection;
-    QList<QUrl> elsewhere;
-    if (held) {
-        const QJsonObject data = QJsonDocument::fromJson(held->toUtf8()).object();
-        connection = Connection{hostOf(text(data, "server_url")), text(data, "username"), {}};
-        elsewhere = addressesElsewhere(text(data, "server_url"), text(data, "calendar_home_set"),
-                                       text(data, "principal_url"));
+    // A move to another address leaves the hosts confirmed for the old one behind; an account
+    // that never connected has none. Every other origin the password would go to is named.
+    Account target = *account;
+    QList<QUrl> confirmed;
+    QList<QUrl> placeholders;
+    if (const std::optional<QJsonObject> held = heldMoveOf(accountId)) {
+        target.serverUrl = text(*held, "server_url");
+        target.username = text(*held, "username");
+        target.calendarHomeSet = text(*held, "calendar_home_set");
+        target.principalUrl = text(*held, "principal_url");
+        confirmed = confirmedWhileKept(account, target.serverUrl, target.username);
     } else {
-        connection = Connection{hostOf(account->serverUrl), account->username, {}};
-        elsewhere = addressesElsewhere(account->serverUrl, account->calendarHomeSet, account->principalUrl);
+        const QList<Calendar> calendars = m_parts.stores.calendars->getForAccount(accountId);
+        for (const Calendar &calendar : calendars) {
+            if (isAnnouncedPlaceholder(calendar))
+                placeholders.append(QUrl(calendar.url, QUrl::TolerantMode));
+        }
     }
-    for (const QUrl &url : std::as_const(elsewhere)) {
-        const QString host = displayHost(url);
-        if (!connection.otherHosts.contains(host))
-            connection.otherHosts.append(host);
+    const QUrl server(target.serverUrl, QUrl::TolerantMode);
+    Connection connection{server.host().isEmpty() ? QString() : displayHost(server), target.username, {}, {}};
+    if (!server.host().isEmpty())
+        connection.origins.append(CalDavOrigins::originOf(server));
+    const QList<QUrl> elsewhere =
+        addressesElsewhere(target.serverUrl, target.calendarHomeSet, target.principalUrl, confirmed) + placeholders;
+    for (const QUrl &url : elsewhere) {
+        if (CalDavClient::isOnOrigins(connection.origins, url))
+            continue;
+        connection.origins.append(CalDavOrigins::originOf(url));
+        connection.otherHosts.append(displayHost(url));
     }
     return connection;
 }
@@ -1693,14 +1753,16 @@ void ConfigSyncService::connectAccount(const QString &accountId, const std::opti
     std::optional<Account> account = findLiveAccount(accountId);
     if (!account || account->state != AccountState::ConfirmConnection)
         return;
-    if (asked && pendingConnection(accountId) != asked)
+    const std::optional<Connection> connection = pendingConnection(accountId);
+    if (!connection || (asked && connection != asked))
         return;
+    const Account before = *account;
     account->state = AccountState::None;
     PreferencesRepository *preferences = m_parts.stores.preferences;
-    const std::optional<QString> held = preferences->get(heldMoveKey(accountId));
+    const std::optional<QJsonObject> held = heldMoveOf(accountId);
     bool moved = false;
     if (held) {
-        const QJsonObject data = QJsonDocument::fromJson(held->toUtf8()).object();
+        const QJsonObject &data = *held;
         account->name = text(data, "display_name", QStringLiteral("CalDAV"));
         account->serverUrl = text(data, "server_url");
         account->username = text(data, "username");
@@ -1714,12 +1776,15 @@ void ConfigSyncService::connectAccount(const QString &accountId, const std::opti
     }
     if (!m_parts.stores.accounts->update(*account, ChangeTime::Recorded))
         return;
-    // The question named the hosts of the home set and principal too: the yes covers them.
+    // The hosts confirmed for the old address stay there; the question named every other origin
+    // the password goes to now, and the yes covers them.
     if (isCalDavFamily(account->type)) {
-        const QList<QUrl> elsewhere =
-            addressesElsewhere(account->serverUrl, account->calendarHomeSet, account->principalUrl);
-        if (!elsewhere.isEmpty())
-            CalDavOrigins::confirm(preferences, accountId, elsewhere);
+        if (moved && !CalDavOrigins::holdFor(before, *account))
+            CalDavOrigins::forgetConfirmed(preferences, accountId);
+        if (connection->origins.size() > 1)
+            CalDavOrigins::confirm(preferences, accountId, connection->origins.mid(1));
+        if (moved)
+            CalDavOrigins::removeUnreachableCalendars(preferences, m_parts.stores.calendars, *account);
     }
     preferences->remove(heldMoveKey(accountId));
     if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {

@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -86,14 +86,16 @@ public:
     bool syncSettingsEnabled() const;
 
     // Where an account waiting for "Confirm connection" would connect: the server's host, the
-    // user name and the other hosts its home set and principal name (with the port when the
-    // address gives one), which get the password too once the user says yes; none when the
-    // account does not wait.
+    // user name and the other hosts its home set, principal and placeholder calendars name
+    // (each with the port when the address gives one), which get the password too once the user
+    // says yes; none when the account does not wait. `origins`: the server's origin first, then
+    // one per other host, as the yes confirms them.
     struct Connection
     {
         QString host;
         QString username;
         QStringList otherHosts = {};
+        QList<QUrl> origins = {};
 
         bool operator==(const Connection &) const = default;
     };
@@ -105,6 +107,10 @@ public:
     // With `asked`, the yes holds only while the account would still connect there: when a
     // pull changed where meanwhile, nothing happens and the account keeps waiting.
     void connectAccount(const QString &accountId, const std::optional<Connection> &asked = std::nullopt);
+
+    // Forgets what is kept for an account removed on this device: a move waiting for the user's
+    // yes with the password that came with it, and a lookup waiting for the keyring.
+    void forgetAccount(const QString &accountId);
 
 public slots:
     void syncNow();
@@ -188,6 +194,14 @@ private:
     void setAccountState(const QString &accountId, AccountState state);
     // Keeps a pulled record that moves an account to another host until the user agrees.
     void holdAccountMove(const Account &account, const QJsonObject &data, PullApply &pull);
+    // The record of the account's move that waits for the user's yes, if any.
+    std::optional<QJsonObject> heldMoveOf(const QString &accountId) const;
+    // Forgets the account's held move and the password that came with it.
+    void dropHeldMove(const QString &accountId);
+    // The hosts confirmed for the account, while a record with these addresses keeps it at the
+    // address they were confirmed for; none otherwise.
+    QList<QUrl> confirmedWhileKept(const std::optional<Account> &account, const QString &serverUrl,
+                                   const QString &username) const;
 
     void onPreferenceChanged(const QString &key);
 

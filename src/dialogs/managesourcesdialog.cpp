@@ -992,7 +992,9 @@ void ManageSourcesDialog::removeAccount(const QString &accountId)
         m_parts.providerTokens->forget(Google::AuthService::tokensKey(accountId));
         m_parts.providerTokens->forget(Microsoft::AuthService::tokensKey(accountId));
     }
-    m_parts.preferences->remove(CalDavConnectionDialog::plainHttpKey(accountId));
+    CalDavOrigins::forgetAccount(m_parts.preferences, accountId);
+    if (m_parts.configSync)
+        m_parts.configSync->forgetAccount(accountId);
 }
 
 // The state of one sign-in flow of the Calendar Accounts dialog, shared by its steps.

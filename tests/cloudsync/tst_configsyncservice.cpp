@@ -3,6 +3,8 @@
 #include "cloudsync/configsyncservice.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavorigins.h"
+#include "caldav/caldavsyncclient.h"
+#include "caldav/calendarimport.h"
 #include "cloudsyncfixture.h"
 #include "provider/providertokens.h"
 #include "storage/accountstate.h"
@@ -82,6 +84,44 @@ struct BucketDevice
     {
         return VelAccount::InMemoryTokenStore(QStringLiteral("app.velmora.test"), vault)
             .load(Velmora::caldavPasswordKey(accountId));
+    }
+
+    void setPassword(const QString &accountId, const QString &password)
+    {
+        VelAccount::InMemoryTokenStore(QStringLiteral("app.velmora.test"), vault)
+            .save(Velmora::caldavPasswordKey(accountId), password);
+    }
+
+    // The user's yes to the account's question as it was asked; false when nothing followed.
+    bool connect(const QString &accountId, const ConfigSyncService::Connection &asked)
+    {
+        QSignalSpy wanted(sync.get(), &ConfigSyncService::syncWanted);
+        sync->connectAccount(accountId, asked);
+        return !wanted.isEmpty() || wanted.wait(20000);
+    }
+
+    // Syncs every calendar of the account as Sync Now does: with its stored password, to its
+    // server and the hosts confirmed for it. The reasons of the calendars that failed.
+    QStringList syncCalendars(const QString &accountId)
+    {
+        const Account account = *device.accounts.getById(accountId);
+        CalDavSyncClient client(CalDavSyncStores{&device.database, &device.events, &device.tasks, &device.calendars,
+                                                 &device.accounts, &device.conflicts});
+        int ended = 0;
+        QStringList failures;
+        QObject::connect(&client, &CalDavSyncClient::calendarSyncCompleted, [&ended] { ++ended; });
+        QObject::connect(&client, &CalDavSyncClient::calendarSyncFailed, [&](const QString &, const QString &reason) {
+            ++ended;
+            failures << reason;
+        });
+        const QList<Calendar> calendars = device.calendars.getForAccount(accountId);
+        for (const Calendar &calendar : calendars)
+            client.syncCalendar(calendar, account.serverUrl, account.username, password(accountId).value_or(QString()),
+                                account.trustedCertSha256, false,
+                                CalDavOrigins::ofAccount(&device.preferences, account).mid(1));
+        if (!QTest::qWaitFor([&] { return ended == calendars.size(); }, 20000))
+            failures << QStringLiteral("timed out");
+        return failures;
     }
 
     Device device;
@@ -520,7 +560,7 @@ private slots:
         QCOMPARE(moved->state, AccountState::ConfirmConnection);
         QCOMPARE(moved->updatedAt, known.updatedAt);
         QVERIFY(!m_b->password("dav-known"));
-        QCOMPARE(m_b->sync->pendingConnection("dav-known")->host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(m_b->sync->pendingConnection("dav-known")->host, QStringLiteral("127.0.0.1:%1").arg(newHost.port()));
 
         QVERIFY(!m_b->device.accounts.getById("evil-type"));
         QVERIFY(!m_b->device.accounts.getById("evil-url"));
@@ -675,7 +715,9 @@ private slots:
     // A hosted layout: the account's server answers the principal and keeps the calendars on
     // another host, which the user confirmed on A. A's own record comes back to it with that
     // home set and is taken; on B the question names that host too, and after the yes B has
-    // every calendar of the account there. A calendar on a host nobody confirmed gets nothing.
+    // every calendar of the account there. A calendar another device names on a host nobody
+    // confirmed is named in the question as well; while the server does not list it, it stays a
+    // placeholder and its host gets nothing.
     void hostedAccountOnEveryDevice()
     {
         if (!RadicaleServer::isAvailable())
@@ -752,8 +794,9 @@ private slots:
         QCOMPARE(arrived->state, AccountState::ConfirmConnection);
         const std::optional<ConfigSyncService::Connection> connection = m_b->sync->pendingConnection(account.id);
         QVERIFY(connection);
-        QCOMPARE(connection->host, QStringLiteral("127.0.0.1"));
-        QCOMPARE(connection->otherHosts, QStringList{QStringLiteral("127.0.0.1:%1").arg(radicale.port())});
+        QCOMPARE(connection->host, QStringLiteral("127.0.0.1:%1").arg(front.url("/").port()));
+        QCOMPARE(connection->otherHosts, (QStringList{QStringLiteral("127.0.0.1:%1").arg(radicale.port()),
+                                                      QStringLiteral("127.0.0.2:%1").arg(stray.port())}));
         QCOMPARE(front.requests().size(), 0);
         // The user trusts the calendar host's certificate, as the Calendar Accounts dialog asks.
         arrived->trustedCertSha256 = radicale.certificateSha256();
@@ -771,6 +814,10 @@ private slots:
         QVERIFY(CalDavClient::isOnOrigins(CalDavOrigins::ofAccount(&m_b->device.preferences, *arrived), homeSet));
         QStringList urls;
         for (const Calendar &calendar : m_b->device.calendars.getForAccount(account.id)) {
+            if (calendar.url == stray.toString()) {
+                QVERIFY(isAnnouncedPlaceholder(calendar));
+                continue;
+            }
             urls << calendar.url;
             QVERIFY(calendar.syncEnabled);
             QVERIFY(!calendar.isReadOnly);
@@ -782,9 +829,205 @@ private slots:
         QCOMPARE(recorder.connections(), 0);
     }
 
-    // A Google account from another device lists its calendars with the tokens this device
-    // holds, renewed first when they are about to expire: a placeholder of a listed calendar
-    // is taken over, a reader's calendar comes in read-only, an earlier "Sign in required" goes.
+    // An account whose home set and calendar are on a host the user confirmed (b) moves, by a
+    // record of another device, to another server under another user. The hosts confirmed for
+    // the old address stay there: the question names what the record names off the new server,
+    // and after the yes the account has the new server's calendars only, and neither its
+    // lookup nor its sync sends the new login to b.
+    void movedAccountLeavesItsConfirmedHosts_data()
+    {
+        QTest::addColumn<bool>("namesOldHomeSet");
+        QTest::newRow("record of the new server alone") << false;
+        QTest::newRow("record naming the old home set") << true;
+    }
+    void movedAccountLeavesItsConfirmedHosts()
+    {
+        QFETCH(bool, namesOldHomeSet);
+        if (!RadicaleServer::isAvailable())
+            QSKIP("radicale is not installed (scripts/setup.sh installs it)");
+        RadicaleServer radicale;
+        radicale.addUser("bob", "pw-bob");
+        radicale.addCalendar("bob", "work", "Work");
+        QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
+        LocalHttpServer old;
+        QVERIFY(old.listen());
+        RecordingListener b;
+        QVERIFY(b.listen());
+        QUrl bHome = b.url("/ann/");
+        bHome.setScheme(QStringLiteral("https"));
+        Device &device = m_b->device;
+        Account account;
+        account.id = "dav-moving";
+        account.name = "Moving";
+        account.type = AccountKind::CalDav;
+        account.serverUrl = old.url("/").toString();
+        account.username = "ann";
+        account.calendarHomeSet = bHome.toString();
+        account.createdAt = account.updatedAt = minutesAgo(60);
+        QVERIFY(device.accounts.insert(account));
+        CalDavOrigins::confirm(&device.preferences, account.id, {bHome});
+        device.addCalendar("on-b", bHome.resolved(QUrl("work/")).toString(), "Work on b", account.id);
+        m_b->setPassword(account.id, "pw-ann");
+
+        QJsonObject record{{"id", account.id}, {"account_type", "caldav"}, {"display_name", "Moved"},
+                           {"server_url", radicale.baseUrl().toString()}, {"username", "bob"},
+                           {"password", "pw-bob"}, {"updated_at", msAgo(5)}};
+        if (namesOldHomeSet)
+            record.insert("calendar_home_set", account.calendarHomeSet);
+        m_service->sync.putBucketRecord("caldav_accounts", record);
+        QVERIFY(m_b->run());
+        const std::optional<ConfigSyncService::Connection> asked = m_b->sync->pendingConnection(account.id);
+        QVERIFY(asked);
+        QCOMPARE(asked->host, QStringLiteral("127.0.0.1:%1").arg(radicale.port()));
+        QCOMPARE(asked->username, QStringLiteral("bob"));
+        QCOMPARE(asked->otherHosts,
+                 namesOldHomeSet ? QStringList{QStringLiteral("127.0.0.2:%1").arg(b.url("/").port())} : QStringList());
+        if (namesOldHomeSet)
+            return;
+
+        QVERIFY(m_b->connect(account.id, *asked));
+        const Account moved = *device.accounts.getById(account.id);
+        QCOMPARE(moved.username, QStringLiteral("bob"));
+        QVERIFY(!CalDavClient::isOnOrigins(CalDavOrigins::ofAccount(&device.preferences, moved), bHome));
+        QStringList urls;
+        for (const Calendar &calendar : device.calendars.getForAccount(account.id))
+            urls << calendar.url;
+        QCOMPARE(urls, QStringList{radicale.collectionUrl("bob", "work").toString()});
+        QCOMPARE(m_b->syncCalendars(account.id), QStringList());
+        QCOMPARE(b.connections(), 0);
+    }
+
+    // A move waiting for the user's yes is dropped by a newer record: the account follows the
+    // newest record, its password included, and a yes to the earlier question does nothing.
+    void newerRecordDropsAHeldMove()
+    {
+        LocalHttpServer a;
+        QVERIFY(a.listen());
+        DavReplies::scriptDiscovery(a, QByteArray());
+        RecordingListener c;
+        QVERIFY(c.listen());
+        Device &device = m_b->device;
+        Account account;
+        account.id = "dav-back";
+        account.name = "Back";
+        account.type = AccountKind::CalDav;
+        account.serverUrl = a.url("/").toString();
+        account.username = "ann";
+        account.createdAt = account.updatedAt = minutesAgo(60);
+        QVERIFY(device.accounts.insert(account));
+        m_b->setPassword(account.id, "pw-1");
+        FakeSyncService &bucket = m_service->sync;
+
+        bucket.putBucketRecord("caldav_accounts", {{"id", account.id}, {"account_type", "caldav"},
+                                                   {"server_url", c.url("/").toString()}, {"username", "ann"},
+                                                   {"password", "pw-c"}, {"updated_at", msAgo(10)}});
+        QVERIFY(m_b->run());
+        const std::optional<ConfigSyncService::Connection> toC = m_b->sync->pendingConnection(account.id);
+        QVERIFY(toC);
+        QCOMPARE(toC->host, QStringLiteral("127.0.0.2:%1").arg(c.url("/").port()));
+
+        bucket.putBucketRecord("caldav_accounts", {{"id", account.id}, {"account_type", "caldav"},
+                                                   {"server_url", account.serverUrl}, {"username", "ann"},
+                                                   {"password", "pw-2"}, {"updated_at", msAgo(5)}});
+        QVERIFY(m_b->run());
+        QCOMPARE(device.accounts.getById(account.id)->state, AccountState::None);
+        QVERIFY(!m_b->sync->pendingConnection(account.id));
+        QCOMPARE(m_b->password(account.id), std::optional<QString>("pw-2"));
+        VelAccount::InMemoryTokenStore store(QStringLiteral("app.velmora.test"), m_b->vault);
+        QTRY_VERIFY(!store.load("caldav-password-held-" + account.id));
+
+        m_b->sync->connectAccount(account.id, toC);
+        m_b->sync->connectAccount(account.id);
+        QTest::qWait(200);
+        const Account after = *device.accounts.getById(account.id);
+        QCOMPARE(after.serverUrl, account.serverUrl);
+        QCOMPARE(after.state, AccountState::None);
+        QCOMPARE(m_b->password(account.id), std::optional<QString>("pw-2"));
+        QCOMPARE(c.connections(), 0);
+    }
+
+    // The account's calendars are on another origin of the same host (B: 127.0.0.1 on another
+    // port, https), confirmed on A. B's question names that origin beside the server's, and after the
+    // yes B has every calendar of the account there and syncs it. A record that then changes
+    // only the server's port moves the account and is asked about.
+    void calendarsOnAnotherOriginAreNamed()
+    {
+        if (!RadicaleServer::isAvailable())
+            QSKIP("radicale is not installed (scripts/setup.sh installs it)");
+        RadicaleServer radicale;
+        radicale.useTls();
+        radicale.addUser("ann", "pw");
+        radicale.addCalendar("ann", "work", "Work");
+        radicale.addCalendar("ann", "home", "Home");
+        QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
+        const QByteArray work = radicale.collectionUrl("ann", "work").toEncoded();
+        const QByteArray home = radicale.collectionUrl("ann", "home").toEncoded();
+        LocalHttpServer::trustTestCertificate();
+        LocalHttpServer front;
+        front.useTls();
+        QVERIFY(front.listen());
+        front.setRequestHandler([work, home](const LocalHttpServer::Request &request)
+                                    -> std::optional<LocalHttpServer::Response> {
+            if (request.method != "PROPFIND")
+                return std::nullopt;
+            if (request.path == u"/" || request.path == u"/.well-known/caldav")
+                return DavReplies::principalReply("/principals/ann/");
+            if (request.path == u"/principals/ann/")
+                return DavReplies::homeSetReply("/ann/");
+            if (request.path == u"/ann/")
+                return DavReplies::calendarsReply(DavReplies::calendarEntry(work, "Work")
+                                                  + DavReplies::calendarEntry(home, "Home"));
+            return std::nullopt;
+        });
+
+        Account account;
+        account.id = "dav-split";
+        account.name = "Split";
+        account.type = AccountKind::CalDav;
+        account.serverUrl = front.url("/").toString();
+        account.username = "ann";
+        account.trustedCertSha256 = radicale.certificateSha256();
+        account.createdAt = account.updatedAt = minutesAgo(30);
+        QVERIFY(m_a->device.accounts.insert(account));
+        CalDavOrigins::confirm(&m_a->device.preferences, account.id, {radicale.baseUrl()});
+        m_a->setPassword(account.id, "pw");
+        for (const QString name : {"work", "home"}) {
+            Calendar calendar = m_a->device.addCalendar("a-" + name, radicale.collectionUrl("ann", name).toString(),
+                                                        name, account.id);
+            calendar.canonicalKey = canonicalCalendarKey(AccountKind::CalDav, calendar.url).value_or(QString());
+            QVERIFY(m_a->device.calendars.update(calendar));
+        }
+        QVERIFY(m_a->run());
+
+        QVERIFY(m_b->run());
+        const std::optional<ConfigSyncService::Connection> asked = m_b->sync->pendingConnection(account.id);
+        QVERIFY(asked);
+        QCOMPARE(asked->host, QStringLiteral("127.0.0.1:%1").arg(front.url("/").port()));
+        QCOMPARE(asked->otherHosts, QStringList{QStringLiteral("127.0.0.1:%1").arg(radicale.port())});
+        // The user trusts the calendar host's certificate, as the Calendar Accounts dialog asks.
+        Account arrived = *m_b->device.accounts.getById(account.id);
+        arrived.trustedCertSha256 = radicale.certificateSha256();
+        QVERIFY(m_b->device.accounts.update(arrived, ChangeTime::Recorded));
+        QVERIFY(m_b->connect(account.id, *asked));
+        QStringList urls;
+        for (const Calendar &calendar : m_b->device.calendars.getForAccount(account.id)) {
+            urls << calendar.url;
+            QVERIFY(calendar.syncEnabled);
+        }
+        urls.sort();
+        QCOMPARE(urls, (QStringList{QString::fromUtf8(home), QString::fromUtf8(work)}));
+        QCOMPARE(m_b->syncCalendars(account.id), QStringList());
+
+        QJsonObject record = m_service->sync.bucketRecord("caldav_accounts", account.id);
+        record.insert("server_url", radicale.baseUrl().toString());
+        record.insert("updated_at", msAgo(1));
+        QVERIFY(m_service->sync.putBucketRecord("caldav_accounts", record));
+        QVERIFY(m_b->run());
+        QCOMPARE(m_b->device.accounts.getById(account.id)->state, AccountState::ConfirmConnection);
+        QCOMPARE(m_b->sync->pendingConnection(account.id)->host, QStringLiteral("127.0.0.1:%1").arg(radicale.port()));
+        QCOMPARE(m_b->device.accounts.getById(account.id)->serverUrl, account.serverUrl);
+    }
+
     // A pulled account whose calendars cannot be looked up after the user's yes says why; one
     // whose password did not come with it asks for the password.
     void connectedAccountWhoseDiscoveryFails()
@@ -812,6 +1055,9 @@ private slots:
         QCOMPARE(m_b->device.accounts.getById("dav-nopw")->state, AccountState::PasswordMissing);
     }
 
+    // A Google account from another device lists its calendars with the tokens this device
+    // holds, renewed first when they are about to expire: a placeholder of a listed calendar
+    // is taken over, a reader's calendar comes in read-only, an earlier "Sign in required" goes.
     void pulledGoogleAccountFindsItsCalendars()
     {
         ProviderFake google(ProviderFake::Api::Google);
@@ -881,6 +1127,8 @@ private slots:
         }
         b.addCalendar("busy-cal", "https://dav.example.org/busy/", "Busy", "dav-busy");
         b.addEvent("busy-cal", "u-busy", "Unsent");
+        CalDavOrigins::confirm(&b.preferences, "dav-idle", {QUrl("https://calendars.example.net/idle/")});
+        b.preferences.setBool(CalDavOrigins::plainHttpKey("dav-idle"), true);
 
         for (const QString &id : {QStringLiteral("acc-vel"), QStringLiteral("dav-busy"), QStringLiteral("dav-idle")})
             m_service->sync.putBucketRecord("caldav_accounts", {{"id", id}, {"account_type", id == u"acc-vel" ? "velmora" : "caldav"},
@@ -895,6 +1143,8 @@ private slots:
         QCOMPARE(b.events.getPending("busy-cal").size(), 1);
         QVERIFY(!b.accounts.getById("dav-idle") || b.accounts.getById("dav-idle")->deletedAt);
         QVERIFY(!m_b->password("dav-idle"));
+        QVERIFY(!b.preferences.get(CalDavOrigins::confirmedKey("dav-idle")));
+        QVERIFY(!b.preferences.get(CalDavOrigins::plainHttpKey("dav-idle")));
         QVERIFY(m_b->password("dav-busy"));
     }
 

@@ -371,7 +371,7 @@ private slots:
             });
             script.start();
             trigger(row(dialog, "Waiting"), "Connect…");
-            QTRY_COMPARE(question, QStringLiteral("Connect to 127.0.0.1 as user?"));
+            QTRY_COMPARE(question, QStringLiteral("Connect to 127.0.0.1:9 as user?"));
             // After the yes it no longer waits (without a password it asks for one instead).
             QTRY_COMPARE(state->accounts->getById("w")->state != AccountState::ConfirmConnection, yes);
         }
@@ -534,6 +534,8 @@ private slots:
         QVERIFY(store()->save("caldav-password-kept", "pw-kept"));
         QVERIFY(FeedLogin::save("c2", FeedLogin::Login{"me", "feed-secret"}));
         state->preferences->setBool(CalDavConnectionDialog::plainHttpKey("gone"), true);
+        CalDavOrigins::confirm(state->preferences, "gone", {QUrl("https://calendars.example.net/gone/")});
+        CalDavOrigins::confirm(state->preferences, "kept", {QUrl("https://calendars.example.net/kept/")});
 
         ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         // No: nothing changes.
@@ -566,6 +568,8 @@ private slots:
         QCOMPARE(FeedLogin::load("c2").password, QString());
         QCOMPARE(store()->load("caldav-password-kept"), std::optional<QString>("pw-kept"));
         QVERIFY(!state->preferences->get(CalDavConnectionDialog::plainHttpKey("gone")));
+        QVERIFY(!state->preferences->get(CalDavOrigins::confirmedKey("gone")));
+        QVERIFY(state->preferences->get(CalDavOrigins::confirmedKey("kept")));
         QVERIFY(!listed(dialog).contains("Gone"));
         store()->remove("caldav-password-kept");
     }
