@@ -256,7 +256,7 @@ void CalDavClient::sendRequest(const QByteArray &method, const QUrl &url, const 
         refuseLater(std::move(callback), refusal);
         return;
     }
-    if (!m_allowedOrigins.isEmpty() && !isOnOrigins(m_allowedOrigins, url)) {
+    if (m_allowedOrigins && !isOnOrigins(*m_allowedOrigins, url)) {
         refuseLater(std::move(callback),
                     tr("Nothing was sent to %1: the account's password goes only to its own server.")
                         .arg(url.host(QUrl::FullyDecoded)));

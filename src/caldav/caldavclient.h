@@ -82,9 +82,12 @@ public:
     // Where this client may send at all, with its credentials: a request whose URL is not on
     // one of these origins (the same scheme, host and port, or https on the host of an http
     // one) is refused before it is sent, whatever asked for it. An account's client gets its
-    // server and the hosts the user confirmed for it; empty (the default) limits nothing.
+    // server and the hosts the user confirmed for it; an empty list sends nothing anywhere.
+    // A client that was given none (or cleared them) is not limited.
     void setAllowedOrigins(const QList<QUrl> &origins) { m_allowedOrigins = origins; }
-    const QList<QUrl> &allowedOrigins() const { return m_allowedOrigins; }
+    void clearAllowedOrigins() { m_allowedOrigins.reset(); }
+    // The origins set, or none when the client is not limited.
+    QList<QUrl> allowedOrigins() const { return m_allowedOrigins.value_or(QList<QUrl>()); }
     // Whether `url` lies on one of `origins` in the sense of setAllowedOrigins.
     static bool isOnOrigins(const QList<QUrl> &origins, const QUrl &url);
 
@@ -163,7 +166,7 @@ private:
     std::optional<UntrustedCertInfo> m_pendingUntrustedCert;
     bool m_allowPlainHttp = false;
     QUrl m_redirectScope;
-    QList<QUrl> m_allowedOrigins;
+    std::optional<QList<QUrl>> m_allowedOrigins;
     int m_transferTimeoutMs = DefaultTransferTimeoutMs;
     int m_deadlineMs = DefaultDeadlineMs;
     qint64 m_maximumReplySize = DefaultMaximumReplySize;

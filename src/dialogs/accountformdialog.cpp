@@ -9,6 +9,7 @@
 #include "account/secretwrites.h"
 #include "app/paths.h"
 #include "app/synccoordinator.h"
+#include "caldav/caldavorigins.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
 #include "storage/capabilities.h"
@@ -243,9 +244,21 @@ void AccountFormDialog::save()
             DialogMessages::warning(this, tr("Missing field"), tr("Server URL and username are required."));
             return;
         }
+        // The address is stored as it is reached: a bare "dav.example.com/dav/" is https.
+        const QUrl after = addressWithScheme(server);
+        if (!after.isValid() || (after.scheme() != u"http" && after.scheme() != u"https") || after.host().isEmpty()) {
+            DialogMessages::warning(this, tr("Invalid server URL"),
+                                    tr("Enter the server's address with its host name, such as "
+                                       "https://dav.example.com/dav/."));
+            serverEdit->setFocus();
+            return;
+        }
+        if (!server.contains(QLatin1StringView("://"))) {
+            server = after.toString();
+            serverEdit->setText(server);
+        }
         // The yes to plain http was given for one host: another address asks again.
         const QUrl before = addressWithScheme(m_account.serverUrl);
-        const QUrl after = addressWithScheme(server);
         if (!sameOrigin(before, after)) {
             if (after.scheme() == u"http" && !isLoopbackHost(after.host())) {
                 const auto answer = askQuestion(
@@ -265,6 +278,12 @@ void AccountFormDialog::save()
         }
         copy.serverUrl = server;
         copy.username = user;
+        // The hosts confirmed for the old address, and the home set and principal found there,
+        // are not the new address's: they go with the move.
+        if (!CalDavOrigins::holdFor(m_account, copy)) {
+            copy.calendarHomeSet = QStringLiteral("");
+            copy.principalUrl = QStringLiteral("");
+        }
     }
     copy.updatedAt = QDateTime::currentDateTimeUtc();
     if (!isCalDavFamily || password.isEmpty()) {
@@ -299,6 +318,17 @@ void AccountFormDialog::reject()
 
 void AccountFormDialog::commit(Account copy, bool plainHttpConfirmed, bool passwordStored)
 {
+    // Removed meanwhile (here or by another device): nothing is saved, and a password just
+    // stored for it is taken out again.
+    if (!m_parts.accounts->getById(copy.id)) {
+        if (passwordStored)
+            VelAccount::removeSecretOffThread(this, VelAccount::CredentialManagerTokenStore::make(applicationId()),
+                                              CalDavAccess::passwordKey(copy.id), {});
+        DialogMessages::warning(this, tr("Account removed"),
+                                tr("This account was removed while the form was open. Nothing was saved."));
+        QDialog::reject();
+        return;
+    }
     // An account that was waiting for this password leaves that state and syncs at once.
     const bool endsWait = passwordStored && copy.state == AccountState::PasswordMissing;
     if (endsWait)
@@ -309,6 +339,10 @@ void AccountFormDialog::commit(Account copy, bool plainHttpConfirmed, bool passw
     }
     if (endsWait && m_parts.requestSync)
         m_parts.requestSync();
+    if (isCalDavFamily && !CalDavOrigins::holdFor(m_account, copy)) {
+        CalDavOrigins::forgetConfirmed(m_parts.preferences, copy.id);
+        CalDavOrigins::removeUnreachableCalendars(m_parts.preferences, m_parts.calendars, copy);
+    }
     if (isCalDavFamily) {
         const QString plainKey = CalDavConnectionDialog::plainHttpKey(copy.id);
         if (plainHttpConfirmed)

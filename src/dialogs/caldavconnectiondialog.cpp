@@ -214,7 +214,7 @@ void CalDavConnectionDialog::keepConfirmedHostsFor(const QUrl &address)
         return;
     confirmedFor = origin;
     confirmedOrigins.clear();
-    client->setAllowedOrigins({});
+    client->clearAllowedOrigins();
 }
 
 bool CalDavConnectionDialog::confirmOtherHosts(const QString &question, const QStringList &hosts)

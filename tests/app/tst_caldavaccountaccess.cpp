@@ -124,6 +124,39 @@ private slots:
                  qPrintable(response->error));
         QCOMPARE(elsewhere.connections(), 0);
     }
+
+    // An account whose stored server names no host has no origin its password may go to: its
+    // client sends nothing anywhere and says so.
+    void noServerSendsNothing_data()
+    {
+        QTest::addColumn<QString>("serverUrl");
+        QTest::newRow("no scheme") << "dav.example.invalid/dav/";
+        QTest::newRow("path only") << "/dav/";
+        QTest::newRow("empty") << "";
+    }
+
+    void noServerSendsNothing()
+    {
+        QFETCH(QString, serverUrl);
+        RecordingListener elsewhere;
+        QVERIFY(elsewhere.listen());
+        Account account;
+        account.id = QStringLiteral("hostless-") + QString::fromLatin1(QTest::currentDataTag());
+        account.type = AccountKind::CalDav;
+        account.serverUrl = serverUrl;
+        account.username = QStringLiteral("alice");
+
+        CalDavClient client;
+        CalDavAccountAccess::configure(&client, state->preferences, account, QStringLiteral("pw"));
+        std::optional<CalDavClient::Response> response;
+        client.propfind(elsewhere.url(QStringLiteral("/dav/")), QByteArray(), 0,
+                        [&response](const CalDavClient::Response &r) { response = r; });
+        QTRY_VERIFY(response.has_value());
+        QCOMPARE(response->status, 0);
+        QVERIFY2(response->error.contains(QStringLiteral("password goes only to its own server")),
+                 qPrintable(response->error));
+        QCOMPARE(elsewhere.connections(), 0);
+    }
 };
 
 CALENDAR_TEST_MAIN(TestCalDavAccountAccess)

@@ -5,6 +5,8 @@
 #include "app/syncjob.h"
 #include "app/paths.h"
 #include "app/synccoordinator.h"
+#include "caldav/caldavclient.h"
+#include "caldav/caldavorigins.h"
 #include "dialogs/accountformdialog.h"
 #include "dialogs/caldavconnectiondialog.h"
 #include "dialogs/dialogmessages.h"
@@ -12,9 +14,11 @@
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
+#include "storage/calendarrepository.h"
 #include "storage/preferencesrepository.h"
 #include "support/davreplies.h"
 #include "support/localhttpserver.h"
+#include "support/radicaleserver.h"
 #include "support/recordinglistener.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
@@ -437,6 +441,133 @@ private slots:
         QVERIFY2(after.received().contains(newLogin), after.received().constData());
         for (const LocalHttpServer::Request &request : before.requests())
             QVERIFY2(request.headers.value("authorization") != newLogin, request.target.constData());
+    }
+
+    // Edit Account moves an account whose home set and calendar are on a host the user
+    // confirmed (b) to another server under another user: the hosts confirmed for the old
+    // address, the home set and the calendar there go with the move, and Sync Now sends the new
+    // login to the new server only.
+    void moveLeavesTheConfirmedHosts()
+    {
+        if (!RadicaleServer::isAvailable())
+            QSKIP("radicale is not installed");
+        RadicaleServer radicale;
+        radicale.addUser(QStringLiteral("bob"), QStringLiteral("pw-bob"));
+        radicale.addCalendar(QStringLiteral("bob"), QStringLiteral("work"), QStringLiteral("Work"));
+        QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
+        LocalHttpServer old;
+        QVERIFY(old.listen());
+        RecordingListener b;
+        QVERIFY(b.listen());
+        Account account = stored(AccountKind::CalDav);
+        account.serverUrl = old.url(QStringLiteral("/")).toString();
+        account.calendarHomeSet = b.url(QStringLiteral("/alice/")).toString();
+        QVERIFY(state->accounts->update(account));
+        CalDavOrigins::confirm(state->preferences, account.id, {b.url(QStringLiteral("/alice/"))});
+        Calendar onB;
+        onB.id = QStringLiteral("on-b");
+        onB.accountId = account.id;
+        onB.url = b.url(QStringLiteral("/alice/work/")).toString();
+        onB.name = QStringLiteral("Work on b");
+        onB.createdAt = onB.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->calendars->insert(onB));
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "pw-alice");
+
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
+        edit(dialog, 1)->setText(radicale.baseUrl().toString());
+        edit(dialog, 2)->setText(QStringLiteral("bob"));
+        edit(dialog, 3)->setText(QStringLiteral("pw-bob"));
+        save(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const Account moved = *state->accounts->getById("acc");
+        QCOMPARE(moved.calendarHomeSet, QString());
+        QVERIFY(!CalDavClient::isOnOrigins(CalDavOrigins::ofAccount(state->preferences, moved), QUrl(onB.url)));
+        QVERIFY(!state->calendars->getById(onB.id));
+
+        SyncDriver driver(state, defaultSyncJobFactory(state));
+        driver.runSyncNow();
+        const QString work = radicale.collectionUrl(QStringLiteral("bob"), QStringLiteral("work")).toString();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const Calendar &calendar : state->calendars->getForAccount("acc"))
+                    if (calendar.url == work && !(calendar.ctag.isEmpty() && calendar.syncToken.isEmpty()))
+                        return true;
+                return false;
+            }(),
+            20000);
+        QCOMPARE(state->calendars->getForAccount("acc").size(), 1);
+        QCOMPARE(b.connections(), 0);
+    }
+
+    // A server typed without its scheme is stored as it is reached; an address without a host
+    // (or not http nor https) is refused in the form, which stays open with nothing saved.
+    void addressIsStoredAsItIsReached_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // empty: refused
+        QTest::newRow("no scheme") << "dav.example.com/dav/" << "https://dav.example.com/dav/";
+        QTest::newRow("no scheme, with port") << "dav.example.com:8443/dav/" << "https://dav.example.com:8443/dav/";
+        QTest::newRow("path only") << "/dav/" << QString();
+        QTest::newRow("scheme without host") << "https:///dav/" << QString();
+        QTest::newRow("another scheme") << "ftp://dav.example.com/" << QString();
+    }
+    void addressIsStoredAsItIsReached()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const Account account = this->stored(AccountKind::CalDav);
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
+        dialog.show();
+        edit(dialog, 1)->setText(typed);
+        save(dialog);
+        if (stored.isEmpty()) {
+            QCOMPARE(messages, QStringList{"Invalid server URL: Enter the server's address with its host name, such as "
+                                           "https://dav.example.com/dav/."});
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(state->accounts->getById("acc")->serverUrl, account.serverUrl);
+            return;
+        }
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(state->accounts->getById("acc")->serverUrl, stored);
+    }
+
+    // The account is removed (here or by another device) while Edit Account stores its new
+    // password: the form does not close as saved, and the password is taken back out of the
+    // credential store.
+    void accountRemovedWhilePasswordIsStored()
+    {
+        const Account account = stored(AccountKind::CalDav);
+        auto gate = std::make_shared<RefusingStore::Gate>();
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, gate](const QString &serviceId) {
+            return std::make_unique<SlowToConfirmStore>(serviceId, vault, gate);
+        });
+        const auto restore = qScopeGuard([this, gate] {
+            {
+                const std::lock_guard lock(gate->mutex);
+                gate->open = true;
+            }
+            gate->opened.notify_all();
+            VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+                return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+            });
+        });
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
+        dialog.show();
+        edit(dialog, 3)->setText("new-pw");
+        saveButton(dialog)->click();
+        QTRY_COMPARE(password(), std::optional<QString>("new-pw"));
+        QVERIFY(state->accounts->remove(account.id));
+        {
+            const std::lock_guard lock(gate->mutex);
+            gate->open = true;
+        }
+        gate->opened.notify_all();
+        QTRY_VERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(messages, QStringList{"Account removed: This account was removed while the form was open. Nothing was "
+                                       "saved."});
+        QTRY_COMPARE(password(), std::nullopt);
+        QVERIFY(!state->accounts->getById(account.id));
     }
 
     void refusesMissingFields_data()
