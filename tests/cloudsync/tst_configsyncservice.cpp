@@ -47,6 +47,19 @@ double msAgo(int minutes)
     return double(minutesAgo(minutes).toMSecsSinceEpoch());
 }
 
+// A CalDAV account of `username` on `serverUrl`, named as its id says, last changed `minutes` ago.
+Account calDavAccount(const QString &id, const QString &serverUrl, const QString &username, int minutes)
+{
+    Account account;
+    account.id = id;
+    account.name = id;
+    account.type = AccountKind::CalDav;
+    account.serverUrl = serverUrl;
+    account.username = username;
+    account.createdAt = account.updatedAt = minutesAgo(minutes);
+    return account;
+}
+
 // One device of the user with its own database, credential store and settings-bucket sync.
 struct BucketDevice
 {
@@ -856,14 +869,8 @@ private slots:
         QUrl bHome = b.url("/ann/");
         bHome.setScheme(QStringLiteral("https"));
         Device &device = m_b->device;
-        Account account;
-        account.id = "dav-moving";
-        account.name = "Moving";
-        account.type = AccountKind::CalDav;
-        account.serverUrl = old.url("/").toString();
-        account.username = "ann";
+        Account account = calDavAccount("dav-moving", old.url("/").toString(), "ann", 60);
         account.calendarHomeSet = bHome.toString();
-        account.createdAt = account.updatedAt = minutesAgo(60);
         QVERIFY(device.accounts.insert(account));
         CalDavOrigins::confirm(&device.preferences, account.id, {bHome});
         device.addCalendar("on-b", bHome.resolved(QUrl("work/")).toString(), "Work on b", account.id);
@@ -907,13 +914,7 @@ private slots:
         RecordingListener c;
         QVERIFY(c.listen());
         Device &device = m_b->device;
-        Account account;
-        account.id = "dav-back";
-        account.name = "Back";
-        account.type = AccountKind::CalDav;
-        account.serverUrl = a.url("/").toString();
-        account.username = "ann";
-        account.createdAt = account.updatedAt = minutesAgo(60);
+        const Account account = calDavAccount("dav-back", a.url("/").toString(), "ann", 60);
         QVERIFY(device.accounts.insert(account));
         m_b->setPassword(account.id, "pw-1");
         FakeSyncService &bucket = m_service->sync;
@@ -980,14 +981,8 @@ private slots:
             return std::nullopt;
         });
 
-        Account account;
-        account.id = "dav-split";
-        account.name = "Split";
-        account.type = AccountKind::CalDav;
-        account.serverUrl = front.url("/").toString();
-        account.username = "ann";
+        Account account = calDavAccount("dav-split", front.url("/").toString(), "ann", 30);
         account.trustedCertSha256 = radicale.certificateSha256();
-        account.createdAt = account.updatedAt = minutesAgo(30);
         QVERIFY(m_a->device.accounts.insert(account));
         CalDavOrigins::confirm(&m_a->device.preferences, account.id, {radicale.baseUrl()});
         m_a->setPassword(account.id, "pw");

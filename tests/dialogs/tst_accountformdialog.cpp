@@ -97,6 +97,16 @@ public:
         std::condition_variable opened;
         bool open = false;
         std::atomic<bool> answered = false;
+
+        // Lets every store held now, and every later one, answer.
+        void letGo()
+        {
+            {
+                const std::lock_guard lock(mutex);
+                open = true;
+            }
+            opened.notify_all();
+        }
     };
 
     RefusingStore(SaveFailure failure, std::shared_ptr<Gate> held)
@@ -171,6 +181,21 @@ class TestAccountFormDialog : public QObject
         if (!state->accounts->insert(account))
             qWarning("account insert failed");
         return account;
+    }
+
+    // Puts the keyring slow to confirm a write in place; the returned guard lets its writes go
+    // and puts the in-memory keyring back.
+    auto useSlowToConfirmStore(const std::shared_ptr<RefusingStore::Gate> &gate)
+    {
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, gate](const QString &serviceId) {
+            return std::make_unique<SlowToConfirmStore>(serviceId, vault, gate);
+        });
+        return qScopeGuard([this, gate] {
+            gate->letGo();
+            VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+                return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+            });
+        });
     }
 
     std::optional<QString> password()
@@ -401,19 +426,7 @@ private slots:
         QVERIFY(state->accounts->update(account));
         VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "old-pw");
         auto gate = std::make_shared<RefusingStore::Gate>();
-        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, gate](const QString &serviceId) {
-            return std::make_unique<SlowToConfirmStore>(serviceId, vault, gate);
-        });
-        const auto restore = qScopeGuard([this, gate] {
-            {
-                const std::lock_guard lock(gate->mutex);
-                gate->open = true;
-            }
-            gate->opened.notify_all();
-            VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
-                return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
-            });
-        });
+        const auto restore = useSlowToConfirmStore(gate);
         SyncDriver driver(state, defaultSyncJobFactory(state));
 
         AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
@@ -425,11 +438,7 @@ private slots:
         // The keyring holds the new password; the account still names the old server.
         driver.runSyncNow();
         QTRY_VERIFY(!driver.isReadingPasswords());
-        {
-            const std::lock_guard lock(gate->mutex);
-            gate->open = true;
-        }
-        gate->opened.notify_all();
+        gate->letGo();
         QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(state->accounts->getById("acc")->serverUrl, after.url(QStringLiteral("/")).toString());
 
@@ -538,30 +547,14 @@ private slots:
     {
         const Account account = stored(AccountKind::CalDav);
         auto gate = std::make_shared<RefusingStore::Gate>();
-        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, gate](const QString &serviceId) {
-            return std::make_unique<SlowToConfirmStore>(serviceId, vault, gate);
-        });
-        const auto restore = qScopeGuard([this, gate] {
-            {
-                const std::lock_guard lock(gate->mutex);
-                gate->open = true;
-            }
-            gate->opened.notify_all();
-            VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
-                return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
-            });
-        });
+        const auto restore = useSlowToConfirmStore(gate);
         AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
         dialog.show();
         edit(dialog, 3)->setText("new-pw");
         saveButton(dialog)->click();
         QTRY_COMPARE(password(), std::optional<QString>("new-pw"));
         QVERIFY(state->accounts->remove(account.id));
-        {
-            const std::lock_guard lock(gate->mutex);
-            gate->open = true;
-        }
-        gate->opened.notify_all();
+        gate->letGo();
         QTRY_VERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(messages, QStringList{"Account removed: This account was removed while the form was open. Nothing was "
