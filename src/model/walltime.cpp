@@ -130,3 +130,15 @@ QDate skippedWallDate(const QDateTime &start, const QTime &wall)
         return {};
     return skippedWallDate(start, wall, start.timeZone());
 }
+
+QString localWallTimeText(const QDateTime &instant, const QString &pattern, const QLocale &locale)
+{
+    const QDateTime local = instant.toLocalTime();
+    QString text = locale.toString(local.time(), pattern);
+    if (localWallTimeKind(local.date(), local.time()) == WallTimeKind::Repeated) {
+        const QString abbreviation = local.timeZoneAbbreviation();
+        if (!abbreviation.isEmpty())
+            text += u' ' + abbreviation;
+    }
+    return text;
+}

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
+#include <QString>
 #include <QTime>
 #include <QTimeZone>
 
@@ -36,3 +38,8 @@ bool wallTimeNamesInstant(const QDateTime &instant, const QTimeZone &zone);
 QDate skippedWallDate(const QDateTime &start, const QTime &wall, const QTimeZone &zone);
 // The same for a start in a named zone, in that zone; invalid for any other start.
 QDate skippedWallDate(const QDateTime &start, const QTime &wall);
+
+// The machine's wall time of `instant` in the clock pattern `pattern`, followed by the zone's
+// abbreviation where the clock shows that time twice that day ("1:30 AM EDT", "1:30 AM EST"),
+// so that the two passes can be told apart.
+QString localWallTimeText(const QDateTime &instant, const QString &pattern, const QLocale &locale = QLocale());

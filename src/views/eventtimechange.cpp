@@ -8,20 +8,35 @@
 #include "storage/eventrepository.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
+#include "views/timelinegeometry.h"
+
+namespace {
+
+// The instant of a face (local wall digits held as UTC) moved by days and minutes.
+QDateTime movedFace(const QDateTime &face, int dayDelta, int minuteOffset)
+{
+    const QDateTime moved = face.addDays(dayDelta).addSecs(qint64(minuteOffset) * 60);
+    return localWallTime(moved.date(), moved.time());
+}
+
+} // namespace
 
 QDateTime movedOccurrenceStart(const QDateTime &instanceStart, int dayDelta, int minuteOffset)
 {
-    const QDateTime local = instanceStart.toLocalTime();
-    const QDateTime sameClock = localWallTime(local.date().addDays(dayDelta), local.time());
-    return sameClock.addSecs(qint64(minuteOffset) * 60);
+    return movedFace(timelineStartFace(instanceStart), dayDelta, minuteOffset);
+}
+
+QDateTime resizedEnd(const QDateTime &start, const QDateTime &end, int minuteDelta)
+{
+    const QDateTime moved = movedFace(timelineEndFace(end), 0, minuteDelta);
+    const QDateTime shortest = start.addSecs(15 * 60);
+    return moved < shortest ? shortest : moved;
 }
 
 QDateTime resizedOccurrenceEnd(const Event &stored, const QDateTime &instanceStart, int minuteDelta)
 {
     const qint64 duration = stored.endTime ? stored.startTime.secsTo(*stored.endTime) : 0;
-    const QDateTime end = instanceStart.addSecs(duration + qint64(minuteDelta) * 60);
-    const QDateTime shortest = instanceStart.addSecs(15 * 60);
-    return end < shortest ? shortest : end;
+    return resizedEnd(instanceStart, instanceStart.addSecs(duration), minuteDelta);
 }
 
 void commitEventMove(const ViewActionContext &context, QWidget *parent, const QString &eventId,

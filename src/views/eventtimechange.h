@@ -21,13 +21,18 @@ class EventTimeChange
     Q_DECLARE_TR_FUNCTIONS(EventTimeChange)
 };
 
-// The start of an occurrence moved `dayDelta` calendar days and then `minuteOffset` minutes, in
-// local time: a move across a clock change keeps the clock time, and a clock time the day skips
-// or repeats lands where localWallTime puts it.
+// The start of an occurrence moved `dayDelta` calendar days and `minuteOffset` minutes over the
+// timeline's rows, which are wall-clock times: the local wall time that far from its own, read
+// through localWallTime (a row the clock skips lands after the gap, a repeated one at its first
+// pass).
 QDateTime movedOccurrenceStart(const QDateTime &instanceStart, int dayDelta, int minuteOffset);
 
-// The end of an occurrence whose end was dragged `minuteDelta` minutes: the occurrence's end (its
-// start plus the stored duration) plus the delta, never less than 15 minutes after the start.
+// The end of an occurrence from `start` to `end` whose end was dragged `minuteDelta` minutes over
+// the rows: the wall time of the row the end closes, that far on, read through localWallTime;
+// never less than 15 minutes after the start.
+QDateTime resizedEnd(const QDateTime &start, const QDateTime &end, int minuteDelta);
+// The same for the occurrence of `stored` starting at `instanceStart`, which ends the stored
+// duration later.
 QDateTime resizedOccurrenceEnd(const Event &stored, const QDateTime &instanceStart, int minuteDelta);
 
 // Moves the occurrence of `eventId` starting at `instanceStart` by whole days and minutes

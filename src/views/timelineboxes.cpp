@@ -496,15 +496,20 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
     const int H = input.hourHeight;
     QHash<QString, QColor> colors;
     // The parts lie within the day, so their local times come from the zone's offsets over it;
-    // `timelineDateTimeToY` without a conversion each.
+    // their rows (`timelineStartFace`, `timelineEndFace`) without a conversion each.
     const LocalDates localDates(day.start, day.end);
-    const auto yOf = [&localDates, &input, H](const QDateTime &instant) {
-        const QDate date = localDates.dateOf(instant);
-        if (date < input.date)
+    const auto faceOf = [&localDates](const QDateTime &instant) {
+        return QDateTime(localDates.dateOf(instant), localDates.timeOf(instant), Qt::UTC);
+    };
+    const auto endFaceOf = [&faceOf](const QDateTime &instant) {
+        return std::max(faceOf(instant), faceOf(instant.addMSecs(-1)).addMSecs(1));
+    };
+    const auto yOf = [&input, H](const QDateTime &face) {
+        if (face.date() < input.date)
             return 0;
-        if (date > input.date)
+        if (face.date() > input.date)
             return 24 * H;
-        return timelineMinutesToY(H, localDates.timeOf(instant));
+        return timelineMinutesToY(H, face.time());
     };
 
     QList<TimelineBox> boxes;
@@ -513,8 +518,8 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
         const ClippedPart &part = parts.at(i);
         const Event &original = *part.original;
 
-        const int top = yOf(part.start);
-        int bottom = part.end ? yOf(*part.end) : top;
+        const int top = yOf(faceOf(part.start));
+        int bottom = part.end ? yOf(endFaceOf(*part.end)) : top;
         if (bottom - top < minimumHeight)
             bottom = top + minimumHeight;
         const int count = placement.at(i).columnCount;

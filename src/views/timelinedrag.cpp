@@ -88,6 +88,7 @@ TimelineDragState beginTimelineDrag(const TimelineBox &box, const QPoint &pos)
     TimelineDragState drag;
     drag.eventId = box.eventId;
     drag.instanceStart = box.start;
+    drag.instanceEnd = box.end;
     drag.pressPos = pos;
     drag.pressRect = box.rect;
     drag.mode = isInResizeZone(box.rect, pos.y()) ? DragMode::Resizing : DragMode::Pending;

@@ -26,6 +26,7 @@ struct TimelineDragState
     DragMode mode = DragMode::None;
     QString eventId;
     QDateTime instanceStart;  // start of the pressed occurrence
+    std::optional<QDateTime> instanceEnd;  // and its end, when it has one
     QPoint pressPos;
     QRect pressRect;          // the pressed box
     int minuteOffset = 0;     // minutes moved (Moving) or added to the end (Resizing)

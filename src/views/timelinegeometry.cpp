@@ -22,6 +22,17 @@ int timelineDateTimeToY(int hourHeight, const QDateTime &dateTime, const QDate &
     return timelineMinutesToY(hourHeight, local.time());
 }
 
+QDateTime timelineStartFace(const QDateTime &instant)
+{
+    const QDateTime local = instant.toLocalTime();
+    return QDateTime(local.date(), local.time(), Qt::UTC);
+}
+
+QDateTime timelineEndFace(const QDateTime &instant)
+{
+    return std::max(timelineStartFace(instant), timelineStartFace(instant.addMSecs(-1)).addMSecs(1));
+}
+
 std::optional<Event> clipToDay(const Event &occurrence, const QDate &date)
 {
     const QDateTime dayStart(date, QTime(0, 0), Qt::LocalTime);

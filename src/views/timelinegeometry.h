@@ -28,6 +28,14 @@ int timelineMinutesToY(int hourHeight, const QTime &time);
 // date, 24 hours' height after it.
 int timelineDateTimeToY(int hourHeight, const QDateTime &dateTime, const QDate &date);
 
+// The wall-clock row of an instant, as its local date and time held as UTC digits (a face), so
+// that the rows of the two passes of a repeated hour compare equal. A start opens the row of its
+// own local time; an end closes the row the clock reached just before it, which differs only
+// where the clock goes back at that very instant (an end at 01:00 EST that follows 01:59 EDT
+// closes the 02:00 row).
+QDateTime timelineStartFace(const QDateTime &instant);
+QDateTime timelineEndFace(const QDateTime &instant);
+
 // The part of a timed occurrence that falls on `date` (local midnight to local midnight): a copy
 // whose start is raised to the day's start and whose end is lowered to the day's end. Nothing when
 // it does not touch the day: an occurrence ending exactly at the day's start is not on it, one

@@ -3,6 +3,7 @@
 #include "app/clockformat.h"
 #include "model/walltime.h"
 #include "theme/theme.h"
+#include "views/eventtimechange.h"
 #include "views/localdates.h"
 #include "views/taskdrop.h"
 #include "views/timelinegeometry.h"
@@ -395,15 +396,29 @@ void TimelineWidget::paintDragPreview(QPainter &painter) const
     if (!m_drag.showsPreview())
         return;
     const int H = std::max(1, effectiveHourHeight());
-    const QRect preview = timelineDragPreviewRect(m_drag, H, columnWidth() * m_drag.dayDelta);
+    QRect preview = timelineDragPreviewRect(m_drag, H, columnWidth() * m_drag.dayDelta);
+    // The rows are wall times: the preview shows the time the drop will store, and where a row
+    // the clock skips (or the shortest length) puts it elsewhere, it goes there.
+    const auto shiftTo = [H](const QDateTime &rowFace, const QDateTime &storedFace) {
+        return int(H * (rowFace.secsTo(storedFace) / 60) / 60);
+    };
     QString label;
     if (m_drag.mode == DragMode::Moving) {
-        const int minutes = std::clamp(preview.top() * 60 / H, 0, 1425);
-        label = QLocale().toString(QTime(minutes / 60, minutes % 60), m_timeFormat);
+        const QDateTime start = movedOccurrenceStart(m_drag.instanceStart, m_drag.dayDelta, m_drag.minuteOffset);
+        const QDateTime row = timelineStartFace(m_drag.instanceStart)
+                                  .addDays(m_drag.dayDelta)
+                                  .addSecs(qint64(m_drag.minuteOffset) * 60);
+        preview.translate(0, shiftTo(row, timelineStartFace(start)));
+        label = localWallTimeText(start, m_timeFormat);
         if (m_dayCount > 1) {
             const QDate date = m_startDate.addDays(m_drag.startColumn + m_drag.dayDelta);
             label.prepend(QLocale().toString(date, QStringLiteral("ddd")) + QStringLiteral("  "));
         }
+    } else if (m_drag.instanceEnd) {
+        const QDateTime end = resizedEnd(m_drag.instanceStart, *m_drag.instanceEnd, m_drag.minuteOffset);
+        const QDateTime row = timelineEndFace(*m_drag.instanceEnd).addSecs(qint64(m_drag.minuteOffset) * 60);
+        preview.setHeight(std::max(8, preview.height() + shiftTo(row, timelineEndFace(end))));
+        label = tr("%1 min").arg(m_drag.instanceStart.secsTo(end) / 60);
     } else {
         label = tr("%1 min").arg(std::max(0, preview.height() * 60 / H));
     }
