@@ -3,6 +3,7 @@
 #include "app/occurrencesource.h"
 #include "model/displaytext.h"
 #include "model/overlaplayout.h"
+#include "model/walltime.h"
 #include "theme/theme.h"
 #include "views/localdates.h"
 #include "views/timelinegeometry.h"
@@ -31,6 +32,10 @@ struct ClippedPart
     std::optional<QDateTime> end;
     qint64 startMs = 0;
     qint64 endOrStartMs = 0;
+    // The rows of the part: its local wall times as milliseconds since the epoch read as UTC
+    // digits (`timelineStartFace`, `timelineEndFace`), the end never before the start.
+    qint64 rowStartMs = 0;
+    qint64 rowEndMs = 0;
 };
 
 // The local midnights that bound a date, in milliseconds since the epoch.
@@ -345,10 +350,12 @@ const TimelineTextCache::Text &TimelineTextCache::time(const QDateTime &start, c
     TimeKey key;
     key.startDay = localStart.date().toJulianDay();
     key.startMs = localStart.time().msecsSinceStartOfDay();
+    key.startOffset = localStart.offsetFromUtc();
     if (end && end->isValid() && *end >= start) {
         const QDateTime localEnd = end->toLocalTime();
         key.endDay = localEnd.date().toJulianDay();
         key.endMs = localEnd.time().msecsSinceStartOfDay();
+        key.endOffset = localEnd.offsetFromUtc();
     }
     key.width = width;
     key.height = height;
@@ -399,13 +406,18 @@ QString timelineTimeText(const QDateTime &start, const std::optional<QDateTime> 
     std::optional<QDateTime> localEnd;
     if (end && end->isValid() && *end >= start)
         localEnd = end->toLocalTime();
+    const auto timeText = [&locale, &timeFormat](const QDateTime &local) {
+        return localWallTimeText(local, timeFormat, locale);
+    };
     if (localEnd && localEnd->date() > localStart.date()) {
-        const QString withDay = QStringLiteral("ddd ") + timeFormat;
-        return locale.toString(localStart, withDay) + QStringLiteral(" – ") + locale.toString(*localEnd, withDay);
+        const auto withDay = [&](const QDateTime &local) {
+            return locale.toString(local.date(), QStringLiteral("ddd ")) + timeText(local);
+        };
+        return withDay(localStart) + QStringLiteral(" – ") + withDay(*localEnd);
     }
-    QString text = locale.toString(localStart.time(), timeFormat);
+    QString text = timeText(localStart);
     if (localEnd)
-        text += QStringLiteral(" – ") + locale.toString(localEnd->time(), timeFormat);
+        text += QStringLiteral(" – ") + timeText(*localEnd);
     return text;
 }
 
@@ -413,12 +425,11 @@ QString timelineFittingTimeText(const QDateTime &start, const std::optional<QDat
                                 const QFontMetrics &metrics, int width)
 {
     const QLocale locale;
-    const QDateTime localStart = start.toLocalTime();
+    const QString startText = localWallTimeText(start, timeFormat, locale);
     QStringList forms{timelineTimeText(start, end, timeFormat)};
     if (end && end->isValid() && *end >= start)
-        forms.append(locale.toString(localStart.time(), timeFormat) + QStringLiteral(" – ")
-                     + locale.toString(end->toLocalTime().time(), timeFormat));
-    forms.append(locale.toString(localStart.time(), timeFormat));
+        forms.append(startText + QStringLiteral(" – ") + localWallTimeText(*end, timeFormat, locale));
+    forms.append(startText);
     for (const QString &form : std::as_const(forms)) {
         if (metrics.horizontalAdvance(form) <= width)
             return form;
@@ -467,16 +478,30 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
     }
     if (parts.isEmpty())
         return {};
-    // By start, then end, as the overlap layout orders its entries.
+    // The parts lie within the day, so their local times come from the zone's offsets over it;
+    // their rows (`timelineStartFace`, `timelineEndFace`) without a conversion each.
+    const LocalDates localDates(day.start, day.end);
+    const auto rowMs = [&localDates](const QDateTime &instant) {
+        return QDateTime(localDates.dateOf(instant), localDates.timeOf(instant), Qt::UTC).toMSecsSinceEpoch();
+    };
+    for (ClippedPart &part : parts) {
+        part.rowStartMs = rowMs(part.start);
+        part.rowEndMs = part.rowStartMs;
+        // Where the clock goes back within the part, its end may read before its start.
+        if (part.end)
+            part.rowEndMs = std::max({part.rowStartMs, rowMs(*part.end), rowMs(part.end->addMSecs(-1)) + 1});
+    }
+    // Side by side where they share rows: the rows are wall times, so the two passes of an hour
+    // the clock repeats share them. By start, then end, as the overlap layout orders its entries.
     std::stable_sort(parts.begin(), parts.end(), [](const ClippedPart &a, const ClippedPart &b) {
-        if (a.startMs != b.startMs)
-            return a.startMs < b.startMs;
-        return a.endOrStartMs < b.endOrStartMs;
+        if (a.rowStartMs != b.rowStartMs)
+            return a.rowStartMs < b.rowStartMs;
+        return a.rowEndMs < b.rowEndMs;
     });
     QList<ColumnInterval> intervals;
     intervals.reserve(parts.size());
     for (const ClippedPart &part : std::as_const(parts))
-        intervals.append(ColumnInterval{part.startMs, part.endOrStartMs});
+        intervals.append(ColumnInterval{part.rowStartMs, part.rowEndMs});
     const QList<ColumnPlacement> placement = layoutIntervalColumns(intervals);
 
     TimelineTextCache localCache;
@@ -495,21 +520,10 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
     const int iconAscent = iconMetrics.ascent();
     const int H = input.hourHeight;
     QHash<QString, QColor> colors;
-    // The parts lie within the day, so their local times come from the zone's offsets over it;
-    // their rows (`timelineStartFace`, `timelineEndFace`) without a conversion each.
-    const LocalDates localDates(day.start, day.end);
-    const auto faceOf = [&localDates](const QDateTime &instant) {
-        return QDateTime(localDates.dateOf(instant), localDates.timeOf(instant), Qt::UTC);
-    };
-    const auto endFaceOf = [&faceOf](const QDateTime &instant) {
-        return std::max(faceOf(instant), faceOf(instant.addMSecs(-1)).addMSecs(1));
-    };
-    const auto yOf = [&input, H](const QDateTime &face) {
-        if (face.date() < input.date)
-            return 0;
-        if (face.date() > input.date)
-            return 24 * H;
-        return timelineMinutesToY(H, face.time());
+    const qint64 firstRowMs = input.date.startOfDay(Qt::UTC).toMSecsSinceEpoch();
+    const auto yOf = [firstRowMs, H](qint64 rowMs) {
+        const qint64 minutes = std::clamp<qint64>((rowMs - firstRowMs) / 60000, 0, 24 * 60);
+        return int(H * minutes / 60);
     };
 
     QList<TimelineBox> boxes;
@@ -518,8 +532,8 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
         const ClippedPart &part = parts.at(i);
         const Event &original = *part.original;
 
-        const int top = yOf(faceOf(part.start));
-        int bottom = part.end ? yOf(endFaceOf(*part.end)) : top;
+        const int top = yOf(part.rowStartMs);
+        int bottom = part.end ? yOf(part.rowEndMs) : top;
         if (bottom - top < minimumHeight)
             bottom = top + minimumHeight;
         const int count = placement.at(i).columnCount;

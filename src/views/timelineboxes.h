@@ -128,12 +128,15 @@ private:
         int startMs = 0;
         qint64 endDay = 0;
         int endMs = -1;  // −1: no end
+        int startOffset = 0;  // the passes of a repeated hour show the same times
+        int endOffset = 0;
         int width = 0;
         int height = 0;
         friend bool operator==(const TimeKey &, const TimeKey &) = default;
         friend size_t qHash(const TimeKey &key, size_t seed = 0)
         {
-            return qHashMulti(seed, key.startDay, key.startMs, key.endDay, key.endMs, key.width, key.height);
+            return qHashMulti(seed, key.startDay, key.startMs, key.endDay, key.endMs, key.startOffset, key.endOffset,
+                              key.width, key.height);
         }
     };
     struct TitleKey
@@ -175,7 +178,8 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
                                        const TimelineColumnInput &input, TimelineTextCache *cache = nullptr);
 
 // The text of a box's time line: "9:00 AM – 10:00 AM", or with weekday names ("ddd") on both
-// ends when the end falls on a later local date. Times are shown in local time in `timeFormat`.
+// ends when the end falls on a later local date. Times are shown in local time in `timeFormat`,
+// with the zone's abbreviation where the clock shows them twice that day (`localWallTimeText`).
 QString timelineTimeText(const QDateTime &start, const std::optional<QDateTime> &end, const QString &timeFormat);
 // The longest form of the time line that fits `width` in `metrics`: the whole text, then the times
 // without their weekdays, then the start alone; only a start too wide on its own is elided, and
