@@ -67,18 +67,6 @@ const ReminderPreset kReminderPresets[] = {
 
 const QString kFallbackColor = QStringLiteral("#4285F4");
 
-// The end as the end field shows it: its own wall time, unless the clock goes back within the
-// event so far that the end would read before the start; then (as clock-face digits) the start's
-// wall time plus the event's length.
-QDateTime shownEnd(const QDateTime &localStart, const QDateTime &localEnd)
-{
-    const QDateTime startFace(localStart.date(), localStart.time(), Qt::UTC);
-    const QDateTime endFace(localEnd.date(), localEnd.time(), Qt::UTC);
-    if (endFace >= startFace)
-        return localEnd;
-    return startFace.addSecs(localStart.secsTo(localEnd));
-}
-
 // The colour as a style sheet may take it: the name of a colour QColor reads, else the fallback.
 QString safeColorName(const QString &text)
 {
@@ -154,8 +142,10 @@ QString rsvpStatusLabel(const QString &status)
 
 QDateTime EventFormDialog::defaultStart(const QDateTime &now)
 {
-    const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()), now.timeSpec());
-    const int past = minute.time().minute() % 30;
+    // In real time from `now`, so that a clock in the repeated hour stays on its pass.
+    const QTime clock = now.toLocalTime().time();
+    const QDateTime minute = now.addMSecs(-qint64(clock.second() * 1000 + clock.msec()));
+    const int past = clock.minute() % 30;
     return past == 0 ? minute : minute.addSecs(qint64(30 - past) * 60);
 }
 
@@ -277,12 +267,12 @@ void EventFormDialog::buildUi()
     startPicker = new DateTimePicker(parts.firstDayOfWeek, fields);
     startPicker->setObjectName(QStringLiteral("startPicker"));
     startPicker->setTimeFormat(parts.timeFormat);
-    startPicker->setDateTime(start);
+    startPicker->setInstant(start);
     form->addRow(tr("&Starts"), startPicker);
     endPicker = new DateTimePicker(parts.firstDayOfWeek, fields);
     endPicker->setObjectName(QStringLiteral("endPicker"));
     endPicker->setTimeFormat(parts.timeFormat);
-    endPicker->setDateTime(start.addSecs(3600));
+    endPicker->setInstant(start.addSecs(3600));
     endPicker->setReference(startPicker);
     form->addRow(tr("&Ends"), endPicker);
 
@@ -630,7 +620,7 @@ void EventFormDialog::applyTemplate(const EventTemplate &eventTemplate)
     if (eventTemplate.isAllDay != allDayCheck->isChecked())
         allDayCheck->setChecked(eventTemplate.isAllDay);
     if (eventTemplate.durationMinutes > 0 && !eventTemplate.isAllDay)
-        endPicker->setDateTime(startPicker->dateTime().addSecs(qint64(eventTemplate.durationMinutes) * 60));
+        endPicker->setInstant(startPicker->dateTime().addSecs(qint64(eventTemplate.durationMinutes) * 60));
     if (!eventTemplate.recurrenceRule.isEmpty()) {
         recurrenceRule = eventTemplate.recurrenceRule;
         refreshRepeatButton();
@@ -640,14 +630,20 @@ void EventFormDialog::applyTemplate(const EventTemplate &eventTemplate)
         addReminderRow(minutes);
 }
 
-void EventFormDialog::setTimes(const QDateTime &start, const std::optional<QDateTime> &end)
+void EventFormDialog::setTimes(const QDateTime &start, const std::optional<QDateTime> &end, bool allDay)
 {
     // Set without change notices: the end lets go of the start meanwhile, then takes its new
-    // lower bound from it (never before the start).
+    // lower bound from it (never before the start). Timed values are instants, shown on the
+    // pass of a repeated hour they are at; all-day values are dates.
     endPicker->setReference(nullptr);
-    startPicker->setDateTime(start);
-    if (end)
+    if (allDay)
+        startPicker->setDateTime(start);
+    else
+        startPicker->setInstant(start);
+    if (end && allDay)
         endPicker->setDateTime(*end);
+    else if (end)
+        endPicker->setInstant(*end);
     endPicker->setReference(startPicker);
 }
 
@@ -655,8 +651,9 @@ void EventFormDialog::setStart(const QDateTime &start, int durationMinutes)
 {
     if (!start.isValid())
         return;
-    const QDateTime local = start.toLocalTime();
-    setTimes(local, shownEnd(local, local.addSecs(qint64(durationMinutes) * 60)));
+    // The end that many minutes later in real time: from the first pass of a repeated hour an
+    // hour on is the same wall time on its later pass.
+    setTimes(start, start.addSecs(qint64(durationMinutes) * 60), false);
 }
 
 void EventFormDialog::setAllDay(bool allDay)
@@ -696,14 +693,14 @@ void EventFormDialog::loadEvent(const Event &event)
         const EventDays days = eventDays(event);
         const std::optional<QDateTime> end = event.endTime ? std::optional<QDateTime>(QDateTime(days.last, QTime(0, 0)))
                                                            : std::nullopt;
-        setTimes(QDateTime(days.first, QTime(0, 0)), end);
+        setTimes(QDateTime(days.first, QTime(0, 0)), end, true);
     } else {
         // Without an end the default end stays, unless the start is later: then the end is the
         // start (the end never comes before it).
         const QDateTime start = event.startTime.toLocalTime();
         QDateTime end = event.endTime && event.endTime->isValid() ? event.endTime->toLocalTime()
                                                                    : defaultStart(currentTime()).addSecs(3600);
-        setTimes(start, shownEnd(start, std::max(start, end)));
+        setTimes(start, std::max(start, end), false);
     }
 
     recurrenceRule = event.recurrenceRule;

@@ -68,8 +68,8 @@ public:
     // Switches the form to all-day (or back), as the "All day" box does.
     void setAllDay(bool allDay);
 
-    // The start a new event gets at `now` (local): seconds dropped, then on to the next full or
-    // half hour unless already on one.
+    // The start a new event gets at `now`: seconds dropped, then on to the next full or half
+    // hour of the local clock unless already on one.
     static QDateTime defaultStart(const QDateTime &now);
 
     // The id of the event the last save stored; empty before a save.
@@ -94,7 +94,7 @@ private:
     // read-only, and are kept whole until the user asks for all of them.
     void setNotes(const QString &notes);
     void showAllNotes();
-    void setTimes(const QDateTime &start, const std::optional<QDateTime> &end);
+    void setTimes(const QDateTime &start, const std::optional<QDateTime> &end, bool allDay);
     void save();
 
     bool isEditMode() const { return editedEvent.has_value(); }

@@ -131,6 +131,16 @@ QDate skippedWallDate(const QDateTime &start, const QTime &wall)
     return skippedWallDate(start, wall, start.timeZone());
 }
 
+QDateTime localWallTimeLaterPass(const QDate &date, const QTime &time)
+{
+    if (localWallTimeKind(date, time) != WallTimeKind::Repeated)
+        return {};
+    // A day later the clock has gone back: the difference of the offsets is how long it repeats.
+    const QDateTime first = localWallTime(date, time);
+    const int after = localOffsetAt(first.toMSecsSinceEpoch() + dayMs);
+    return first.addSecs(first.offsetFromUtc() - after);
+}
+
 QString localWallTimeText(const QDateTime &instant, const QString &pattern, const QLocale &locale)
 {
     const QDateTime local = instant.toLocalTime();

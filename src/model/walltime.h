@@ -28,6 +28,10 @@ WallTimeKind zonedWallTimeKind(const QDate &date, const QTime &time, const QTime
 // The same on the machine's clock.
 WallTimeKind localWallTimeKind(const QDate &date, const QTime &time);
 
+// The later pass of a wall time the machine's clock shows twice (01:30 EST on the day New York
+// goes back from 02:00 EDT to 01:00 EST), as a local date-time; invalid for any other wall time.
+QDateTime localWallTimeLaterPass(const QDate &date, const QTime &time);
+
 // Whether the wall time `instant` shows on `zone`'s clock names that instant again: false for
 // the later pass of a repeated hour, which a wall-clock text without an offset cannot name.
 bool wallTimeNamesInstant(const QDateTime &instant, const QTimeZone &zone);

@@ -54,6 +54,28 @@ public:
     }
 };
 
+// The time of day as a field or list entry shows it: with the abbreviation of the pass `instant`
+// is where the clock shows that time twice on `date`.
+QString faceText(const QDate &date, const QTime &time, const QDateTime &instant, const QString &pattern)
+{
+    if (localWallTimeKind(date, time) == WallTimeKind::Repeated)
+        return localWallTimeText(instant, pattern);
+    return QLocale().toString(time, pattern);
+}
+
+// A typed time in one of the typed formats; invalid when none reads it.
+QTime parsedTime(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    for (const QString &format : typedTimeFormats()) {
+        const QTime time = QTime::fromString(text, format);
+        if (time.isValid())
+            return time;
+    }
+    return {};
+}
+
 QString durationSuffix(qint64 seconds)
 {
     const qint64 minutes = seconds / 60;
@@ -94,7 +116,6 @@ DateTimePicker::DateTimePicker(int firstDayOfWeek, QWidget *parent)
     m_timeCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_timeCombo->setMinimumContentsLength(8);
     rebuildTimeItems();
-    selectTime(m_time);
     layout->addWidget(m_timeCombo, 1);
 
     connect(m_dateEdit, &QDateEdit::dateChanged, this, &DateTimePicker::onDateChanged);
@@ -109,18 +130,34 @@ QDate DateTimePicker::date() const
 
 QDateTime DateTimePicker::dateTime() const
 {
-    return instantAt(m_dateEdit->date(), shownTime());
+    return m_allDay ? localWallTime(m_dateEdit->date(), shownTime()) : timedDateTime();
 }
 
 QDateTime DateTimePicker::instantAt(const QDate &date, const QTime &time) const
 {
-    if (m_reference && !m_allDay && !m_reference->m_allDay
-        && (localWallTimeKind(date, time) != WallTimeKind::Single
-            || localWallTimeKind(m_reference->date(), m_reference->m_time) != WallTimeKind::Single)) {
-        const QDateTime face(date, time, Qt::UTC);
-        return m_reference->dateTime().addSecs(m_reference->wallDateTime().secsTo(face));
-    }
+    if (m_laterPass.isValid() && date == m_dateEdit->date() && time == m_time)
+        return m_laterPass;
     return localWallTime(date, time);
+}
+
+QDateTime DateTimePicker::timedDateTime() const
+{
+    return instantAt(m_dateEdit->date(), m_time);
+}
+
+QString DateTimePicker::timeText() const
+{
+    return faceText(m_dateEdit->date(), m_time, timedDateTime(), m_timeFormat);
+}
+
+void DateTimePicker::setFace(const QDate &date, const QTime &time)
+{
+    {
+        const QSignalBlocker blocker(m_dateEdit);
+        m_dateEdit->setDate(date);
+    }
+    m_time = time;
+    m_laterPass = QDateTime();
 }
 
 QTime DateTimePicker::time() const
@@ -140,15 +177,23 @@ void DateTimePicker::setDateTime(const QDateTime &value)
 {
     if (!value.isValid())
         return;
-    {
-        const QSignalBlocker blocker(m_dateEdit);
-        m_dateEdit->setDate(value.date());
-    }
-    m_time = value.time();
+    setFace(value.date(), value.time());
     if (m_reference)
         rebuildTimeItems();
     else
-        selectTime(m_time);
+        selectTime();
+}
+
+void DateTimePicker::setInstant(const QDateTime &instant)
+{
+    if (!instant.isValid())
+        return;
+    const QDateTime local = instant.toLocalTime();
+    setDateTime(local);
+    if (localWallTime(local.date(), local.time()) != local) {
+        m_laterPass = local;
+        selectTime();
+    }
 }
 
 void DateTimePicker::setReference(DateTimePicker *reference)
@@ -165,6 +210,7 @@ void DateTimePicker::setReference(DateTimePicker *reference)
     }
     connect(m_reference, &DateTimePicker::dateTimeChanged, this, &DateTimePicker::onReferenceChanged);
     m_followed = m_reference->wallDateTime();
+    m_followedInstant = m_reference->timedDateTime();
     onReferenceChanged();
 }
 
@@ -192,10 +238,12 @@ void DateTimePicker::rebuildTimeItems()
     }
     const QDate base = m_dateEdit->date();
     for (int offset = 0; offset < 24 * 60; offset += 15) {
+        // The list names each time's first pass, as localWallTime reads a picked time.
         const QTime time = QTime(0, 0).addSecs(offset * 60);
-        QString text = QLocale().toString(time, m_timeFormat);
+        const QDateTime instant = localWallTime(base, time);
+        QString text = faceText(base, time, instant, m_timeFormat);
         if (reference.isValid()) {
-            const qint64 seconds = reference.secsTo(instantAt(base, time));
+            const qint64 seconds = reference.secsTo(instant);
             if (seconds < 0)
                 continue;
             if (seconds > 0)
@@ -206,15 +254,15 @@ void DateTimePicker::rebuildTimeItems()
     const QSignalBlocker blocker(m_timeCombo);
     m_timeCombo->clear();
     m_timeCombo->addItems(entries);
-    selectTime(m_time);
+    selectTime();
 }
 
-void DateTimePicker::selectTime(const QTime &time)
+void DateTimePicker::selectTime()
 {
-    if (!time.isValid())
+    if (!m_time.isValid())
         return;
     const QSignalBlocker blocker(m_timeCombo);
-    const QString text = QLocale().toString(time, m_timeFormat);
+    const QString text = timeText();
     for (int row = 0; row < m_timeCombo->count(); ++row) {
         if (m_timeCombo->itemText(row).startsWith(text)) {
             m_timeCombo->setCurrentIndex(row);
@@ -232,70 +280,89 @@ void DateTimePicker::onTimeCommit()
         text.truncate(parenthesis);
     text = text.trimmed();
 
-    QTime typed;
-    if (!text.isEmpty()) {
-        for (const QString &format : typedTimeFormats()) {
-            typed = QTime::fromString(text, format);
-            if (typed.isValid())
-                break;
-        }
+    // A time the clock shows twice may carry the abbreviation of its pass, as the field shows
+    // it: the later pass's names that pass, anything else the first.
+    QTime typed = parsedTime(text);
+    QDateTime later;
+    const qsizetype space = text.lastIndexOf(u' ');
+    if (!typed.isValid() && space > 0) {
+        typed = parsedTime(text.left(space).trimmed());
+        const QDateTime laterPass = localWallTimeLaterPass(m_dateEdit->date(), typed);
+        if (laterPass.isValid() && laterPass.timeZoneAbbreviation() == text.mid(space + 1))
+            later = laterPass;
     }
     if (!typed.isValid()) {
-        selectTime(m_time);
+        selectTime();
         return;
     }
 
+    QDate date = m_dateEdit->date();
     if (m_reference) {
         const QDateTime reference = m_reference->dateTime();
-        const QDateTime candidate = instantAt(m_dateEdit->date(), typed);
+        const QDateTime candidate = later.isValid() ? later : localWallTime(date, typed);
         if (reference.isValid() && candidate < reference) {
-            {
-                const QSignalBlocker blocker(m_dateEdit);
-                m_dateEdit->setDate(m_reference->date());
-            }
+            date = m_reference->date();
             typed = m_reference->shownTime();
-            m_time = typed;
-            rebuildTimeItems();
+            later = m_reference->m_allDay ? QDateTime() : m_reference->m_laterPass;
         }
     }
-    m_time = typed;
-    selectTime(m_time);
+    setFace(date, typed);
+    m_laterPass = later;
+    if (m_reference)
+        rebuildTimeItems();
+    else
+        selectTime();
     emit dateTimeChanged(dateTime());
 }
 
 void DateTimePicker::onDateChanged(const QDate &)
 {
+    m_laterPass = QDateTime();
     if (m_reference)
         rebuildTimeItems();
+    else
+        selectTime();
     emit dateTimeChanged(dateTime());
 }
 
 void DateTimePicker::onReferenceChanged()
 {
     if (m_reference) {
-        // Moved by as much as the reference moved, earlier or later; its own time of day and
-        // date are kept through the reference's all-day switch.
+        // Moved by as much as the reference moved on the clock face, earlier or later; its own
+        // time of day and date are kept through the reference's all-day switch. Where a time on
+        // either side is one the clock skips or repeats, the faces do not keep the length: the
+        // picker then keeps the real time from the reference's instant.
         const QDateTime followed = m_reference->wallDateTime();
+        const QDateTime followedInstant = m_reference->timedDateTime();
         const qint64 moved = m_followed.isValid() ? m_followed.secsTo(followed) : 0;
-        m_followed = followed;
         if (moved != 0) {
             const QDateTime own = wallDateTime().addSecs(moved);
-            if (own.isValid()) {
-                const QSignalBlocker blocker(m_dateEdit);
-                m_dateEdit->setMinimumDate(std::min(own.date(), m_dateEdit->minimumDate()));
-                m_dateEdit->setDate(own.date());
-                m_time = own.time();
+            const auto single = [](const QDateTime &face) {
+                return localWallTimeKind(face.date(), face.time()) == WallTimeKind::Single;
+            };
+            const bool keepsLength = !m_allDay && !m_reference->m_allDay && m_followedInstant.isValid()
+                && !(single(m_followed) && single(followed) && single(wallDateTime()) && single(own));
+            QDateTime instant;
+            if (keepsLength)
+                instant = followedInstant.addSecs(m_followedInstant.secsTo(timedDateTime())).toLocalTime();
+            const QDateTime face = instant.isValid() ? instant : own;
+            if (face.isValid()) {
+                m_dateEdit->setMinimumDate(std::min(face.date(), m_dateEdit->minimumDate()));
+                setFace(face.date(), face.time());
+                if (instant.isValid() && localWallTime(instant.date(), instant.time()) != instant)
+                    m_laterPass = instant;
             }
         }
+        m_followed = followed;
+        m_followedInstant = followedInstant;
         const QDateTime reference = m_reference->dateTime();
         if (reference.isValid()) {
             // Not blocked: a date the edit moves up to its new minimum arrives at onDateChanged.
             m_dateEdit->setMinimumDate(m_reference->date());
-            const QDateTime own = instantAt(m_dateEdit->date(), m_time);
-            if (own < reference) {
-                const QSignalBlocker blocker(m_dateEdit);
-                m_dateEdit->setDate(m_reference->date());
-                m_time = m_reference->shownTime();
+            if (timedDateTime() < reference) {
+                setFace(m_reference->date(), m_reference->shownTime());
+                if (!m_reference->m_allDay)
+                    m_laterPass = m_reference->m_laterPass;
             }
         }
     }

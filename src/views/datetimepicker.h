@@ -23,14 +23,16 @@ public:
 
     QDate date() const;
     // The date with the committed time, or midnight when all-day; local time, as localWallTime
-    // reads it. Where this time or the reference's is one the clock skips or repeats, it is the
-    // reference's instant plus the length between their clock faces, so that an end keeps the
-    // length it shows.
+    // reads it, unless the picker holds the later pass of a repeated time (see setInstant).
     QDateTime dateTime() const;
     // The committed time of day as shown, also while all-day.
     QTime time() const;
-    // Takes the value without announcing it; an invalid value is ignored.
+    // Takes the value's date and time without announcing them; an invalid value is ignored.
     void setDateTime(const QDateTime &value);
+    // Shows the local date and time of an instant, without announcing it; where that is the later
+    // pass of a time the clock repeats (which localWallTime does not read it as), the picker
+    // holds the instant until the user picks another date or time. Invalid is ignored.
+    void setInstant(const QDateTime &instant);
     // Hides the time list while set; the committed time comes back when cleared.
     void setAllDay(bool allDay);
     bool isAllDay() const { return m_allDay; }
@@ -54,11 +56,20 @@ private slots:
 
 private:
     void rebuildTimeItems();
-    void selectTime(const QTime &time);
+    // Shows the committed time in the field, and selects its entry when the list has one.
+    void selectTime();
     // The date with the committed time, also while all-day, as clock-face digits in UTC.
     QDateTime wallDateTime() const;
-    // The instant the date and time name, as dateTime() reads its own.
+    // The instant the date and time name, as dateTime() reads its own: the held later pass for
+    // the held date and time, else through localWallTime.
     QDateTime instantAt(const QDate &date, const QTime &time) const;
+    // The instant of the date and committed time, also while all-day.
+    QDateTime timedDateTime() const;
+    // The committed time as the field shows it, with the abbreviation of its pass where the
+    // clock shows it twice.
+    QString timeText() const;
+    // A new date and time of the user's: no later pass is held any more.
+    void setFace(const QDate &date, const QTime &time);
     // The time of day shown: the committed time, or midnight when all-day.
     QTime shownTime() const { return m_allDay ? QTime(0, 0) : m_time; }
 
@@ -68,6 +79,10 @@ private:
     QString m_timeFormat = QStringLiteral("h:mm AP");
     bool m_allDay = false;
     QPointer<DateTimePicker> m_reference;
-    // The reference's wall date-time this picker last followed.
+    // The later pass of a repeated time that the date and committed time stand for; invalid
+    // when they are read through localWallTime.
+    QDateTime m_laterPass;
+    // The reference's wall date-time this picker last followed, and its instant then.
     QDateTime m_followed;
+    QDateTime m_followedInstant;
 };

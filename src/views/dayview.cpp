@@ -4,6 +4,7 @@
 #include "app/occurrencesource.h"
 #include "app/selection.h"
 #include "app/viewsettings.h"
+#include "model/walltime.h"
 #include "storage/calendar.h"
 #include "views/alldaystrip.h"
 #include "views/eventactions.h"
@@ -231,6 +232,7 @@ void DayView::createEventAt(const QTime &time)
     const auto &newEvent = formsPort().newEvent;
     if (!newEvent || !time.isValid() || m_occurrences->calendarList().isEmpty())
         return;
-    const QDateTime start(m_date, time, Qt::LocalTime);
+    // The row is a wall time: a repeated one is its first pass, a skipped one after the gap.
+    const QDateTime start = localWallTime(m_date, time);
     newEvent(start, start.addSecs(3600), false);
 }

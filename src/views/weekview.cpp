@@ -6,6 +6,7 @@
 #include "app/selection.h"
 #include "app/viewsettings.h"
 #include "model/datetexts.h"
+#include "model/walltime.h"
 #include "storage/calendar.h"
 #include "views/alldaystrip.h"
 #include "views/eventactions.h"
@@ -276,7 +277,8 @@ void WeekView::createEventAt(const QDate &date, const QTime &time)
     const auto &newEvent = formsPort().newEvent;
     if (!newEvent || m_occurrences->calendarList().isEmpty())
         return;
-    const QDateTime start(date, time, Qt::LocalTime);
+    // The row is a wall time: a repeated one is its first pass, a skipped one after the gap.
+    const QDateTime start = localWallTime(date, time);
     newEvent(start, start.addSecs(3600), false);
 }
 

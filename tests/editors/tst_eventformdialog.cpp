@@ -91,6 +91,29 @@ const QString kStoredText = QStringLiteral(
     "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT10M\r\nDESCRIPTION:Reminder\r\nEND:VALARM\r\n"
     "END:VEVENT\r\nEND:VCALENDAR\r\n");
 
+// Types `text` into a picker's time field and leaves it with Tab, as a user enters a time (Enter
+// would press the form's OK button).
+void typeTime(QWidget &form, const char *picker, const QString &text)
+{
+    QLineEdit *edit = child<DateTimePicker>(form, QString::fromLatin1(picker))->timeCombo()->lineEdit();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTRY_VERIFY(!edit->hasFocus());
+}
+
+QString shownTime(QWidget &form, const char *picker)
+{
+    return child<DateTimePicker>(form, QString::fromLatin1(picker))->timeCombo()->currentText();
+}
+
+void clickOk(QDialog &dialog)
+{
+    QTest::mouseClick(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
 void pressOk(QDialog &dialog)
 {
     dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
@@ -140,6 +163,10 @@ private slots:
     void endKeepsTheLength();
     void clockChangeDayTimes_data() { addClockChangeRows(); }
     void clockChangeDayTimes();
+    void endIsTheWallTimeShown_data();
+    void endIsTheWallTimeShown();
+    void durationFromTheRepeatedHour_data();
+    void durationFromTheRepeatedHour();
     void moveIsAllOrNothing();
     void largeInputsAreKept();
     void longNotesAreKeptWhole_data();
@@ -1166,6 +1193,142 @@ void TestEventFormDialog::clockChangeDayTimes()
         QCOMPARE(renamed.endTime->toUTC(), pass.addSecs(1800));
     }
     QCOMPARE(messages.size(), 0);
+}
+
+void TestEventFormDialog::endIsTheWallTimeShown_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("start");  // typed
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QDateTime>("storedStart");
+    QTest::addColumn<QDateTime>("storedEnd");
+    QTest::addColumn<QString>("shownStart");  // when opened again
+    QTest::addColumn<QString>("shownEnd");
+    const auto utc = [](const QDate &date, int hour, int minute) { return QDateTime(date, QTime(hour, minute), Qt::UTC); };
+    const QDate newYork(2027, 11, 7);
+    const QDate berlin(2027, 10, 31);
+    const QDate ordinary(2027, 3, 10);
+    QTest::newRow("New York autumn, 1:30 to 2:30")
+        << QByteArray("America/New_York") << newYork << QStringLiteral("1:30 AM") << QStringLiteral("2:30 AM")
+        << utc(newYork, 5, 30) << utc(newYork, 7, 30) << QStringLiteral("1:30 AM EDT") << QStringLiteral("2:30 AM");
+    QTest::newRow("New York autumn, 1:00 to 3:00")
+        << QByteArray("America/New_York") << newYork << QStringLiteral("1:00 AM") << QStringLiteral("3:00 AM")
+        << utc(newYork, 5, 0) << utc(newYork, 8, 0) << QStringLiteral("1:00 AM EDT") << QStringLiteral("3:00 AM");
+    QTest::newRow("New York autumn, the later 1:45 typed")
+        << QByteArray("America/New_York") << newYork << QStringLiteral("1:30 AM") << QStringLiteral("1:45 AM EST")
+        << utc(newYork, 5, 30) << utc(newYork, 6, 45) << QStringLiteral("1:30 AM EDT") << QStringLiteral("1:45 AM EST");
+    QTest::newRow("Berlin autumn, 2:30 to 3:30")
+        << QByteArray("Europe/Berlin") << berlin << QStringLiteral("2:30 AM") << QStringLiteral("3:30 AM")
+        << utc(berlin, 0, 30) << utc(berlin, 2, 30) << QStringLiteral("2:30 AM CEST") << QStringLiteral("3:30 AM");
+    QTest::newRow("New York ordinary, 1:30 to 2:30")
+        << QByteArray("America/New_York") << ordinary << QStringLiteral("1:30 AM") << QStringLiteral("2:30 AM")
+        << utc(ordinary, 6, 30) << utc(ordinary, 7, 30) << QStringLiteral("1:30 AM") << QStringLiteral("2:30 AM");
+}
+
+// A start and an end typed on the day the clock goes back are stored at the wall times the form
+// showed, read as every wall time is (a repeated one as its first pass, unless the later pass is
+// named), and the form opened again shows them.
+void TestEventFormDialog::endIsTheWallTimeShown()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, date);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QDateTime, storedStart);
+    QFETCH(QDateTime, storedEnd);
+    QFETCH(QString, shownStart);
+    QFETCH(QString, shownEnd);
+    const SystemZone inZone(zone);
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    auto dialog = form();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClicks(child<QLineEdit>(*dialog, "titleEdit"), QStringLiteral("Night shift"));
+    child<DateTimePicker>(*dialog, "startPicker")->dateEdit()->setDate(date);
+    typeTime(*dialog, "startPicker", start);
+    typeTime(*dialog, "endPicker", end);
+    QCOMPARE(shownTime(*dialog, "endPicker"), shownEnd);
+    clickOk(*dialog);
+    QCOMPARE(messages.size(), 0);
+    QCOMPARE(events->getForCalendar(QStringLiteral("c")).size(), 1);
+    const Event stored = events->getForCalendar(QStringLiteral("c")).constFirst();
+    QCOMPARE(stored.startTime.toUTC(), storedStart);
+    QCOMPARE(stored.endTime->toUTC(), storedEnd);
+
+    auto reopened = form(stored);
+    QCOMPARE(shownTime(*reopened, "startPicker"), shownStart);
+    QCOMPARE(shownTime(*reopened, "endPicker"), shownEnd);
+    // Saved again untouched, it stays where it is.
+    child<QLineEdit>(*reopened, "titleEdit")->setText(QStringLiteral("Night shift, again"));
+    clickOk(*reopened);
+    const Event again = *events->getById(stored.id);
+    QCOMPARE(again.startTime.toUTC(), storedStart);
+    QCOMPARE(again.endTime->toUTC(), storedEnd);
+}
+
+void TestEventFormDialog::durationFromTheRepeatedHour_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("start");  // the first pass of a repeated hour, or an ordinary time
+    QTest::addColumn<QString>("from");     // "template", "new at" (the default hour of a new event there) or "clock"
+    QTest::addColumn<QString>("shownStart");
+    QTest::addColumn<QString>("shownEnd");
+    const QDateTime berlin(QDate(2027, 10, 31), QTime(0, 30), Qt::UTC);  // 02:30 CEST
+    const QDateTime newYork(QDate(2027, 11, 7), QTime(5, 30), Qt::UTC);  // 01:30 EDT
+    const QDateTime ordinary(QDate(2027, 10, 27), QTime(0, 30), Qt::UTC); // 02:30 CEST, no change
+    for (const char *from : {"template", "new at", "clock"}) {
+        const QString how = QString::fromLatin1(from);
+        QTest::newRow(qPrintable(QStringLiteral("Berlin autumn, ") + how))
+            << QByteArray("Europe/Berlin") << berlin << how << QStringLiteral("2:30 AM CEST")
+            << QStringLiteral("2:30 AM CET");
+        QTest::newRow(qPrintable(QStringLiteral("New York autumn, ") + how))
+            << QByteArray("America/New_York") << newYork << how << QStringLiteral("1:30 AM EDT")
+            << QStringLiteral("1:30 AM EST");
+        QTest::newRow(qPrintable(QStringLiteral("Berlin ordinary, ") + how))
+            << QByteArray("Europe/Berlin") << ordinary << how << QStringLiteral("2:30 AM") << QStringLiteral("3:30 AM");
+    }
+}
+
+// An end worked out as the start plus a length (a 60-minute template, the hour a new event gets)
+// is that long after the start in real time: from the first pass of a repeated hour it is the
+// same wall time on the later pass, which the form tells apart, and which is stored.
+void TestEventFormDialog::durationFromTheRepeatedHour()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, start);
+    QFETCH(QString, from);
+    QFETCH(QString, shownStart);
+    QFETCH(QString, shownEnd);
+    const SystemZone inZone(zone);
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    EventTemplate hour;
+    hour.id = QStringLiteral("hour");
+    hour.name = QStringLiteral("Hour");
+    hour.title = QStringLiteral("Call");
+    hour.durationMinutes = 60;
+    QVERIFY(templateStore->insert(hour));
+    chosenTemplate = hour.id;
+    now = start.addSecs(-23 * 60).toLocalTime();
+    auto dialog = form();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    if (from == QLatin1String("template")) {
+        dialog->setStart(start, 30);
+        QTest::mouseClick(child<QPushButton>(*dialog, "templateButton"), Qt::LeftButton);
+    } else if (from == QLatin1String("new at")) {
+        dialog->setStart(start, 60);
+        QTest::keyClicks(child<QLineEdit>(*dialog, "titleEdit"), QStringLiteral("Call"));
+    } else {
+        QTest::keyClicks(child<QLineEdit>(*dialog, "titleEdit"), QStringLiteral("Call"));
+    }
+    QCOMPARE(shownTime(*dialog, "startPicker"), shownStart);
+    QCOMPARE(shownTime(*dialog, "endPicker"), shownEnd);
+    clickOk(*dialog);
+    QCOMPARE(messages.size(), 0);
+    const Event stored = events->getForCalendar(QStringLiteral("c")).constFirst();
+    QCOMPARE(stored.startTime.toUTC(), start);
+    QCOMPARE(stored.endTime->toUTC(), start.addSecs(3600));
 }
 
 CALENDAR_TEST_MAIN(TestEventFormDialog)

@@ -1,12 +1,14 @@
 // The rows of the day and week timelines are wall-clock times, also on the days the clocks change:
 // a drag or a resize lands at the wall time of the row it was dropped on, and events that share
 // rows stand side by side, through the mouse on the views as the window builds them.
+#include "app/occurrencesource.h"
 #include "app/statefixture.h"
 #include "storage/eventrepository.h"
 #include "support/machinezone.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/dayview.h"
+#include "views/formsport.h"
 #include "views/timelinewidget.h"
 #include "views/weekview.h"
 
@@ -73,20 +75,22 @@ private slots:
     {
         window.reset();
         fixture.reset();
-        zone.reset();
+        machineZone.reset();
     }
 
     void dropLandsOnItsRow_data();
     void dropLandsOnItsRow();
     void sharedRowsStandSideBySide_data();
     void sharedRowsStandSideBySide();
+    void newEventAtItsRow_data();
+    void newEventAtItsRow();
 
 private:
     // The machine in `zoneId`, a state over a fresh database and the day view (or the week view)
     // of `date` in a shown window.
     TimelineWidget *showView(const QByteArray &zoneId, const QDate &date, bool week)
     {
-        zone = std::make_unique<MachineZone>(zoneId);
+        machineZone = std::make_unique<MachineZone>(zoneId);
         fixture = std::make_unique<StateFixture>();
         state = fixture->open();
         if (!fixture->initialized)
@@ -123,7 +127,7 @@ private:
         return changed.wait(2000);
     }
 
-    std::unique_ptr<MachineZone> zone;
+    std::unique_ptr<MachineZone> machineZone;
     std::unique_ptr<StateFixture> fixture;
     AppState *state = nullptr;
     std::unique_ptr<QMainWindow> window;
@@ -177,7 +181,7 @@ void TestTimelineRows::dropLandsOnItsRow_data()
             << QTime(0, 30) << QTime(3, 30) << utc(2027, 3, 10, 8, 30) << utc(2027, 3, 10, 9, 0);
         QTest::newRow(name("New York ordinary, end to 03:00"))
             << newYork << QDate(2027, 3, 10) << true << utc(2027, 3, 10, 5, 0) << utc(2027, 3, 10, 6, 0)
-            << QTime(0, 0) << QTime(3, 0) << utc(2027, 3, 10, 5, 0) << utc(2027, 3, 10, 8, 0);
+            << QTime(1, 0) << QTime(3, 0) << utc(2027, 3, 10, 5, 0) << utc(2027, 3, 10, 8, 0);
         // 28 Mar 2027: Berlin goes from 02:00 CET to 03:00 CEST; 31 Oct back from 03:00 CEST to 02:00 CET.
         QTest::newRow(name("Berlin spring, to 03:30"))
             << berlin << QDate(2027, 3, 28) << false << utc(2027, 3, 27, 23, 30) << utc(2027, 3, 28, 0, 0)
@@ -283,6 +287,49 @@ void TestTimelineRows::sharedRowsStandSideBySide()
     else
         QCOMPARE(a.first().width(), b.first().width());
     QCOMPARE(a.first().width() < timeline->columnWidth() / 2 + 1, shareRows);
+}
+
+void TestTimelineRows::newEventAtItsRow_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QTime>("row");
+    QTest::addColumn<QDateTime>("start");
+    for (const bool week : {false, true}) {
+        const auto name = [week](const char *what) {
+            return QByteArray(week ? "week view, " : "day view, ") + what;
+        };
+        QTest::newRow(name("Berlin autumn, the repeated 02:30"))
+            << QByteArray("Europe/Berlin") << QDate(2027, 10, 31) << QTime(2, 30) << utc(2027, 10, 31, 0, 30);
+        QTest::newRow(name("New York autumn, the repeated 01:30"))
+            << QByteArray("America/New_York") << QDate(2027, 11, 7) << QTime(1, 30) << utc(2027, 11, 7, 5, 30);
+        QTest::newRow(name("New York spring, the skipped 02:30"))
+            << QByteArray("America/New_York") << QDate(2027, 3, 14) << QTime(2, 30) << utc(2027, 3, 14, 7, 30);
+        QTest::newRow(name("Berlin ordinary, 02:30"))
+            << QByteArray("Europe/Berlin") << QDate(2027, 10, 27) << QTime(2, 30) << utc(2027, 10, 27, 0, 30);
+    }
+}
+
+// A double click on an empty row asks for a new event at that row's wall time, an hour long.
+void TestTimelineRows::newEventAtItsRow()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, date);
+    QFETCH(QTime, row);
+    QFETCH(QDateTime, start);
+    const bool week = QByteArray(QTest::currentDataTag()).startsWith("week");
+    TimelineWidget *timeline = showView(zone, date, week);
+    QVERIFY(timeline);
+    const FormsPort saved = formsPort();
+    QList<QDateTime> asked;
+    formsPort().newEvent = [&asked](const QDateTime &from, const QDateTime &to, bool) { asked = {from, to}; };
+    const int column = int(timeline->startDate().daysTo(date));
+    const QPoint at(64 + timeline->columnWidth() * column + timeline->columnWidth() / 2, timeline->minutesToY(row) + 2);
+    QTest::mouseDClick(timeline, Qt::LeftButton, Qt::NoModifier, at);
+    formsPort() = saved;
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(0).toUTC(), start);
+    QCOMPARE(asked.at(1).toUTC(), start.addSecs(3600));
 }
 
 CALENDAR_TEST_MAIN(TestTimelineRows)
