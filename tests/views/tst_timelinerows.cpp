@@ -11,6 +11,7 @@
 #include "views/formsport.h"
 #include "views/timelinewidget.h"
 #include "views/weekview.h"
+#include "dayviewtestdata.h"
 
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -23,20 +24,6 @@ namespace {
 QDateTime utc(int year, int month, int day, int hour, int minute)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
-}
-
-Event storedEvent(const QString &id, const QDateTime &start, const QDateTime &end)
-{
-    Event event;
-    event.id = id;
-    event.uid = id;
-    event.calendarId = QStringLiteral("velmora-personal-default");
-    event.title = id;
-    event.startTime = start;
-    event.endTime = end;
-    event.created = QDateTime::currentDateTimeUtc();
-    event.lastModified = event.created;
-    return event;
 }
 
 void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -115,16 +102,6 @@ private:
         if (!QTest::qWaitForWindowExposed(window.get()))
             return nullptr;
         return timeline;
-    }
-
-    bool insert(const QList<Event> &events)
-    {
-        QSignalSpy changed(state->occurrences, &OccurrenceSource::changed);
-        for (const Event &event : events) {
-            if (!state->events->insert(event))
-                return false;
-        }
-        return changed.wait(2000);
     }
 
     std::unique_ptr<MachineZone> machineZone;
@@ -214,7 +191,7 @@ void TestTimelineRows::dropLandsOnItsRow()
     const bool week = QByteArray(QTest::currentDataTag()).startsWith("week");
     TimelineWidget *timeline = showView(zone, date, week);
     QVERIFY(timeline);
-    QVERIFY(insert({storedEvent(QStringLiteral("talk"), start, end)}));
+    QVERIFY(insertEvents(state, {storedEvent(QStringLiteral("talk"), start, end)}));
     const QList<QRect> boxes = boxesOf(timeline, QStringLiteral("talk"));
     QCOMPARE(boxes.size(), 1);
     const QRect box = boxes.first();
@@ -271,7 +248,7 @@ void TestTimelineRows::sharedRowsStandSideBySide()
     const bool week = QByteArray(QTest::currentDataTag()).startsWith("week");
     TimelineWidget *timeline = showView(zone, date, week);
     QVERIFY(timeline);
-    QVERIFY(insert({storedEvent(QStringLiteral("first"), first, first.addSecs(1800)),
+    QVERIFY(insertEvents(state, {storedEvent(QStringLiteral("first"), first, first.addSecs(1800)),
                     storedEvent(QStringLiteral("second"), second, second.addSecs(1800))}));
     const QList<QRect> a = boxesOf(timeline, QStringLiteral("first"));
     const QList<QRect> b = boxesOf(timeline, QStringLiteral("second"));
