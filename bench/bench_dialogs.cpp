@@ -3,7 +3,8 @@
 //     writer), against its floor in the same run: the occurrence source's load of that range and
 //     a bare loop drawing the same lines (time and title, detail) into a PDF writer;
 //   - a three-letter search over all time and every calendar, as the search worker runs it,
-//     against the same statement stepped through the SQLite C API;
+//     against the same statement stepped through the SQLite C API, and as Find Events asks it
+//     over "All time" and "Next 30 days", series found by their occurrences;
 //   - opening Preferences with 500 calendars (built and laid out, then closed).
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
@@ -65,7 +66,11 @@ struct Fixture
     EventSearchScope searchScope() const
     {
         const QDateTime now = QDateTime::currentDateTime();
-        return {now.addDays(-3650), now.addDays(3650), allCalendarIds()};
+        EventSearchScope scope;
+        scope.from = now.addDays(-3650);
+        scope.to = now.addDays(3650);
+        scope.calendarIds = allCalendarIds();
+        return scope;
     }
 
     QStringList allCalendarIds() const
@@ -173,6 +178,27 @@ void BM_SearchThreeLetters(benchmark::State &state)
     state.counters["rows"] = double(found);
 }
 
+// The same search as Find Events asks it, series found by their occurrences and shown at their
+// next one: over "All time" without bounds (argument 0) and over "Next 30 days" (1), where every
+// series begun earlier is looked up in the range.
+void BM_SearchSeriesRanges(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    EventRepository &events = *f.state->events;
+    const QDateTime now = QDateTime::currentDateTime();
+    EventSearchScope scope;
+    if (state.range(0) == 1) {
+        scope.from = now;
+        scope.to = now.addDays(30);
+    }
+    scope.calendarIds = f.allCalendarIds();
+    scope.shownFrom = now;
+    qsizetype found = 0;
+    for (auto _ : state)
+        found = events.search(searchText, searchLimit, scope).size();
+    state.counters["rows"] = double(found);
+}
+
 // The floor: the store's statement stepped through the C API, every column read as text.
 void BM_SearchThreeLettersFloor(benchmark::State &state)
 {
@@ -253,6 +279,7 @@ BENCHMARK(BM_AgendaPdf)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_AgendaPdfFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SearchThreeLetters)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SearchThreeLettersFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_SearchSeriesRanges)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_OpenPreferences)->Arg(500)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 int main(int argc, char **argv)

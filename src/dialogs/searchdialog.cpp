@@ -29,6 +29,8 @@
 namespace {
 
 constexpr int debounceMs = 200;
+// The start of the occurrence a series' row shows; null on other rows.
+constexpr int occurrenceStartRole = Qt::UserRole + 1;
 const QString missingCalendarColor = QStringLiteral("#cccccc");
 
 // Rows whose text the list elides show the whole text as their tooltip; whole ones show none.
@@ -73,7 +75,8 @@ std::pair<QDateTime, QDateTime> searchRange(SearchDialog::Range range, const QDa
     case SearchDialog::Range::AllTime:
         break;
     }
-    return {now.addDays(-3650), now.addDays(3650)};
+    // Whatever year a series began or an event was: no bounds.
+    return {QDateTime(), QDateTime()};
 }
 
 } // namespace
@@ -220,6 +223,7 @@ void SearchDialog::runSearch()
     scope.from = from;
     scope.to = to;
     scope.calendarIds = QStringList(m_tickedCalendarIds.cbegin(), m_tickedCalendarIds.cend());
+    scope.shownFrom = now();
     m_awaitedSerial = m_parts.search->request(text, resultLimit, scope);
 }
 
@@ -266,6 +270,7 @@ QListWidgetItem *SearchDialog::buildResultItem(const Event &event, const QHash<Q
     auto *item = new QListWidgetItem(Theme::colorDotIcon(hasCalendar ? calendar->color : missingCalendarColor),
                                      lines.join(QLatin1Char('\n')));
     item->setData(Qt::UserRole, event.id);
+    item->setData(occurrenceStartRole, event.recurrenceId.isEmpty() ? QDateTime() : event.startTime);
     return item;
 }
 
@@ -274,9 +279,16 @@ void SearchDialog::showEventPopover(QListWidgetItem *item)
     const QString id = item ? item->data(Qt::UserRole).toString() : QString();
     if (id.isEmpty() || !m_parts.events || !m_parts.showEventDetails)
         return;
-    const std::optional<Event> event = liveStoredEvent(*m_parts.events, id);
+    std::optional<Event> event = liveStoredEvent(*m_parts.events, id);
     if (!event)
         return;
+    // A series found at one of its occurrences shows that occurrence's times.
+    const QDateTime occurrenceStart = item->data(occurrenceStartRole).toDateTime();
+    if (occurrenceStart.isValid() && !event->recurrenceRule.isEmpty()) {
+        if (event->endTime)
+            event->endTime = occurrenceStart.addMSecs(event->startTime.msecsTo(*event->endTime));
+        event->startTime = occurrenceStart;
+    }
     const QRect row = m_resultList->visualItemRect(item);
     const QPoint corner = m_resultList->viewport()->mapToGlobal(row.topRight());
     m_parts.showEventDetails(*event, QRect(corner, QSize(1, row.height())), this);
@@ -287,6 +299,6 @@ void SearchDialog::activate(QListWidgetItem *item)
     const QString id = item ? item->data(Qt::UserRole).toString() : QString();
     if (id.isEmpty() || !m_parts.events || !liveStoredEvent(*m_parts.events, id))
         return;
-    emit eventActivated(id);
+    emit eventActivated(id, item->data(occurrenceStartRole).toDateTime());
     accept();
 }

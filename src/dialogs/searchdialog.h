@@ -40,7 +40,8 @@ struct SearchDialogParts
 };
 
 // "Search": finds stored events by a piece of their title, location or notes, within a range of
-// start times and the ticked calendars (both part of the query, before its limit of 300), 200 ms
+// start times (a series by its occurrences, shown at its next one in the range) and the ticked
+// calendars (both part of the query, before its limit of 300), 200 ms
 // after the last change. A click shows the event's details; activating a row emits
 // `eventActivated` and closes the dialog. Stale answers are dropped. GUI thread only.
 class SearchDialog : public QDialog
@@ -57,7 +58,8 @@ public:
     static constexpr int resultLimit = 300;
 
 signals:
-    void eventActivated(const QString &eventId);
+    // A series' row gives the start of the occurrence it shows; other rows a null time.
+    void eventActivated(const QString &eventId, const QDateTime &occurrenceStart);
 
 private:
     void runSearch();

@@ -1081,11 +1081,13 @@ void MainWindow::openInvitations()
     dialog.exec();
 }
 
-void MainWindow::jumpToEvent(const QString &eventId)
+void MainWindow::jumpToEvent(const QString &eventId, const QDateTime &occurrenceStart)
 {
-    const std::optional<Event> event = liveStoredEvent(*appState->events, eventId);
+    std::optional<Event> event = liveStoredEvent(*appState->events, eventId);
     if (!event)
         return;
+    if (occurrenceStart.isValid() && !event->recurrenceRule.isEmpty())
+        event->startTime = occurrenceStart;
     appState->navigation->navigateTo(ViewMode::Day, eventFirstDay(*event));
     appState->selection->setSelectedEventId(eventId);
 }

@@ -107,9 +107,10 @@ public:
     // its occurrence on that date, else the stored record moved to that date. Empty when not
     // stored.
     std::optional<Event> eventForDetails(const QString &eventId, const QDate &date) const;
-    // A search result: the day view on the event's day, with the event selected; nothing for an
+    // A search result: the day view on the event's day (a series' on the day of the occurrence
+    // that starts at `occurrenceStart`, when given), with the event selected; nothing for an
     // event that is gone.
-    void jumpToEvent(const QString &eventId);
+    void jumpToEvent(const QString &eventId, const QDateTime &occurrenceStart = QDateTime());
     // The search dialog, modal; a result it opens goes to `jumpToEvent`.
     void openSearch();
     // The keyboard reference over the window's actions, modal.

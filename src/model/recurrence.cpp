@@ -1385,6 +1385,45 @@ QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, con
     return occurrences;
 }
 
+std::optional<Event> firstOccurrenceStartingIn(const Event &event, const ParsedRecurrence &parsed,
+                                               const QDateTime &from, const QDateTime &to)
+{
+    if (!event.startTime.isValid())
+        return std::nullopt;
+    const auto inRange = [&](const QDateTime &start) {
+        return (!from.isValid() || start >= from) && (!to.isValid() || start <= to);
+    };
+    if (event.recurrenceRule.isEmpty())
+        return inRange(event.startTime) ? std::optional<Event>(event) : std::nullopt;
+    const qint64 durationMs = durationOf(event);
+    QDateTime windowStart = from.isValid() && from > event.startTime ? from : event.startTime;
+    // A series whose UNTIL (an instant, or a wall time or date a day away at most) lies before the
+    // range has nothing there but its extra dates.
+    if (parsed.dates.isEmpty() && parsed.rule.until.isValid() && parsed.rule.until.addDays(2) < windowStart)
+        return std::nullopt;
+    // Windows that grow tenfold from a week: a daily or weekly series is found in the first, a
+    // yearly one in the third, and a series that ended long ago costs a few windows counted
+    // without being generated, not its age. The last window reaches some 2,000 years.
+    qint64 days = 8;
+    for (int window = 0; window < 7 && (!to.isValid() || windowStart <= to); ++window, days *= 10) {
+        QDateTime windowEnd = windowStart.addDays(days);
+        const bool isLast = to.isValid() && windowEnd > to;
+        if (isLast)
+            windowEnd = to.addMSecs(1);
+        for (const OccurrenceStart &start : occurrenceStarts(event, parsed, durationMs, windowStart, windowEnd)) {
+            if (start.start >= windowStart) {
+                QList<Event> occurrence;
+                appendOccurrence(occurrence, event, start);
+                return occurrence.takeFirst();
+            }
+        }
+        if (isLast || !windowEnd.isValid())
+            break;
+        windowStart = windowEnd;
+    }
+    return std::nullopt;
+}
+
 QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from, const QDateTime &to)
 {
     return expandRecurrences(events, from, to, {});

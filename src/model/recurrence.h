@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 
 // Expansion of recurring events into occurrences (RFC 5545 RRULE, RDATE and EXDATE).
 // Free functions without state; they run on the caller's thread.
@@ -87,6 +88,13 @@ QList<Event> expandRecurrencesInAnswerOrder(QList<Event> &&events, const QList<c
 // The occurrences of one event that end after `from` and start before `to`, in time order.
 // An event without a rule is its own single occurrence.
 QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, const QDateTime &to);
+
+// The first occurrence of `event` that starts in [from, to] (an invalid bound limits nothing),
+// its exception dates left out; an event without a rule is its own one occurrence. The cost
+// depends on how far into the range the occurrence lies, not on the age of the series; an
+// occurrence more than some 2,000 years past `from` is not looked for.
+std::optional<Event> firstOccurrenceStartingIn(const Event &event, const ParsedRecurrence &parsed,
+                                               const QDateTime &from, const QDateTime &to);
 
 // Reads an RRULE value ("FREQ=WEEKLY;BYDAY=MO,WE"); unreadable parts take their defaults.
 RecurrenceRule parseRRule(const QString &text);

@@ -1109,6 +1109,48 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         filterValues.append(QString::fromUtf8(
             QJsonDocument(QJsonArray::fromStringList(*scope.calendarIds)).toJson(QJsonDocument::Compact)));
     }
+    if (scope.comingFirst && scope.shownFrom.isValid()) {
+        // The coming ones first, then, while the limit leaves room, the most recent past ones; a
+        // series found among the coming ones is not listed again.
+        EventSearchScope coming = scope;
+        if (!coming.from.isValid() || coming.from < scope.shownFrom)
+            coming.from = scope.shownFrom;
+        QList<Event> found = searchRows(filter, filterValues, coming, limit, false);
+        if (found.size() < std::max(limit, 1) && (!scope.from.isValid() || scope.from < scope.shownFrom)) {
+            EventSearchScope past = scope;
+            if (!past.to.isValid() || past.to >= scope.shownFrom)
+                past.to = scope.shownFrom.addMSecs(-1);
+            QSet<QString> listed;
+            for (const Event &event : std::as_const(found))
+                listed.insert(event.id);
+            for (Event &event : searchRows(filter, filterValues, past, limit, true)) {
+                if (found.size() >= std::max(limit, 1))
+                    break;
+                if (!listed.contains(event.id))
+                    found.append(std::move(event));
+            }
+        }
+        return found;
+    }
+    return searchRows(filter, filterValues, scope, limit, false);
+}
+
+QList<Event> EventRepository::searchRows(QString filter, const QVariantList &filterValues,
+                                         const EventSearchScope &scope, int limit, bool latestFirst)
+{
+    // Bounds in local time would work out their offset again on every comparison.
+    EventSearchScope bounds;
+    bounds.from = scope.from.toUTC();
+    bounds.to = scope.to.toUTC();
+    const int wanted = std::max(limit, 1);
+    const auto inOrder = [latestFirst](const Event &a, const Event &b) {
+        return latestFirst ? b.startTime < a.startTime : a.startTime < b.startTime;
+    };
+
+    // A series is found by its occurrences, whenever it began; the rows of the range below are
+    // the other events, read up to the limit.
+    QList<Event> found = searchSeries(filter, filterValues, bounds, scope.shownFrom.toUTC());
+    filter += QStringLiteral(" AND COALESCE(recurrence_rule, '') = ''");
     QString sql = QStringLiteral("SELECT %1 FROM events WHERE %2").arg(EventRowReader::paintingColumns(false), filter);
     QVariantList values = filterValues;
     // The stored texts carry different suffixes, so the text comparison only narrows the rows
@@ -1137,13 +1179,9 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         addMargin(QStringLiteral("start_time > ? AND start_time <= ?"), storedTimeBound(scope.to, -rangeMarginSeconds),
                   high);
     }
-    sql += QStringLiteral(" ORDER BY start_time ASC LIMIT ?");
+    sql += latestFirst ? QStringLiteral(" ORDER BY start_time DESC LIMIT ?")
+                       : QStringLiteral(" ORDER BY start_time ASC LIMIT ?");
 
-    // Bounds in local time would work out their offset again on every comparison.
-    EventSearchScope bounds;
-    bounds.from = scope.from.toUTC();
-    bounds.to = scope.to.toUTC();
-    const int wanted = std::max(limit, 1);
     int fetch = wanted;
     if (!marginSql.isEmpty()) {
         QSqlQuery count(m_database->connection());
@@ -1163,16 +1201,40 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         // Rows of the margins took places of the limit: read further until the limit is met
         // inside the scope or nothing is left.
         if (rows.size() >= wanted || read < fetch) {
+            found.append(rows);
             // Read in the order of the texts, which is nearly always that of the instants.
-            const auto earlier = [](const Event &a, const Event &b) { return a.startTime < b.startTime; };
-            if (!std::is_sorted(rows.cbegin(), rows.cend(), earlier))
-                std::stable_sort(rows.begin(), rows.end(), earlier);
-            if (rows.size() > wanted)
-                rows.resize(wanted);
-            return rows;
+            if (!std::is_sorted(found.cbegin(), found.cend(), inOrder))
+                std::stable_sort(found.begin(), found.end(), inOrder);
+            if (found.size() > wanted)
+                found.resize(wanted);
+            return found;
         }
         fetch += int(read - rows.size());
     }
+}
+
+QList<Event> EventRepository::searchSeries(const QString &filter, const QVariantList &filterValues,
+                                           const EventSearchScope &bounds, const QDateTime &shownFrom)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM events WHERE %2 AND COALESCE(recurrence_rule, '') <> ''")
+                      .arg(EventRowReader::paintingColumns(false), filter);
+    QVariantList values = filterValues;
+    if (bounds.to.isValid()) {
+        sql += QStringLiteral(" AND start_time <= ?");
+        values.append(storedTimeBound(bounds.to, rangeMarginSeconds));
+    }
+    const bool showsFrom = shownFrom.isValid() && bounds.holds(shownFrom);
+    QList<Event> occurrences;
+    for (const Event &master : events(sql, values, false)) {
+        const ParsedRecurrence parsed = parseRecurrence(master);
+        std::optional<Event> occurrence =
+            showsFrom ? firstOccurrenceStartingIn(master, parsed, shownFrom, bounds.to) : std::nullopt;
+        if (!occurrence)
+            occurrence = firstOccurrenceStartingIn(master, parsed, bounds.from, bounds.to);
+        if (occurrence)
+            occurrences.append(std::move(*occurrence));
+    }
+    return occurrences;
 }
 
 bool EventRepository::write(const Event &event, bool isInsert)

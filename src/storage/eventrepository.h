@@ -133,9 +133,11 @@ public:
     QList<Event> getPendingByIds(const QString &calendarId, const QStringList &ids);
     bool hasPending();
     // At most `limit` live events of the scope whose title, location or description contains the
-    // text (trimmed, matched literally: "%", "_" and "\\" are no wildcards), the earliest starts
-    // first; without child rows, raw text and description, free texts cut as for painting (load
-    // the record by id to show or change them). The scope is applied before the limit.
+    // text (trimmed, matched literally: "%", "_" and "\\" are no wildcards; letters in any case),
+    // the earliest starts first; a series as its occurrence the scope shows it at (see
+    // EventSearchScope: its master's id, the occurrence's times and recurrence id). Without child
+    // rows, raw text and description, free texts cut as for painting (load the record by id to
+    // show or change them). The scope is applied before the limit.
     QList<Event> search(const QString &text, int limit, const EventSearchScope &scope = {});
 
     // Writes the event row and replaces its reminder and attendee rows, all or nothing. Every
@@ -201,6 +203,15 @@ private:
     struct Writes;
     struct RangeBounds;
     enum class Columns { All, Painting, PaintingWithDescription };
+
+    // The rows of a search (`filter` and its values) within the scope, up to the limit, by start
+    // (the latest first when `latestFirst`).
+    QList<Event> searchRows(QString filter, const QVariantList &filterValues, const EventSearchScope &scope, int limit,
+                            bool latestFirst);
+    // The series of a search (`filter` and its values) that occur within `bounds` (in UTC), each
+    // as the occurrence EventSearchScope describes, in no set order.
+    QList<Event> searchSeries(const QString &filter, const QVariantList &filterValues, const EventSearchScope &bounds,
+                              const QDateTime &shownFrom);
 
     // With the child rows of its events when `withChildRows`.
     QList<Event> boundedRows(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds, Columns columns,

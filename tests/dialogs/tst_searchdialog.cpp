@@ -158,6 +158,98 @@ private slots:
         QCOMPARE(titles(*dialog), found);
     }
 
+    // What a search finds: a series by an occurrence in the range, however long ago it began,
+    // shown at its next occurrence there; any letter in any case; "%" and "_" as themselves.
+    void findsSeriesAndAnyCase_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<int>("range");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("when");  // the row's time line; empty: nothing found
+
+        const QDateTime early(QDate(2026, 4, 16), QTime(9, 30));  // 60 days before now, a Thursday
+        const QDateTime rent(QDate(2024, 6, 1), QTime(8, 0));
+        const auto all = int(SearchDialog::Range::AllTime);
+        const auto next30 = int(SearchDialog::Range::Next30Days);
+        const auto next12 = int(SearchDialog::Range::Next12Months);
+        const auto past30 = int(SearchDialog::Range::Past30Days);
+        const QString thursday = QStringLiteral("Thu, Jun 18, 2026, 9:30 AM – 10:30 AM");
+        const QString wednesday = QStringLiteral("Wed, Jun 17, 2026, 12:00 PM – 1:00 PM");
+        QTest::newRow("yearly since 1985, all time")
+            << "Birthday Anna" << QDateTime(QDate(1985, 3, 14), QTime(0, 0), Qt::UTC) << "FREQ=YEARLY" << all
+            << "birthday" << "Sun, Mar 14, 2027 (all day)";
+        QTest::newRow("weekly begun 60 days ago, next 30 days")
+            << "Team standup" << early << "FREQ=WEEKLY" << next30 << "standup" << thursday;
+        QTest::newRow("weekly begun 60 days ago, past 30 days: the coming one")
+            << "Team standup" << early << "FREQ=WEEKLY" << past30 << "standup" << thursday;
+        QTest::newRow("monthly begun two years ago, next 12 months")
+            << "Pay rent" << rent << "FREQ=MONTHLY" << next12 << "rent" << "Wed, Jul 1, 2026, 8:00 AM – 9:00 AM";
+        QTest::newRow("series ended before the range")
+            << "Pay rent" << rent << "FREQ=MONTHLY;COUNT=12" << next12 << "rent" << "";
+        QTest::newRow("series ended long ago, all time: where it began")
+            << "Pay rent" << rent << "FREQ=MONTHLY;COUNT=12" << all << "rent"
+            << "Sat, Jun 1, 2024, 8:00 AM – 9:00 AM";
+        QTest::newRow("single event decades ago, all time")
+            << "School reunion" << QDateTime(QDate(1990, 5, 5), QTime(18, 0)) << "" << all << "reunion"
+            << "Sat, May 5, 1990, 6:00 PM – 7:00 PM";
+        QTest::newRow("accented text in upper case")
+            << "ÉCOLE fête" << now.addDays(2) << "" << next30 << "école" << wednesday;
+        QTest::newRow("umlaut searched in lower case")
+            << "Ärztin, Kontrolle" << now.addDays(2) << "" << next30 << "ärztin" << wednesday;
+        QTest::newRow("upper case search, accented series")
+            << "Réunion d'équipe" << early << "FREQ=WEEKLY" << next30 << "RÉUNION" << thursday;
+        QTest::newRow("percent is itself") << "Budget 50% off" << now.addDays(2) << "" << next30 << "0% o"
+                                           << wednesday;
+        QTest::newRow("percent is no wildcard") << "Budget 50 off" << now.addDays(2) << "" << next30 << "0% o" << "";
+        QTest::newRow("underscore is no wildcard")
+            << "file-name" << now.addDays(2) << "" << next30 << "file_name" << "";
+        QTest::newRow("underscore is itself") << "file_name" << now.addDays(2) << "" << next30 << "FILE_NAME"
+                                              << wednesday;
+    }
+
+    void findsSeriesAndAnyCase()
+    {
+        QFETCH(QString, title);
+        QFETCH(QDateTime, start);
+        QFETCH(QString, rule);
+        QFETCH(int, range);
+        QFETCH(QString, text);
+        QFETCH(QString, when);
+        Event event = start.timeSpec() == Qt::UTC ? allDayEvent(QStringLiteral("e"), start.date(), start.date())
+                                                  : titled(QStringLiteral("e"), title, start);
+        event.title = title;
+        event.recurrenceRule = rule;
+        QVERIFY(data->insert(event));
+        // Noise: a single event of another title in the range.
+        QVERIFY(data->insert(titled(QStringLiteral("other"), QStringLiteral("Lunch"), now.addDays(1))));
+        auto dialog = openDialog();
+        setRange(*dialog, SearchDialog::Range(range));
+        const QString status = searchFor(*dialog, text);
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("searchResults"));
+        if (when.isEmpty()) {
+            QCOMPARE(status, QStringLiteral("No matches in this range."));
+            return;
+        }
+        QCOMPARE(status, QStringLiteral("1 result(s)."));
+        QCOMPARE(list->item(0)->text().section(QLatin1Char('\n'), 0, 1), title + QLatin1Char('\n') + when);
+
+        // The row opens the occurrence it shows.
+        dialog->show();
+        QSignalSpy activated(dialog.get(), &SearchDialog::eventActivated);
+        const QPoint row = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+        QCOMPARE(shown.size(), 1);
+        list->setCurrentRow(0);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(activated.count(), 1);
+        if (!rule.isEmpty()) {
+            QCOMPARE(shown.at(0).startTime, activated.at(0).at(1).toDateTime());
+            QVERIFY(shown.at(0).startTime >= (range == int(SearchDialog::Range::AllTime) ? start : now.addDays(-30)));
+        }
+    }
+
     // A calendar name the pane cuts shows whole as the row's tooltip; a whole one has none.
     void cutCalendarNamesHaveToolTips()
     {
