@@ -31,6 +31,16 @@ namespace {
 constexpr int searchDelayMs = 150;
 constexpr int eventLimit = 15;
 
+// The events the palette lists when more match than it shows: the coming ones first, then the
+// most recent past ones; a series at its next occurrence.
+EventSearchScope eventScope()
+{
+    EventSearchScope scope;
+    scope.shownFrom = QDateTime::currentDateTimeUtc();
+    scope.comingFirst = true;
+    return scope;
+}
+
 } // namespace
 
 CommandPalette::CommandPalette(AppState *state, MainWindow *window, QWidget *parent)
@@ -275,7 +285,7 @@ void CommandPalette::startSearch()
         search = new EventSearch(appState->database->connection().databaseName(), this);
         connect(search, &EventSearch::found, this, &CommandPalette::onFound);
     }
-    awaitedSerial = search->request(searchText, eventLimit);
+    awaitedSerial = search->request(searchText, eventLimit, eventScope());
 }
 
 void CommandPalette::onFound(int serial, const QString &text, const QList<Event> &events)
@@ -293,6 +303,8 @@ void CommandPalette::listEvents(const QList<Event> &events)
         auto *item = new QListWidgetItem(eventItemText(event), results);
         item->setData(NameOrIdRole, event.id);
         item->setData(IsEventRole, true);
+        if (!event.recurrenceId.isEmpty() && !event.recurrenceRule.isEmpty())
+            item->setData(OccurrenceStartRole, event.startTime);
     }
     if (results->currentRow() < 0 && results->count() > 0)
         results->setCurrentRow(0);
@@ -316,13 +328,14 @@ void CommandPalette::activateCurrent()
         searchTimer->stop();
         searchDue = false;
         awaitedSerial = 0;
-        listEvents(appState->events->search(searchText, eventLimit));
+        listEvents(appState->events->search(searchText, eventLimit, eventScope()));
     }
 
     if (const QListWidgetItem *current = results->currentItem(); current && current->data(IsEventRole).toBool()) {
         const QString eventId = current->data(NameOrIdRole).toString();
+        const QDateTime occurrenceStart = current->data(OccurrenceStartRole).toDateTime();
         hide();
-        openEvent(eventId);
+        openEvent(eventId, occurrenceStart);
         return;
     }
 
@@ -349,11 +362,13 @@ void CommandPalette::activateCurrent()
         runNamed(current->data(NameOrIdRole).toString());
 }
 
-bool CommandPalette::openEvent(const QString &eventId)
+bool CommandPalette::openEvent(const QString &eventId, const QDateTime &occurrenceStart)
 {
-    const std::optional<Event> event = appState->events->getById(eventId);
+    std::optional<Event> event = appState->events->getById(eventId);
     if (!event)
         return false;
+    if (occurrenceStart.isValid() && !event->recurrenceRule.isEmpty())
+        event->startTime = occurrenceStart;
     appState->navigation->navigateTo(ViewMode::Day, eventFirstDay(*event));
     appState->selection->setSelectedEventId(eventId);
     return true;

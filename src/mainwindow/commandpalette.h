@@ -17,7 +17,8 @@ class QTimer;
 
 // The keyboard popup over the main window: a typed command (goto a date, view a mode or group,
 // new and an event description, …) or a few letters of an event's title. Commands are listed
-// first, then up to 15 matching events; Enter runs the command or opens the event's day. The
+// first, then up to 15 matching events (the coming ones first, then the most recent past ones; a
+// series at its next occurrence); Enter runs the command or opens the event's day. The
 // event search runs on a worker connection once typing pauses for 150 ms, and an answer for an
 // older text is dropped; Enter while a search is still due runs it first. GUI thread only.
 class CommandPalette : public QFrame
@@ -39,6 +40,7 @@ public:
     // Item data roles of the result list.
     static constexpr int NameOrIdRole = Qt::UserRole;      // command name, or event id
     static constexpr int IsEventRole = Qt::UserRole + 1;   // true for event items
+    static constexpr int OccurrenceStartRole = Qt::UserRole + 2;  // a series' item: the start it shows
 
     // `window` may be null: then the sync and test-notification commands do nothing.
     CommandPalette(AppState *state, MainWindow *window, QWidget *parent = nullptr);
@@ -79,7 +81,7 @@ private:
     void listEvents(const QList<Event> &events);
     QString eventItemText(const Event &event) const;
     bool runView(const QString &args);
-    bool openEvent(const QString &eventId);
+    bool openEvent(const QString &eventId, const QDateTime &occurrenceStart);
 
     AppState *appState;
     MainWindow *mainWindow;

@@ -265,6 +265,51 @@ private slots:
         QCOMPARE(list->item(0)->text(), QStringLiteral("Event: Qwfair   —   Tue, Mar 10 · all-day"));
     }
 
+    // A year of weekly one-to-ones: of more matches than it shows, the palette lists the coming
+    // ones, then the most recent past ones; a series begun long ago shows and opens at its next
+    // occurrence.
+    void comingEventsComeFirst()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        const QDateTime soon = QDateTime::currentDateTime().addSecs(3600);
+        QStringList expected;
+        for (int week = -45; week <= 6; ++week) {
+            const QString id = QStringLiteral("w%1").arg(week);
+            const QDateTime start = soon.addDays(7 * week);
+            QVERIFY(state->events->insert(stored(id, QStringLiteral("1:1 with Dana"), start, start.addSecs(1800))));
+            if (week >= 0)
+                expected.append(id);
+        }
+        for (int week = -1; expected.size() < 15; --week)
+            expected.append(QStringLiteral("w%1").arg(week));
+        const QDateTime seriesStart = soon.addDays(-730 + 2);
+        Event series = stored(QStringLiteral("series"), QStringLiteral("Planning with Dana"), seriesStart,
+                              seriesStart.addSecs(3600));
+        series.recurrenceRule = QStringLiteral("FREQ=WEEKLY");
+        QVERIFY(state->events->insert(series));
+
+        CommandPalette *palette = openPalette(window);
+        QSignalSpy listed(palette, &CommandPalette::eventsListed);
+        QTest::keyClicks(palette->inputField(), QStringLiteral("1:1 with"));
+        QVERIFY(listed.wait(3000));
+        QCOMPARE(itemNames(palette->resultList(), true), expected);
+
+        palette->showPalette();
+        QTest::keyClicks(palette->inputField(), QStringLiteral("planning with"));
+        QVERIFY(listed.wait(3000));
+        QCOMPARE(itemNames(palette->resultList(), true), QStringList{QStringLiteral("series")});
+        // Weekly from two years and two days ago: next on the weekday two days on.
+        QDateTime next = seriesStart;
+        while (next < QDateTime::currentDateTime())
+            next = next.addDays(7);
+        QTest::keyClick(palette->inputField(), Qt::Key_Return);
+        QCOMPARE(state->navigation->viewMode(), ViewMode::Day);
+        QCOMPARE(state->navigation->currentDate(), next.date());
+        QCOMPARE(state->selection->selectedEventId(), QStringLiteral("series"));
+    }
+
     void keysMoveTheRowAndEscapeHides()
     {
         WindowFixture fixture;
