@@ -9,6 +9,7 @@
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QUuid>
 
@@ -379,10 +380,31 @@ std::optional<Task> CalendarChanges::liveTask(const QString &taskId) const
     return task;
 }
 
-void CalendarChanges::pushUndo(const QString &summary, std::function<void()> undo)
+QString CalendarChanges::readOnlyReason(const QString &calendarId) const
 {
-    if (m_undoStack && !summary.isEmpty())
-        m_undoStack->push(UndoStack::Entry{summary, std::move(undo)});
+    const std::optional<Calendar> calendar = m_stores.calendars->getById(calendarId);
+    if (!calendar || !calendar->isReadOnly)
+        return QString();
+    return tr("\"%1\" is a read-only calendar: its events can't be changed or deleted here.")
+        .arg(displayLine(calendar->name));
+}
+
+void CalendarChanges::pushUndo(const QString &summary, const QStringList &calendarIds, std::function<void()> undo)
+{
+    if (!m_undoStack || summary.isEmpty())
+        return;
+    UndoStack *stack = m_undoStack;
+    QPointer<CalendarChanges> self(this);
+    m_undoStack->push(UndoStack::Entry{summary, [self, stack, calendarIds, undo = std::move(undo)] {
+        for (const QString &calendarId : calendarIds) {
+            const QString reason = self ? self->readOnlyReason(calendarId) : QString();
+            if (!reason.isEmpty()) {
+                stack->refuse(reason);
+                return;
+            }
+        }
+        undo();
+    }});
 }
 
 void CalendarChanges::pushTakeBack(const QString &summary, const QString &title, const QList<Event> &before,
@@ -396,7 +418,14 @@ void CalendarChanges::pushTakeBack(const QString &summary, const QString &title,
     const QList<Event> added = storedRows(events, addedIds);
     const QString refusal =
         tr("Couldn't undo: \"%1\" was changed elsewhere since, so it stays as it is.").arg(displayLine(title));
-    pushUndo(summary, [events, stack, before, after, added, refusal] {
+    QStringList calendarIds;
+    for (const QList<Event> *rows : {&before, &after, &added}) {
+        for (const Event &row : *rows) {
+            if (!calendarIds.contains(row.calendarId))
+                calendarIds.append(row.calendarId);
+        }
+    }
+    pushUndo(summary, calendarIds, [events, stack, before, after, added, refusal] {
         if (takeBack(events, before, after, added) == TakeBack::ChangedElsewhere)
             stack->refuse(refusal);
     });
@@ -404,13 +433,15 @@ void CalendarChanges::pushTakeBack(const QString &summary, const QString &title,
 
 QString CalendarChanges::addEvent(Event draft, const QString &undoSummary)
 {
+    if (!readOnlyReason(draft.calendarId).isEmpty())
+        return QString();
     makeNewRow(draft);
     draft.rawIcalendar = eventToIcs(draft);
     EventRepository *events = m_stores.events;
     if (!events->writeBatch([&] { return events->insert(draft); }, ChangeOrigin::User))
         return QString();
     const QString id = draft.id;
-    pushUndo(undoSummary, [events, id] {
+    pushUndo(undoSummary, {draft.calendarId}, [events, id] {
         events->writeBatch([&] { return events->remove(id); }, ChangeOrigin::User);
     });
     return id;
@@ -427,6 +458,8 @@ QString CalendarChanges::saveEvent(const QString &eventId, const std::function<v
     }
     Event updated = *stored;
     edit(updated);
+    if (!readOnlyReason(stored->calendarId).isEmpty() || !readOnlyReason(updated.calendarId).isEmpty())
+        return QString();
     if (updated.calendarId != stored->calendarId)
         return moveEvent(*stored, updated, undoSummary);
 
@@ -502,7 +535,7 @@ QString CalendarChanges::moveEvent(const Event &stored, Event moved, const QStri
     QStringList newIds{moved.id};
     for (const Event &row : std::as_const(movedOverrides))
         newIds.append(row.id);
-    pushUndo(undoSummary, [events, earlier, newIds] {
+    pushUndo(undoSummary, {stored.calendarId, moved.calendarId}, [events, earlier, newIds] {
         events->writeBatch([&] {
             for (const QString &id : newIds) {
                 if (!events->remove(id))
@@ -521,7 +554,7 @@ QString CalendarChanges::moveEvent(const Event &stored, Event moved, const QStri
 bool CalendarChanges::changeEventTimes(const Event &stored, const QDateTime &newStart,
                                        const std::optional<QDateTime> &newEnd, const QString &undoSummary)
 {
-    if (!stored.recurrenceRule.isEmpty())
+    if (!stored.recurrenceRule.isEmpty() || !readOnlyReason(stored.calendarId).isEmpty())
         return false;
     // The new times go onto the event's own clock: a time dragged on the viewer's grid is an
     // instant, never the viewer's wall clock.
@@ -543,6 +576,8 @@ bool CalendarChanges::changeRecurringTimes(const Event &master, const QDateTime 
 {
     if (scope == RecurringEditScope::Cancel)
         return true;
+    if (!readOnlyReason(master.calendarId).isEmpty())
+        return false;
     EventRepository *events = m_stores.events;
     std::optional<RecurringEditWrites> writes;
     const bool written = events->writeBatch([&] {
@@ -564,7 +599,7 @@ bool CalendarChanges::changeRecurringTimes(const Event &master, const QDateTime 
 bool CalendarChanges::deleteEvent(const QString &eventId)
 {
     const std::optional<Event> stored = liveEvent(eventId);
-    if (!stored)
+    if (!stored || !readOnlyReason(stored->calendarId).isEmpty())
         return false;
     EventRepository *events = m_stores.events;
     if (!events->writeBatch([&] { return events->remove(eventId); }, ChangeOrigin::User))
@@ -573,7 +608,7 @@ bool CalendarChanges::deleteEvent(const QString &eventId)
     UndoStack *stack = m_undoStack;
     const QString refusal = tr("Couldn't undo: \"%1\" was changed elsewhere since, so it stays as it is.")
                                 .arg(displayLine(saved.title));
-    pushUndo(tr("Deleted \"%1\"").arg(displayLine(saved.title)), [events, stack, saved, refusal] {
+    pushUndo(tr("Deleted \"%1\"").arg(displayLine(saved.title)), {saved.calendarId}, [events, stack, saved, refusal] {
         // A sync that could not delete it on the server brought the server's version back: that
         // version stands, and the undo writes nothing over it.
         const std::optional<Event> current = events->getById(saved.id);
@@ -590,6 +625,8 @@ bool CalendarChanges::deleteEvent(const QString &eventId)
 bool CalendarChanges::deleteOccurrences(const Event &master, const QDateTime &occurrenceStart,
                                         RecurringEditScope scope)
 {
+    if (!readOnlyReason(master.calendarId).isEmpty())
+        return false;
     EventRepository *events = m_stores.events;
     const std::optional<QList<Event>> saved = applyRecurringDelete(events, master, occurrenceStart, scope);
     if (!saved)

@@ -57,6 +57,14 @@ public:
     std::optional<Event> liveEvent(const QString &eventId) const;
     std::optional<Task> liveTask(const QString &taskId) const;
 
+    // Why the user cannot change the events of the calendar: a text naming it when it is
+    // read-only (a feed's subscription, a calendar the account may only read), whose refresh
+    // would silently put any change back; empty when its events can be changed. Every event write
+    // below refuses such a calendar's events (nothing written, no undo entry), and an undo that
+    // would write to one refuses too; the views, popovers, menus and forms ask it before they
+    // offer a change.
+    QString readOnlyReason(const QString &calendarId) const;
+
     // ---- Events
 
     // Stores a new event made from `draft`: a new id (and the same uid, when it has none), sequence 0,
@@ -154,7 +162,9 @@ private:
     // Return the new row's id, empty when nothing was written.
     QString moveEvent(const Event &stored, Event moved, const QString &undoSummary);
     QString moveTask(const Task &stored, Task moved);
-    void pushUndo(const QString &summary, std::function<void()> undo);
+    // Pushes `undo`, which refuses with the read-only reason when one of `calendarIds` has
+    // become read-only since.
+    void pushUndo(const QString &summary, const QStringList &calendarIds, std::function<void()> undo);
     // Pushes the undo entry of a change just written: `before` the rows it wrote over as they
     // were, `addedIds` the rows it added. Its undo takes back what the change set and keeps what
     // arrived since; where the two cannot be told apart it writes nothing and tells the user that

@@ -161,6 +161,10 @@ EventFormDialog::EventFormDialog(const EventFormParts &parts, const std::optiona
     populateCalendars();
     if (editedEvent)
         loadEvent(*editedEvent);
+    if (editedEvent && !editedEvent->id.isEmpty() && parts.changes) {
+        if (const QString reason = parts.changes->readOnlyReason(editedEvent->calendarId); !reason.isEmpty())
+            showReadOnly(reason);
+    }
 
     // The height the whole form asks for, within the screen; the fields scroll beyond that.
     resizeWithinScreen(this, 560);
@@ -216,12 +220,14 @@ void EventFormDialog::buildUi()
     }
     layout->addLayout(header);
 
-    auto *subtitle = new QLabel(isEditMode() ? tr("Update the details below and save to apply.")
-                                             : tr("Fill in the basics. Start time and calendar are required."),
-                                this);
-    subtitle->setWordWrap(true);
-    subtitle->setProperty("muted", true);
-    layout->addWidget(subtitle);
+    subtitleLabel = new QLabel(isEditMode() ? tr("Update the details below and save to apply.")
+                                            : tr("Fill in the basics. Start time and calendar are required."),
+                               this);
+    subtitleLabel->setObjectName(QStringLiteral("subtitleLabel"));
+    subtitleLabel->setWordWrap(true);
+    subtitleLabel->setTextFormat(Qt::PlainText);
+    subtitleLabel->setProperty("muted", true);
+    layout->addWidget(subtitleLabel);
     layout->addSpacing(8);
 
     auto *scroll = new FormScrollArea(this);
@@ -358,12 +364,12 @@ void EventFormDialog::buildUi()
     ThemeFollower::setTextColor(line, Theme::border);
     layout->addWidget(line);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(isEditMode() ? tr("Save changes") : tr("Create event"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &EventFormDialog::save);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttonBox->button(QDialogButtonBox::Ok)->setText(isEditMode() ? tr("Save changes") : tr("Create event"));
+    buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    connect(buttonBox, &QDialogButtonBox::accepted, this, &EventFormDialog::save);
+    connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttonBox);
 
     ThemeFollower::follow(colorButton, [this] { refreshColorButton(); });
     titleEdit->setFocus();
@@ -838,8 +844,32 @@ std::pair<QDateTime, QDateTime> EventFormDialog::pickedTimes() const
     return {start, start.addSecs(shownStart.secsTo(endPicker->dateTime()))};
 }
 
+void EventFormDialog::showReadOnly(const QString &reason)
+{
+    m_readOnlyReason = reason;
+    subtitleLabel->setText(reason);
+    // The list offers the writable calendars only: the event's own is shown as it is.
+    if (const std::optional<Calendar> own = parts.calendars ? parts.calendars->getById(editedEvent->calendarId)
+                                                            : std::nullopt) {
+        calendarCombo->insertItem(0, Theme::colorDotIcon(own->color), displayLine(own->name), own->id);
+        calendarCombo->setCurrentIndex(0);
+    }
+    for (QLineEdit *edit : {titleEdit, locationEdit})
+        edit->setReadOnly(true);
+    notesEdit->setReadOnly(true);
+    for (QWidget *control : std::initializer_list<QWidget *>{calendarCombo, colorButton, useCalendarColorButton,
+                                                             startPicker, endPicker, allDayCheck, repeatButton,
+                                                             remindersBox, attendeesBox})
+        control->setEnabled(false);
+    buttonBox->button(QDialogButtonBox::Ok)->hide();
+    buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Close"));
+    buttonBox->button(QDialogButtonBox::Cancel)->setDefault(true);
+}
+
 void EventFormDialog::save()
 {
+    if (!m_readOnlyReason.isEmpty())
+        return;
     const QString title = titleEdit->text().trimmed();
     if (title.isEmpty()) {
         message(QMessageBox::Warning, tr("Title required"), tr("Please enter a title for the event."));

@@ -21,6 +21,8 @@ class DateTimePicker;
 class PreferencesRepository;
 class QCheckBox;
 class QComboBox;
+class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -54,7 +56,8 @@ struct EventFormParts
 
 // The modal form that creates an event (no `event`) or edits one (`event` given; an event without
 // id is a draft that its save creates). Nothing is written before OK; OK checks the input and
-// stores the event through the parts' writer as one undo step. GUI thread only.
+// stores the event through the parts' writer as one undo step. An event of a read-only calendar
+// opens read-only, saying why, with Close alone. GUI thread only.
 class EventFormDialog : public QDialog
 {
     Q_OBJECT
@@ -96,6 +99,8 @@ private:
     void showAllNotes();
     void setTimes(const QDateTime &start, const std::optional<QDateTime> &end, bool allDay);
     void save();
+    // Shows the event without letting it be changed, `reason` in place of the subtitle.
+    void showReadOnly(const QString &reason);
 
     bool isEditMode() const { return editedEvent.has_value(); }
     bool isOccurrenceRow() const;
@@ -113,6 +118,10 @@ private:
     EventFormParts parts;
     std::optional<Event> editedEvent;
     QString m_savedEventId;
+    // Why the edited event cannot be changed (its calendar is read-only); empty when it can.
+    QString m_readOnlyReason;
+    QLabel *subtitleLabel = nullptr;
+    QDialogButtonBox *buttonBox = nullptr;
     QLineEdit *titleEdit = nullptr;
     QComboBox *calendarCombo = nullptr;
     DateTimePicker *startPicker = nullptr;

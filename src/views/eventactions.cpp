@@ -79,6 +79,10 @@ bool deleteEventAsking(const ViewActionContext &context, QWidget *parent, const 
     const std::optional<Event> stored = changes->liveEvent(eventId);
     if (!stored)
         return false;
+    if (const QString reason = changes->readOnlyReason(stored->calendarId); !reason.isEmpty()) {
+        showInformation(parent, EventActions::tr("Can't delete event"), reason);
+        return false;
+    }
     const QString name = stored->title.isEmpty() ? EventActions::tr("Event") : displayLine(stored->title);
     const bool isOverride = !stored->recurrenceId.isEmpty();
     const bool isSeries = isOverride || !stored->recurrenceRule.isEmpty();

@@ -32,7 +32,8 @@ void showEventPopoverFor(ViewActionContext context, QWidget *view, const QString
 void showEventContextMenuFor(ViewActionContext context, QWidget *view, const QString &eventId,
                              const QDateTime &occurrenceStart, const QPoint &globalPos);
 
-// Deletes the event the user pointed at, once asked: a single event after "Delete event?"; one
+// Deletes the event the user pointed at, once asked: an event of a read-only calendar never, the
+// reason told instead (see CalendarChanges::readOnlyReason); a single event after "Delete event?"; one
 // occurrence of a series (a master at `occurrenceStart`, or an override row) after the port's
 // scope question, deleting that occurrence, it and the following ones, or the series. One undo
 // entry brings back all that the deletion touched. Nothing for a row that is gone, and nothing for

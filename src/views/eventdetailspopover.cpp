@@ -501,11 +501,13 @@ void EventDetailsPopover::buildUi()
     m_linkedTask->setCursor(Qt::PointingHandCursor);
     m_linkedTask->installEventFilter(this);
     m_organizer = makeLabel(content, true, Qt::PlainText);
+    m_readOnly = makeLabel(content, true, Qt::PlainText);
+    m_readOnly->setObjectName(QStringLiteral("readOnlyNote"));
 
     for (QLabel *label : {m_title, m_time, m_recurrence, m_reminders, m_calendar, m_location, m_description,
-                          m_linkedTask, m_organizer})
+                          m_linkedTask, m_organizer, m_readOnly})
         column->addWidget(label);
-    for (QLabel *label : {m_recurrence, m_reminders, m_location, m_description, m_linkedTask, m_organizer})
+    for (QLabel *label : {m_recurrence, m_reminders, m_location, m_description, m_linkedTask, m_organizer, m_readOnly})
         label->hide();
     column->addStretch();
     scroll->setWidget(content);
@@ -536,6 +538,14 @@ void EventDetailsPopover::populate()
     m_time->setText(eventTimeText(*m_context.settings, m_event));
     m_calendar->setText(calendarLineHtml(*m_context.changes->calendars(), *m_context.changes->accounts(), m_event.color,
                                          m_event.calendarId));
+    // Edit opens the form read-only and Delete tells this again: the calendar's next refresh would
+    // put any change back.
+    const QString readOnly = m_context.changes->readOnlyReason(m_event.calendarId);
+    if (!readOnly.isEmpty()) {
+        m_readOnly->setText(readOnly);
+        m_readOnly->show();
+        m_deleteButton->setToolTip(readOnly);
+    }
 
     if (!m_event.recurrenceRule.isEmpty()) {
         m_recurrence->setText(iconLineHtml(QChar(0xE040), describeRecurrence(m_event.recurrenceRule)));

@@ -34,6 +34,8 @@ public:
     QLabel *recurrenceLabel() const { return m_recurrence; }
     QLabel *remindersLabel() const { return m_reminders; }
     QLabel *linkedTaskLabel() const { return m_linkedTask; }
+    // Why the event cannot be changed (its calendar is read-only); hidden otherwise.
+    QLabel *readOnlyLabel() const { return m_readOnly; }
     QPushButton *editButton() const { return m_editButton; }
     QPushButton *duplicateButton() const { return m_duplicateButton; }
     QPushButton *deleteButton() const { return m_deleteButton; }
@@ -63,6 +65,7 @@ private:
     QLabel *m_recurrence = nullptr;
     QLabel *m_reminders = nullptr;
     QLabel *m_linkedTask = nullptr;
+    QLabel *m_readOnly = nullptr;
     QPushButton *m_editButton = nullptr;
     QPushButton *m_duplicateButton = nullptr;
     QPushButton *m_deleteButton = nullptr;

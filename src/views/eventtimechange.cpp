@@ -73,6 +73,10 @@ void writeEventTimes(const ViewActionContext &context, QWidget *parent, const Ev
                      const QDateTime &instanceStart, const QDateTime &newStart, const std::optional<QDateTime> &newEnd,
                      const QString &summary)
 {
+    if (const QString reason = context.changes->readOnlyReason(stored.calendarId); !reason.isEmpty()) {
+        showInformation(parent, EventTimeChange::tr("Can't change event"), reason);
+        return;
+    }
     if (!stored.recurrenceRule.isEmpty()) {
         if (const auto &change = formsPort().changeRecurringTimes)
             change(parent, stored, instanceStart, newStart, newEnd);

@@ -1,5 +1,6 @@
 #include "views/timelinewidget.h"
 
+#include "app/calendarchanges.h"
 #include "app/clockformat.h"
 #include "model/walltime.h"
 #include "theme/theme.h"
@@ -85,6 +86,7 @@ void TimelineWidget::setData(const QList<Event> &occurrences, const QHash<QStrin
     m_calendarColors = calendarColors;
     m_dimmedIds = dimmedIds;
     m_syncableCalendarIds = syncableCalendarIds;
+    m_fixedCalendars.clear();
     m_multiDayEventIds.clear();
     // Local dates from the zone's offsets over the shown days (a day to spare on each side);
     // instants outside take the full conversion.
@@ -298,6 +300,21 @@ void TimelineWidget::ensureLayout() const
         m_hitRects.append(TimelineHitRect{box.eventId, box.rect, box.occurrenceStart});
 }
 
+bool TimelineWidget::isFixed(const QString &eventId)
+{
+    if (!m_actions.canAct())
+        return false;
+    const auto occurrence = std::find_if(m_occurrences.cbegin(), m_occurrences.cend(),
+                                         [&eventId](const Event &event) { return event.id == eventId; });
+    if (occurrence == m_occurrences.cend())
+        return false;
+    const QString &calendarId = occurrence->calendarId;
+    auto known = m_fixedCalendars.constFind(calendarId);
+    if (known == m_fixedCalendars.constEnd())
+        known = m_fixedCalendars.insert(calendarId, !m_actions.changes->readOnlyReason(calendarId).isEmpty());
+    return *known;
+}
+
 bool TimelineWidget::isMultiDay(const TimelineBox &box) const
 {
     return box.end && box.end->toLocalTime().date() > box.start.toLocalTime().date();
@@ -444,8 +461,9 @@ void TimelineWidget::mousePressEvent(QMouseEvent *event)
     const TimelineBox &box = m_boxes.at(index);
     m_drag = beginTimelineDrag(box, pos);
     // An event over midnight is drawn in a piece per day: it moves whole, its pieces' edges are
-    // not its end.
-    if (isMultiDay(box) && m_drag.mode == DragMode::Resizing)
+    // not its end. A fixed event's press only selects it.
+    m_pressIsFixed = isFixed(box.eventId);
+    if ((isMultiDay(box) || m_pressIsFixed) && m_drag.mode == DragMode::Resizing)
         m_drag.mode = DragMode::Pending;
     m_drag.startColumn = std::clamp((box.rect.center().x() - timelineGutterWidth) / dayWidth(), 0, m_dayCount - 1);
     event->accept();
@@ -458,7 +476,8 @@ void TimelineWidget::mouseMoveEvent(QMouseEvent *event)
         const qsizetype index = firstHitIndex(hitRects(), pos);
         if (index < 0)
             setCursor(Qt::ArrowCursor);
-        else if (!isMultiDay(m_boxes.at(index)) && isInResizeZone(m_boxes.at(index).rect, pos.y()))
+        else if (!isMultiDay(m_boxes.at(index)) && isInResizeZone(m_boxes.at(index).rect, pos.y())
+                 && !isFixed(m_boxes.at(index).eventId))
             setCursor(Qt::SizeVerCursor);
         else
             setCursor(Qt::PointingHandCursor);
@@ -468,7 +487,7 @@ void TimelineWidget::mouseMoveEvent(QMouseEvent *event)
     const QPoint delta = pos - m_drag.pressPos;
     if (m_drag.mode == DragMode::Pending) {
         // Sideways only counts where there is another column to move to.
-        if (!passesDragThreshold(delta, m_dayCount > 1)) {
+        if (m_pressIsFixed || !passesDragThreshold(delta, m_dayCount > 1)) {
             QWidget::mouseMoveEvent(event);
             return;
         }

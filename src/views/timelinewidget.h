@@ -135,6 +135,9 @@ protected:
 private:
     QRect globalRect(const QRect &rect) const;
     bool isMultiDay(const TimelineBox &box) const;
+    // Whether the event's calendar refuses changes (see CalendarChanges::readOnlyReason): its
+    // boxes are neither moved nor resized. Asked once per calendar and data.
+    bool isFixed(const QString &eventId);
     bool stepFocus(bool forward);
     void invalidateLayout();
     void ensureLayout() const;
@@ -156,6 +159,8 @@ private:
     QString m_timeFormat = QStringLiteral("h:mm AP");
     std::function<QDateTime()> m_clock;
     TimelineDragState m_drag;
+    bool m_pressIsFixed = false;  // the pressed box is fixed: the press is a click, never a drag
+    QHash<QString, bool> m_fixedCalendars;
     QSet<QString> m_multiDayEventIds;
 
     mutable bool m_layoutValid = false;
