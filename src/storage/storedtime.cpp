@@ -69,8 +69,10 @@ QString storedTimeText(const QDateTime &value)
         break;
     }
     const int offset = value.offsetFromUtc();
+    // The text holds an offset in whole minutes; one with seconds (a local mean time of old, such
+    // as Amsterdam's +01:19:32) is stored in UTC, which names the same instant.
     if (offset % 60 != 0)
-        return value.toString(Qt::ISODate);
+        return storedTimeText(value.toUTC());
     QString text = wallClockText(date, time, 6);
     const int minutes = offset < 0 ? -offset / 60 : offset / 60;
     QChar *out = text.data() + 19;

@@ -10,7 +10,8 @@
 #include <optional>
 
 // Date-times as the event and task tables hold them: ISO-8601 text at seconds precision, ending
-// in "Z" for UTC, "+hh:mm"/"-hh:mm" for an offset or a named zone, and nothing for local time.
+// in "Z" for UTC, "+hh:mm"/"-hh:mm" for an offset or a named zone, and nothing for local time. A
+// value whose offset has seconds is stored in UTC.
 
 // The stored text of a value; a null text for an invalid value. Milliseconds are dropped.
 QString storedTimeText(const QDateTime &value);

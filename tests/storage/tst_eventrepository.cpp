@@ -1,4 +1,7 @@
 // test-env: TZ=Australia/Brisbane
+#include "model/icalwriter.h"
+#include "model/recurrence.h"
+#include "model/walltime.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "storage/eventrowreader.h"
@@ -244,6 +247,48 @@ private slots:
         QCOMPARE(stored->startTime, utc("2024-07-01T08:00:00Z"));
         QCOMPARE(stored->startTime.time(), wallClock);
         QCOMPARE(stored->endTime->time(), wallClock.addSecs(3600));
+    }
+
+    // Zones of old kept a local mean time whose offset has seconds (Amsterdam +01:19:32 in 1930,
+    // New York -04:56:02 before 1883): such a start reads back as the same instant, its series
+    // keeps its wall time and it is written back at it.
+    void offsetWithSecondsKeepsItsInstant_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QDateTime>("wall");
+        QTest::addColumn<QString>("writtenStart");
+        QTest::newRow("Amsterdam 1930") << QStringLiteral("Europe/Amsterdam")
+                                        << QDateTime(QDate(1930, 6, 1), QTime(12, 0), Qt::UTC)
+                                        << QStringLiteral("DTSTART;TZID=Europe/Amsterdam:19300601T120000");
+        QTest::newRow("New York, year 1") << QStringLiteral("America/New_York")
+                                          << QDateTime(QDate(1, 6, 1), QTime(12, 0), Qt::UTC)
+                                          << QStringLiteral("DTSTART;TZID=America/New_York:00010601T120000");
+    }
+
+    void offsetWithSecondsKeepsItsInstant()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QDateTime, wall);
+        QFETCH(QString, writtenStart);
+        const QTimeZone tz(zone.toUtf8());
+        const QDateTime start = zonedWallTime(wall.date(), wall.time(), tz);
+        QVERIFY(start.offsetFromUtc() % 60 != 0);
+        Event event = makeEvent(QStringLiteral("old"), start, start.addSecs(3600));
+        event.timezone = zone;
+        event.recurrenceRule = QStringLiteral("FREQ=YEARLY");
+        QVERIFY(m_events->insert(event));
+        const std::optional<Event> stored = m_events->getById(QStringLiteral("old"));
+        QVERIFY(stored);
+        QCOMPARE(stored->startTime.toUTC(), start.toUTC());
+        QCOMPARE(stored->endTime->toUTC(), start.addSecs(3600).toUTC());
+        QCOMPARE(stored->startTime.toTimeZone(tz).time(), wall.time());
+
+        const QDateTime from(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC);
+        const QList<Event> in2027 = expandRecurringEvent(*stored, from, from.addYears(1));
+        QCOMPARE(in2027.size(), 1);
+        QCOMPARE(in2027.first().startTime.toTimeZone(tz).time(), wall.time());
+        const QString written = eventToIcs(*stored);
+        QVERIFY2(written.contains(writtenStart + QStringLiteral("\r\n")), qPrintable(written));
     }
 
     void allDayKeepsItsDates_data()
