@@ -8,6 +8,10 @@
 //                            one read and the bytes the events keep, against the file's bytes.
 //   BM_ImportLongDefinition/N  the same file imported into a fresh database: the time and the
 //                            database's size against the file's.
+//   BM_ReadManyDefinitions/N N zones of the file's own of about 3.9 KB each (a RDATE of 240
+//                            dates), one event naming each: the time of one read and the bytes
+//                            the events keep.
+//   BM_ImportManyDefinitions/N  the same file imported into a fresh database, as above.
 //
 //   build/test/bench/bench_zonedefinitions
 #include "app/icsimport.h"
@@ -76,6 +80,26 @@ QString longDefinitionFile(int eventCount)
         + events(eventCount, QStringLiteral("Long Zone")) + QStringLiteral("END:VCALENDAR\r\n");
 }
 
+QString manyDefinitionsFile(int zoneCount)
+{
+    QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//Zones//EN\r\n");
+    for (int zone = 0; zone < zoneCount; ++zone) {
+        QStringList dates;
+        for (int i = 0; i < 240; ++i)
+            dates.append(QDate(1990, 1, 1).addDays(i * 7 + zone % 7).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("T020000"));
+        text += QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:Custom Zone %1\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                               "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\n"
+                               "DTSTART:19890101T020000\r\nRDATE:%2\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+                               "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n")
+                    .arg(zone)
+                    .arg(dates.join(QLatin1Char(',')));
+    }
+    for (int zone = 0; zone < zoneCount; ++zone)
+        text += events(1, QStringLiteral("Custom Zone %1").arg(zone)).replace(QStringLiteral("zone-0@"),
+                                                                              QStringLiteral("zone-%1@").arg(zone));
+    return text + QStringLiteral("END:VCALENDAR\r\n");
+}
+
 void BM_ReadExpandingRule(benchmark::State &state)
 {
     const QString text = expandingRuleFile(int(state.range(0)));
@@ -88,12 +112,14 @@ void BM_ReadExpandingRule(benchmark::State &state)
 }
 BENCHMARK(BM_ReadExpandingRule)->Arg(40)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_ReadLongDefinition(benchmark::State &state)
+// The text read whole, each time: the time and the bytes the events keep of it.
+void readFile(benchmark::State &state, const QString &text, qsizetype expected)
 {
-    const QString text = longDefinitionFile(int(state.range(0)));
     qsizetype kept = 0;
     for (auto _ : state) {
         const QList<Event> read = parseIcsEvents(text);
+        if (expected >= 0 && read.size() != expected)
+            state.SkipWithError("not every event was read");
         kept = 0;
         for (const Event &event : read)
             kept += event.rawIcalendar.toUtf8().size();
@@ -103,11 +129,22 @@ void BM_ReadLongDefinition(benchmark::State &state)
     state.counters["keptBytes"] = double(kept);
     state.counters["keptPerFileByte"] = double(kept) / fileBytes;
 }
+
+void BM_ReadLongDefinition(benchmark::State &state)
+{
+    readFile(state, longDefinitionFile(int(state.range(0))), -1);
+}
 BENCHMARK(BM_ReadLongDefinition)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_ImportLongDefinition(benchmark::State &state)
+void BM_ReadManyDefinitions(benchmark::State &state)
 {
-    const QByteArray bytes = longDefinitionFile(int(state.range(0))).toUtf8();
+    readFile(state, manyDefinitionsFile(int(state.range(0))), state.range(0));
+}
+BENCHMARK(BM_ReadManyDefinitions)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The file imported into a fresh database, each time: the time and the database's size.
+void importFile(benchmark::State &state, const QByteArray &bytes)
+{
     qint64 databaseBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -158,7 +195,18 @@ void BM_ImportLongDefinition(benchmark::State &state)
     state.counters["databaseBytes"] = double(databaseBytes);
     state.counters["databasePerFileByte"] = double(databaseBytes) / double(bytes.size());
 }
+
+void BM_ImportLongDefinition(benchmark::State &state)
+{
+    importFile(state, longDefinitionFile(int(state.range(0))).toUtf8());
+}
 BENCHMARK(BM_ImportLongDefinition)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_ImportManyDefinitions(benchmark::State &state)
+{
+    importFile(state, manyDefinitionsFile(int(state.range(0))).toUtf8());
+}
+BENCHMARK(BM_ImportManyDefinitions)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

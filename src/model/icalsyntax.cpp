@@ -16,8 +16,8 @@ namespace IcsSyntax {
 
 namespace {
 
-// Bounds on the VTIMEZONE components read from one text.
-constexpr int MaxDefinitions = 64;
+// Bound on the lines of one VTIMEZONE component; a longer one defines nothing. Every component
+// of a text is found, however many it holds: each is only located until a value names it.
 constexpr qsizetype MaxDefinitionLines = 8000;
 // A definition longer than this is kept by each record only in the part its times need.
 constexpr qsizetype MaxWholeDefinition = 4096;
@@ -373,16 +373,19 @@ ZoneCache::Entry ZoneCache::resolve(const QString &id)
     // From here on the name is not one the database knows: the text's definition travels with
     // every record that names it.
     readDefinitions();
-    const auto defined = m_definitionsById.constFind(id);
-    if (defined != m_definitionsById.constEnd())
-        entry.definition = defined->lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    const auto located = m_definitionsById.constFind(id);
+    std::optional<QStringList> defined;
+    if (located != m_definitionsById.constEnd())
+        defined = definitionLines(*located);
+    if (defined)
+        entry.definition = defined->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     if (entry.definition.size() > MaxWholeDefinition)
-        entry.excerpt = std::make_shared<const IcsZoneExcerpt>(IcsZoneExcerpt::fromComponent(defined->lines));
+        entry.excerpt = std::make_shared<const IcsZoneExcerpt>(IcsZoneExcerpt::fromComponent(*defined));
     const QByteArray windowsZone = QTimeZone::windowsIdToDefaultIanaId(id.toUtf8());
     if (!windowsZone.isEmpty())
         entry.zone = QTimeZone(windowsZone);
-    if (!entry.zone.isValid() && defined != m_definitionsById.constEnd()) {
-        const IcsZoneRules rules = IcsZoneRules::fromComponent(defined->lines);
+    if (!entry.zone.isValid() && defined) {
+        const IcsZoneRules rules = IcsZoneRules::fromComponent(*defined);
         if (rules.isValid()) {
             entry.zone = rememberedMatchingZone(rules, id, entry.definition);
             if (!entry.zone.isValid()) {
@@ -393,7 +396,7 @@ ZoneCache::Entry ZoneCache::resolve(const QString &id)
             }
         }
     }
-    if (!entry.zone.isValid() && defined == m_definitionsById.constEnd())
+    if (!entry.zone.isValid() && !defined)
         entry.zone = namedZone(id);
     if (entry.rules)
         entry.zoneId = id;
@@ -416,20 +419,20 @@ void ZoneCache::readDefinitions()
     LineView view;
     std::optional<Definition> current;
     QString currentId;
+    qsizetype lineCount = 0;
     int depth = 0;
     while (lines.next(line)) {
         splitContentLine(line, view);
         if (!current) {
             if (view.isName(u"BEGIN") && equalsIgnoringCase(view.value, QLatin1StringView("VTIMEZONE"))) {
-                current = Definition();
+                current = Definition{lines.lineStart(), 0};
                 currentId.clear();
+                lineCount = 1;
                 depth = 0;
-                current->lines.append(line.toString());
             }
             continue;
         }
-        if (current->lines.size() < MaxDefinitionLines)
-            current->lines.append(line.toString());
+        ++lineCount;
         if (view.isName(u"BEGIN")) {
             ++depth;
         } else if (view.isName(u"END")) {
@@ -437,14 +440,26 @@ void ZoneCache::readDefinitions()
                 --depth;
                 continue;
             }
-            if (!currentId.isEmpty() && !m_definitionsById.contains(currentId)
-                && m_definitionsById.size() < MaxDefinitions && current->lines.size() < MaxDefinitionLines)
+            current->end = lines.lineEnd();
+            if (!currentId.isEmpty() && !m_definitionsById.contains(currentId) && lineCount <= MaxDefinitionLines)
                 m_definitionsById.insert(currentId, *current);
             current.reset();
         } else if (depth == 0 && view.isName(u"TZID")) {
             currentId = unquoted(view.value.trimmed()).toString();
         }
     }
+}
+
+std::optional<QStringList> ZoneCache::definitionLines(const Definition &definition) const
+{
+    if (definition.end <= definition.begin)
+        return std::nullopt;
+    QStringList out;
+    LineReader lines(m_definitions.sliced(definition.begin, definition.end - definition.begin));
+    QStringView line;
+    while (lines.next(line))
+        out.append(line.toString());
+    return out;
 }
 
 const QTimeZone *ZoneCache::find(QStringView id)

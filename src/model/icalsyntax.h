@@ -6,11 +6,13 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QTimeZone>
 #include <QVarLengthArray>
 
 #include <memory>
+#include <optional>
 
 // Low-level pieces shared by the iCalendar reader and writers: unfolding without copying,
 // content lines as views into the text, date-time values and a per-call time-zone cache.
@@ -112,13 +114,17 @@ private:
         QString definition;
         std::shared_ptr<const IcsZoneExcerpt> excerpt; // for a long definition
     };
+    // Where a VTIMEZONE component stands in the text: from its BEGIN line to the end of its END line.
     struct Definition
     {
-        QStringList lines;
+        qsizetype begin = 0;
+        qsizetype end = 0;
     };
     const Entry *entry(QStringView id);
     Entry resolve(const QString &id);
     void readDefinitions();
+    // The unfolded lines of a component.
+    std::optional<QStringList> definitionLines(const Definition &definition) const;
 
     // Entries live on the heap so that pointers handed out stay valid while the cache grows.
     QHash<QString, std::shared_ptr<const Entry>> m_zones;

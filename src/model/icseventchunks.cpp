@@ -14,7 +14,7 @@ constexpr QStringView ChunkTrailer(u"END:VCALENDAR\r\n");
 constexpr QStringView LineEnd(u"\r\n");
 // Words of the bit set of UIDs seen: 2^20 bits, 128 KiB, few shared bits below about 50,000 UIDs.
 constexpr size_t SeenWords = size_t(1) << 14;
-// Zone definitions are small; a file that claims more is not worth repeating in every chunk.
+// Zone definitions are small; one that claims more is left out.
 constexpr qsizetype MaxZoneText = 1 << 20;
 
 // The same test the reader makes: the whole logical line, names compared without case.
@@ -138,6 +138,36 @@ IcsEventChunker::IcsEventChunker(int eventsPerChunk, const QString &timeZones, c
     , m_scattered(scattered)
     , m_leftOutSeries(damagedSeries)
 {
+    // Each definition by its TZID, the first of a name as the reader takes it.
+    LineReader lines(m_zonesForChunks);
+    QStringView line;
+    LineView view;
+    qsizetype begin = -1;
+    QString id;
+    int depth = 0;
+    while (lines.next(line)) {
+        splitContentLine(line, view);
+        if (begin < 0) {
+            if (isName(view.name, QLatin1StringView("BEGIN"))
+                && equalsIgnoringCase(view.value, QLatin1StringView("VTIMEZONE"))) {
+                begin = lines.lineStart();
+                id.clear();
+                depth = 0;
+            }
+        } else if (isName(view.name, QLatin1StringView("BEGIN"))) {
+            ++depth;
+        } else if (isName(view.name, QLatin1StringView("END")) && depth > 0) {
+            --depth;
+        } else if (isName(view.name, QLatin1StringView("END"))) {
+            const qsizetype lineEnd = m_zonesForChunks.indexOf(u'\n', lines.lineEnd());
+            const qsizetype end = lineEnd < 0 ? m_zonesForChunks.size() : lineEnd + 1;
+            if (!id.isEmpty() && !m_zoneById.contains(id))
+                m_zoneById.insert(id, QStringView(m_zonesForChunks).sliced(begin, end - begin));
+            begin = -1;
+        } else if (depth == 0 && isName(view.name, QLatin1StringView("TZID"))) {
+            id = unquoted(view.value.trimmed()).toString();
+        }
+    }
 }
 
 QStringList IcsEventChunker::append(QStringView text)
@@ -210,7 +240,7 @@ void IcsEventChunker::scan(qsizetype end, bool atEnd, QStringList &chunks)
             m_zoneStart = start;
         } else if (m_zoneStart >= 0 && isLine(line, QLatin1StringView("END:VTIMEZONE"))) {
             const qsizetype length = lineEnd - m_zoneStart;
-            if (m_collectedZones.size() + length <= MaxZoneText) {
+            if (length <= MaxZoneText) {
                 m_collectedZones.append(QStringView(m_buffer).sliced(m_zoneStart, length));
                 m_collectedZones.append(LineEnd);
             }
@@ -308,10 +338,38 @@ void IcsEventChunker::addToChunk(QStringView text, int events, const QString &ui
 
 void IcsEventChunker::takeChunk(QStringList &chunks)
 {
+    // The definitions of the zones the chunk's events name, so that a chunk stays small however
+    // many zones the file defines.
+    QList<QStringView> zones;
+    qsizetype zonesSize = 0;
+    if (!m_zoneById.isEmpty()) {
+        QSet<QString> named;
+        LineReader lines(m_chunk);
+        QStringView line;
+        LineView view;
+        while (lines.next(line)) {
+            if (!line.contains(QLatin1StringView("TZID="), Qt::CaseInsensitive))
+                continue;
+            splitContentLine(line, view);
+            const QString id = unquoted(view.param(u"TZID")).toString();
+            if (id.isEmpty() || named.contains(id))
+                continue;
+            named.insert(id);
+            const auto found = m_zoneById.constFind(id);
+            if (found != m_zoneById.constEnd()) {
+                zones.append(*found);
+                zonesSize += found->size();
+            }
+        }
+    }
     QString text;
-    text.reserve(ChunkHeader.size() + m_zonesForChunks.size() + m_chunk.size() + ChunkTrailer.size());
+    text.reserve(ChunkHeader.size() + zonesSize + m_chunk.size() + ChunkTrailer.size());
     text.append(ChunkHeader);
-    text.append(m_zonesForChunks);
+    for (const QStringView zone : std::as_const(zones)) {
+        text.append(zone);
+        if (!zone.endsWith(u'\n'))
+            text.append(LineEnd);
+    }
     text.append(m_chunk);
     text.append(ChunkTrailer);
     chunks.append(text);

@@ -47,8 +47,8 @@ private:
 // line of the first is kept, and its UID, when it has one, is noted among the damaged series.
 // With the damaged series a first pass over the same text found, every other VEVENT of those
 // UIDs is left out too and counted apart, so that a series goes in whole or not at all. Every
-// chunk carries the VTIMEZONE components given to the constructor (a first pass collects them
-// with timeZones()). Text outside VEVENT and VTIMEZONE components is dropped as it is read, so
+// chunk carries those of the VTIMEZONE components given to the constructor (a first pass
+// collects them with timeZones()) that its events name by TZID. Text outside VEVENT and VTIMEZONE components is dropped as it is read, so
 // the chunker holds little more than the chunk it is building. A chunk is never cut between
 // VEVENTs of the same UID that follow each other (a series' master and its overrides), so that
 // a series goes into one chunk whole; such a chunk may hold more events than asked for. Safe on
@@ -69,7 +69,8 @@ public:
     // The end of the text; returns the last chunk, if any.
     QStringList finish();
 
-    // The VTIMEZONE components read so far, each with its line ends, up to a bound in size.
+    // The VTIMEZONE components read so far, each with its line ends; one longer than 1 MiB
+    // characters is left out.
     QString timeZones() const { return m_collectedZones; }
 
     // The damaged VEVENTs left out so far, and the line (from 1, as a text editor counts them)
@@ -104,6 +105,7 @@ private:
 
     int m_eventsPerChunk;
     QString m_zonesForChunks;
+    QHash<QString, QStringView> m_zoneById;  // each definition of m_zonesForChunks by its TZID
     QString m_collectedZones;
     QString m_buffer;         // text not yet scanned, and the component being read
     qsizetype m_scanned = 0;  // offset in m_buffer up to which lines were read

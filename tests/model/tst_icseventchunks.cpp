@@ -361,19 +361,22 @@ private slots:
         }
     }
 
-    // The zone definitions found by a first pass travel with every chunk of the second.
-    void zonesOfTheFileTravelWithEveryChunk()
+    // The zone definitions found by a first pass travel with every chunk whose events name them, and
+    // only with those.
+    void zonesTravelWithTheChunksThatNameThem()
     {
-        const QString zone = QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\n"
+        const QString zone = QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:Office Time\r\nBEGIN:STANDARD\r\n"
                                             "TZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n");
+        const QString unused = QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:Unused\r\nBEGIN:STANDARD\r\n"
+                                              "TZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n");
         QString text = QStringLiteral("BEGIN:VCALENDAR\r\n");
         for (int i = 0; i < 5; ++i)
-            text += QStringLiteral("BEGIN:VEVENT\r\nUID:e%1\r\nDTSTART:20250101T090000Z\r\nEND:VEVENT\r\n").arg(i);
-        text += zone + QStringLiteral("END:VCALENDAR\r\n");
+            text += QStringLiteral("BEGIN:VEVENT\r\nUID:e%1\r\nDTSTART;TZID=\"Office Time\":20250101T090000\r\nEND:VEVENT\r\n").arg(i);
+        text += zone + unused + QStringLiteral("END:VCALENDAR\r\n");
 
         QString zones;
         QCOMPARE(parseInChunks(text, 16, 2, &zones).size(), 5);
-        QCOMPARE(zones, zone);
+        QCOMPARE(zones, zone + unused);
 
         IcsEventChunker second(2, zones);
         QStringList chunks = second.append(text);
@@ -382,6 +385,7 @@ private slots:
         for (const QString &chunk : std::as_const(chunks)) {
             QVERIFY(chunk.startsWith(QStringLiteral("BEGIN:VCALENDAR\r\n")));
             QVERIFY(chunk.contains(zone));
+            QVERIFY(!chunk.contains(unused));
             QVERIFY(chunk.endsWith(QStringLiteral("END:VCALENDAR\r\n")));
         }
     }

@@ -1,6 +1,7 @@
 // test-env: TZ=Europe/Berlin
 #include "model/icalreader.h"
 #include "model/icalwriter.h"
+#include "model/icseventchunks.h"
 #include "model/icszonerules.h"
 #include "model/recurrence.h"
 #include "support/testmain.h"
@@ -22,6 +23,7 @@ private slots:
     void writtenZoneGivesEveryOccurrencesOffset();
     void longDefinitionIsKeptInPartPerEvent();
     void stopIsSeenBeforeEachEvent();
+    void everyDefinitionOfAFileIsRead();
 };
 
 namespace {
@@ -275,6 +277,57 @@ void TestZoneDefinitions::stopIsSeenBeforeEachEvent()
     QCOMPARE(events.size(), 3);
     QCOMPARE(asked, 4);
     QCOMPARE(parseIcsEvents(text, [] { return false; }).size(), 250);
+}
+
+// A file with 100 zones of its own (names no database knows, offsets of odd minutes) and an
+// event at 12:00 in each: every event is read at 12:00 on its zone's clock, whether the whole
+// text is read or it is read in chunks as an import reads it, each chunk with the definitions
+// its events name.
+void TestZoneDefinitions::everyDefinitionOfAFileIsRead()
+{
+    constexpr int zoneCount = 100;
+    const auto offsetOf = [](int zone) { return (-11 * 60 + zone * 13) * 60; };
+    QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n");
+    for (int zone = 0; zone < zoneCount; ++zone) {
+        const QString offset = offsetText(offsetOf(zone));
+        text += QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:Custom Zone %1\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                               "TZOFFSETFROM:%2\r\nTZOFFSETTO:%2\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n")
+                    .arg(zone)
+                    .arg(offset);
+    }
+    for (int zone = 0; zone < zoneCount; ++zone) {
+        text += QStringLiteral("BEGIN:VEVENT\r\nUID:custom-%1\r\nDTSTART;TZID=Custom Zone %1:20270115T120000\r\n"
+                               "DURATION:PT1H\r\nSUMMARY:Zone %1\r\nEND:VEVENT\r\n")
+                    .arg(zone);
+    }
+    text += QStringLiteral("END:VCALENDAR\r\n");
+
+    const auto checkAll = [&](const QList<Event> &events, const char *how) {
+        QVERIFY2(events.size() == zoneCount, how);
+        for (const Event &event : events) {
+            const int zone = event.uid.mid(7).toInt();
+            const QDateTime meant = QDateTime(QDate(2027, 1, 15), QTime(12, 0), Qt::UTC).addSecs(-offsetOf(zone));
+            QVERIFY2(event.startTime.toUTC() == meant,
+                     qPrintable(QStringLiteral("%1: %2 read as %3, meant %4")
+                                    .arg(QLatin1String(how), event.title, event.startTime.toUTC().toString(Qt::ISODate),
+                                         meant.toString(Qt::ISODate))));
+        }
+    };
+    checkAll(parseIcsEvents(text), "whole text");
+
+    IcsEventChunker survey(1000);
+    survey.append(text);
+    survey.finish();
+    IcsEventChunker chunker(7, survey.timeZones());
+    QStringList chunks = chunker.append(text);
+    chunks += chunker.finish();
+    QList<Event> chunked;
+    for (const QString &chunk : std::as_const(chunks)) {
+        const QList<Event> read = parseIcsEvents(chunk);
+        QVERIFY(chunk.count(QStringLiteral("BEGIN:VTIMEZONE")) <= read.size());
+        chunked += read;
+    }
+    checkAll(chunked, "in chunks");
 }
 
 CALENDAR_TEST_MAIN(TestZoneDefinitions)
