@@ -593,7 +593,17 @@ bool shiftSeries(EventRepository *repository, const Event &master, const QDateTi
     // The start moves on the series' clock as the occurrence did; the length is the new one.
     const SeriesClock clock(master);
     Event shifted = changedRow(master);
-    shifted.startTime = shiftedOn(clock, master.startTime, wallShift(clock, master, occurrenceStart, newStart));
+    // From the wall time the series repeats at: a first start the clock skips (02:30 read as
+    // 03:30) moves from its stated wall time, and keeps the one it lands on when that is skipped.
+    const QDateTime first = clock.on(master.startTime);
+    const QDate skipped = master.isAllDay ? QDate() : skippedWallDate(first, master.skippedStartTime);
+    const QDateTime wall = skipped.isValid() ? QDateTime(skipped, master.skippedStartTime, Qt::UTC)
+                                             : QDateTime(first.date(), first.time(), Qt::UTC);
+    const WallShift shift = wallShift(clock, master, occurrenceStart, newStart);
+    const QDateTime moved = wall.addDays(shift.days).addMSecs(shift.msecs);
+    shifted.startTime = master.isAllDay ? shiftedOn(clock, master.startTime, shift) : clock.at(moved.date(), moved.time());
+    shifted.skippedStartTime
+        = skippedWallDate(shifted.startTime, moved.time()).isValid() && !master.isAllDay ? moved.time() : QTime();
     if (master.endTime)
         shifted.endTime = shifted.startTime.addSecs(newEnd ? newStart.secsTo(*newEnd)
                                                            : master.startTime.secsTo(*master.endTime));

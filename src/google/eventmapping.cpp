@@ -2,6 +2,7 @@
 
 #include "model/icalreader.h"
 #include "model/icalwriter.h"
+#include "model/walltime.h"
 
 #include <QJsonArray>
 #include <QTimeZone>
@@ -10,25 +11,6 @@
 namespace Google {
 
 namespace {
-
-EventTime eventTimeFromJson(const QJsonObject &json)
-{
-    EventTime time;
-    const QString dateTime = json.value(QLatin1String("dateTime")).toString();
-    if (!dateTime.isEmpty()) {
-        time.dateTime = QDateTime::fromString(dateTime, Qt::ISODateWithMs);
-        if (!time.dateTime.isValid())
-            time.dateTime = QDateTime::fromString(dateTime, Qt::ISODate);
-        time.timeZone = json.value(QLatin1String("timeZone")).toString();
-        return time;
-    }
-    const QString date = json.value(QLatin1String("date")).toString();
-    if (!date.isEmpty()) {
-        time.dateTime = ProviderJson::dateAtUtcMidnight(date);
-        time.dateOnly = true;
-    }
-    return time;
-}
 
 // The IANA zone a timed event is written in: its own, or none for UTC and unknown zones.
 QTimeZone writtenZone(const QString &timezone)
@@ -39,7 +21,36 @@ QTimeZone writtenZone(const QString &timezone)
     return QTimeZone::isTimeZoneIdAvailable(id) ? QTimeZone(id) : QTimeZone();
 }
 
-QJsonObject eventTimeToJson(const QDateTime &time, bool allDay, const QString &timezone)
+EventTime eventTimeFromJson(const QJsonObject &json)
+{
+    EventTime time;
+    const QString dateTime = json.value(QLatin1String("dateTime")).toString();
+    if (!dateTime.isEmpty()) {
+        time.timeZone = json.value(QLatin1String("timeZone")).toString();
+        // A wall-clock time without offset belongs to the zone named beside it.
+        const QTimeZone zone = writtenZone(time.timeZone);
+        if (const auto wall = ProviderJson::isoWallClock(dateTime); wall && zone.isValid()) {
+            const auto [date, clock] = *wall;
+            time.dateTime = zonedWallTime(date, clock, zone);
+            if (zonedWallTimeKind(date, clock, zone) == WallTimeKind::Skipped)
+                time.skippedWall = clock;
+            return time;
+        }
+        time.dateTime = QDateTime::fromString(dateTime, Qt::ISODateWithMs);
+        if (!time.dateTime.isValid())
+            time.dateTime = QDateTime::fromString(dateTime, Qt::ISODate);
+        return time;
+    }
+    const QString date = json.value(QLatin1String("date")).toString();
+    if (!date.isEmpty()) {
+        time.dateTime = ProviderJson::dateAtUtcMidnight(date);
+        time.dateOnly = true;
+    }
+    return time;
+}
+
+QJsonObject eventTimeToJson(const QDateTime &time, bool allDay, const QString &timezone,
+                            const QTime &skippedWall = QTime())
 {
     QJsonObject json;
     if (allDay) {
@@ -47,7 +58,13 @@ QJsonObject eventTimeToJson(const QDateTime &time, bool allDay, const QString &t
         return json;
     }
     const QTimeZone zone = writtenZone(timezone);
-    if (zone.isValid() && time.isValid()) {
+    // A start stated at a wall time the clock skips goes as that wall time in its zone, without
+    // an offset, so that the series repeats at it on its other days.
+    if (const QDate skipped = skippedWallDate(time, skippedWall, zone); zone.isValid() && skipped.isValid()) {
+        json.insert(QLatin1String("dateTime"),
+                    QDateTime(skipped, skippedWall, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
+        json.insert(QLatin1String("timeZone"), QString::fromUtf8(zone.id()));
+    } else if (zone.isValid() && time.isValid()) {
         // In the event's own zone, so that a series keeps its hour across a change of the clocks.
         json.insert(QLatin1String("dateTime"), time.toTimeZone(zone).toString(Qt::ISODate));
         json.insert(QLatin1String("timeZone"), QString::fromUtf8(zone.id()));
@@ -184,6 +201,7 @@ Event eventFromJson(const QJsonObject &json, const QString &calendarId)
 
     const EventTime start = eventTimeFromJson(json.value(QLatin1String("start")).toObject());
     event.startTime = start.dateTime;
+    event.skippedStartTime = start.skippedWall;
     event.isAllDay = start.dateOnly;
     event.timezone = start.timeZone.isEmpty() ? QStringLiteral("UTC") : start.timeZone;
     const EventTime end = eventTimeFromJson(json.value(QLatin1String("end")).toObject());
@@ -230,7 +248,8 @@ QJsonObject eventToJson(const Event &event)
         json.insert(QLatin1String("description"), event.description);
     if (!event.location.isEmpty())
         json.insert(QLatin1String("location"), event.location);
-    json.insert(QLatin1String("start"), eventTimeToJson(event.startTime, event.isAllDay, event.timezone));
+    json.insert(QLatin1String("start"),
+                eventTimeToJson(event.startTime, event.isAllDay, event.timezone, event.skippedStartTime));
     json.insert(QLatin1String("end"), eventTimeToJson(ProviderJson::writtenEnd(event), event.isAllDay, event.timezone));
     if (!event.recurrenceRule.isEmpty()) {
         QJsonArray recurrence{QStringLiteral("RRULE:") + event.recurrenceRule};

@@ -107,9 +107,11 @@ EventTime dateTimeTimeZoneFromJson(const QJsonObject &json, bool allDay)
         const auto [date, clock] = *wall;
         if (isUtcZoneName(time.timeZone))
             time.dateTime = QDateTime(date, clock, Qt::UTC);
-        else if (const QTimeZone zone = zoneOfName(time.timeZone); zone.isValid())
+        else if (const QTimeZone zone = zoneOfName(time.timeZone); zone.isValid()) {
             time.dateTime = zonedWallTime(date, clock, zone);
-        else
+            if (zonedWallTimeKind(date, clock, zone) == WallTimeKind::Skipped)
+                time.skippedWall = clock;
+        } else
             time.dateTime = localWallTime(date, clock);
         return time;
     }
@@ -135,7 +137,10 @@ QString writtenZoneName(const QString &timezone)
     return windows.isEmpty() ? QStringLiteral("UTC") : windows;
 }
 
-QJsonObject dateTimeTimeZoneToJson(const QDateTime &time, bool allDay, const QString &timezone)
+// `seriesStart`: the time is the start of a series, which repeats at the wall time it is
+// written with.
+QJsonObject dateTimeTimeZoneToJson(const QDateTime &time, bool allDay, const QString &timezone,
+                                   const QTime &skippedWall = QTime(), bool seriesStart = false)
 {
     if (allDay) {
         return QJsonObject{{QStringLiteral("dateTime"), QStringLiteral("%1T00:00:00").arg(time.date().toString(Qt::ISODate))},
@@ -143,8 +148,19 @@ QJsonObject dateTimeTimeZoneToJson(const QDateTime &time, bool allDay, const QSt
     }
     const QString zoneName = writtenZoneName(timezone);
     const QTimeZone zone = zoneName == u"UTC" ? QTimeZone() : zoneOfName(zoneName);
-    // The later pass of a repeated hour has no wall time of its own in the zone: UTC names it.
-    if (!zone.isValid() || !time.isValid() || !wallTimeNamesInstant(time, zone)) {
+    // A start stated at a wall time the clock skips goes as that wall time, so that the series
+    // repeats at it on its other days.
+    if (const QDate skipped = skippedWallDate(time, skippedWall, zone); skipped.isValid()) {
+        return QJsonObject{{QStringLiteral("dateTime"), QDateTime(skipped, skippedWall, Qt::UTC)
+                                                            .toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"))},
+                           {QStringLiteral("timeZone"), zoneName}};
+    }
+    // The later pass of a repeated hour has no wall time of its own in the zone: UTC names it,
+    // except for a series, which would then repeat in UTC. Graph, as Windows does, reads a wall
+    // time the clock shows twice as standard time, which is the later pass: a series first on
+    // that pass goes as its wall time.
+    const bool laterPassOfSeries = seriesStart && zone.isValid() && time.isValid() && !zone.isDaylightTime(time);
+    if (!zone.isValid() || !time.isValid() || (!wallTimeNamesInstant(time, zone) && !laterPassOfSeries)) {
         return QJsonObject{{QStringLiteral("dateTime"), ProviderJson::isoUtcText(time)},
                            {QStringLiteral("timeZone"), QStringLiteral("UTC")}};
     }
@@ -455,6 +471,7 @@ Event eventFromJson(const QJsonObject &json, const QString &calendarId, const QS
 
     const EventTime start = dateTimeTimeZoneFromJson(json.value(QLatin1String("start")).toObject(), event.isAllDay);
     event.startTime = start.dateTime;
+    event.skippedStartTime = start.skippedWall;
     event.timezone = start.timeZone.isEmpty() ? QStringLiteral("UTC") : start.timeZone;
     const EventTime end = dateTimeTimeZoneFromJson(json.value(QLatin1String("end")).toObject(), event.isAllDay);
     if (end.dateTime.isValid())
@@ -534,7 +551,8 @@ QJsonObject eventToJson(const Event &event)
     }
     if (!event.location.isEmpty())
         json.insert(QLatin1String("location"), QJsonObject{{QStringLiteral("displayName"), event.location}});
-    json.insert(QLatin1String("start"), dateTimeTimeZoneToJson(event.startTime, event.isAllDay, event.timezone));
+    json.insert(QLatin1String("start"), dateTimeTimeZoneToJson(event.startTime, event.isAllDay, event.timezone,
+                                                               event.skippedStartTime, !event.recurrenceRule.isEmpty()));
     json.insert(QLatin1String("end"),
                 dateTimeTimeZoneToJson(ProviderJson::writtenEnd(event), event.isAllDay, event.timezone));
     if (!event.recurrenceRule.isEmpty()) {

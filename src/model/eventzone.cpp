@@ -1,6 +1,7 @@
 #include "model/eventzone.h"
 
 #include "model/icalsyntax.h"
+#include "model/walltime.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -209,6 +210,20 @@ QTimeZone eventTimeZone(const Event &event)
         known.clear();
     known.insert(key, result);
     return result;
+}
+
+bool keepStatedSkippedStart(Event &read, const Event &stated)
+{
+    if (read.isAllDay || stated.isAllDay || read.skippedStartTime.isValid() || !stated.skippedStartTime.isValid()
+        || !read.startTime.isValid() || read.startTime.toMSecsSinceEpoch() != stated.startTime.toMSecsSinceEpoch())
+        return false;
+    const QTimeZone zone = eventTimeZone(read);
+    if (!zone.isValid() || zone != eventTimeZone(stated)
+        || !skippedWallDate(read.startTime, stated.skippedStartTime, zone).isValid())
+        return false;
+    read.startTime = read.startTime.toTimeZone(zone);
+    read.skippedStartTime = stated.skippedStartTime;
+    return true;
 }
 
 QDateTime onEventClock(const Event &event, const QDateTime &at)

@@ -33,6 +33,13 @@ QTimeZone namedZone(const QString &id);
 // an empty name, and a name neither the database nor the text knows. Any thread.
 QTimeZone eventTimeZone(const Event &event);
 
+// Gives `read` (a copy of the event as a service or another client answered it) the wall time
+// that `stated` (the row as this program holds it) states for its start when the clock skips it
+// (Event::skippedStartTime), where `read` names the same instant in the same zone without it,
+// as a service that answers with instants does. `read`'s start is then in that zone. Returns
+// whether it did.
+bool keepStatedSkippedStart(Event &read, const Event &stated);
+
 // The instant `at` on the clock an event keeps its times on: its zone (eventTimeZone), or else
 // the representation of its stored start (UTC, a fixed offset, or the local wall clock of a
 // floating time). An all-day event's values are dates and come back unchanged.

@@ -581,8 +581,9 @@ private:
             e.startTime = parseDateTime(value, tzid, m_zones, &dateOnly);
             e.isAllDay = dateOnly;
             e.skippedStartTime = QTime();
-            // A wall time the zone's clock skips is kept beside the instant it is read as.
-            if (found && !dateOnly && value.size() == 15 && value[8] == QLatin1Char('T')) {
+            // A wall time the zone's clock (or, floating, the machine's) skips is kept beside the
+            // instant it is read as.
+            if (!dateOnly && value.size() == 15 && value[8] == QLatin1Char('T')) {
                 const QTime wall = QTime::fromString(value.sliced(9).toString(), QStringLiteral("HHmmss"));
                 if (skippedWallDate(e.startTime, wall).isValid())
                     e.skippedStartTime = wall;

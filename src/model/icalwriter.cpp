@@ -77,6 +77,28 @@ QString weekdayCode(int dayOfWeek)
     return QLatin1StringView(codes[std::clamp(dayOfWeek, 1, 7) - 1]);
 }
 
+// An iCalendar DURATION of whole seconds ("PT1H30M", "P1DT2H", "PT0S").
+QString durationText(qint64 seconds)
+{
+    QString out = seconds < 0 ? QStringLiteral("-P") : QStringLiteral("P");
+    seconds = std::abs(seconds);
+    const qint64 days = seconds / 86400;
+    const qint64 hours = seconds / 3600 % 24;
+    const qint64 minutes = seconds / 60 % 60;
+    const qint64 rest = seconds % 60;
+    if (days > 0)
+        out += QString::number(days) + u'D';
+    if (hours > 0 || minutes > 0 || rest > 0 || days == 0)
+        out += u'T';
+    if (hours > 0)
+        out += QString::number(hours) + u'H';
+    if (minutes > 0)
+        out += QString::number(minutes) + u'M';
+    if (rest > 0 || (days == 0 && hours == 0 && minutes == 0))
+        out += QString::number(rest) + u'S';
+    return out;
+}
+
 QStringList jsonStrings(const QString &text)
 {
     QStringList out;
@@ -477,11 +499,61 @@ public:
                             formatWallTime(QDateTime(skipped, m_event.skippedStartTime, Qt::UTC)));
             }
         }
+        if (m_floating) {
+            const QDate skipped = skippedLocalWallDate(m_event.startTime, m_event.skippedStartTime);
+            if (skipped.isValid())
+                return line(u"DTSTART", extra, formatWallTime(QDateTime(skipped, m_event.skippedStartTime, Qt::UTC)));
+        }
+        // A series first on the later pass of a repeated hour repeats at that wall time: its
+        // first occurrence goes in an override of its own (firstPassOverride()).
+        if (isSecondPassSeries()) {
+            noteZone(m_event.timezone, m_event.startTime);
+            return line(u"DTSTART", extra + QStringLiteral(";TZID=") + paramValue(m_event.timezone),
+                        formatWallTime(m_event.startTime.toTimeZone(*m_zone)));
+        }
         return timeLine(u"DTSTART", extra, m_event.startTime);
     }
 
+    // Whether the record is a series whose first start is the later pass of a repeated hour
+    // (01:30 EST on the day New York goes back from 02:00 EDT), which no wall time names.
+    bool isSecondPassSeries() const
+    {
+        return m_zone && !m_event.isAllDay && !m_event.recurrenceRule.isEmpty() && m_event.recurrenceId.isEmpty()
+            && m_event.startTime.isValid() && !wallTimeNamesInstant(m_event.startTime, *m_zone);
+    }
+
+    // The override that keeps a second-pass series' first occurrence where it is: the
+    // occurrence its DTSTART names (the first pass) moved to the record's start, with the
+    // record's length and properties.
+    std::optional<Event> firstPassOverride() const
+    {
+        // An excluded first occurrence stays excluded (exdates() names the pass DTSTART names).
+        if (!isSecondPassSeries() || jsonStrings(m_event.exceptionDates).contains(utcKey(m_event.startTime)))
+            return std::nullopt;
+        Event first = m_event;
+        first.recurrenceRule.clear();
+        first.exceptionDates.clear();
+        first.recurrenceDates.clear();
+        first.masterEventUid = m_event.uid;
+        first.recurrenceId = utcKey(firstPassOfStart());
+        return first;
+    }
+
+    // The first pass of a second-pass series' start: the instant its DTSTART names.
+    QDateTime firstPassOfStart() const
+    {
+        const QDateTime wall = m_event.startTime.toTimeZone(*m_zone);
+        return zonedWallTime(wall.date(), wall.time(), *m_zone);
+    }
+
+    static QString utcKey(const QDateTime &at) { return at.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")); }
+
     QString dtend(const QString &extra = {})
     {
+        // A second-pass series' DTSTART names another instant than its start: its length goes
+        // as a duration.
+        if (isSecondPassSeries() && m_event.endTime && m_event.endTime->isValid())
+            return line(u"DURATION", {}, durationText(m_event.startTime.secsTo(*m_event.endTime)));
         if (m_event.endTime) {
             if (m_event.endTime->isValid())
                 return timeLine(u"DTEND", extra, *m_event.endTime);
@@ -593,7 +665,19 @@ public:
         return m_event.lastModified.isValid() ? line(u"LAST-MODIFIED", {}, formatUtc(m_event.lastModified)) : QString();
     }
 
-    QString exdates() { return dateLists(u"EXDATE", jsonStrings(m_event.exceptionDates)); }
+    QString exdates()
+    {
+        QStringList items = jsonStrings(m_event.exceptionDates);
+        // A second-pass series' first occurrence is the one its DTSTART names.
+        if (isSecondPassSeries()) {
+            const QString own = utcKey(m_event.startTime);
+            for (QString &item : items) {
+                if (item == own)
+                    item = utcKey(firstPassOfStart());
+            }
+        }
+        return dateLists(u"EXDATE", items);
+    }
     QString rdates() { return dateLists(u"RDATE", jsonStrings(m_event.recurrenceDates)); }
 
     QString alarm(const Reminder &reminder) const
@@ -1139,7 +1223,9 @@ QString eventToIcs(const Event &event)
     body += lines.lastModified();
     body += lines.alarms();
     body += QStringLiteral("END:VEVENT\r\n");
-    return QString(Header) + lines.vtimezones() + body + QString(Trailer);
+    const QString whole = QString(Header) + lines.vtimezones() + body + QString(Trailer);
+    const std::optional<Event> first = lines.firstPassOverride();
+    return first ? updateIcsEvent(whole, *first) : whole;
 }
 
 QString updateIcsEvent(const QString &raw, const Event &event)
@@ -1362,8 +1448,12 @@ QString updateIcsEvent(const QString &raw, const Event &event)
             timezones += vtimezone(*zone, id, writer.usedZones().value(id, event.startTime), seriesLastTime(event));
     }
 
-    return replaceComponentBody(raw, lines, target->begin, target->end, body.join(QString()) + added + components + newAlarms,
-                                blocks.first().begin, timezones);
+    const QString output = replaceComponentBody(raw, lines, target->begin, target->end,
+                                                body.join(QString()) + added + components + newAlarms,
+                                                blocks.first().begin, timezones);
+    // A second-pass series keeps its first occurrence in an override, added or brought up to date.
+    const std::optional<Event> first = writer.firstPassOverride();
+    return first ? updateIcsEvent(output, *first) : output;
 }
 
 namespace {

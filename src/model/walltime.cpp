@@ -107,25 +107,45 @@ bool wallTimeNamesInstant(const QDateTime &instant, const QTimeZone &zone)
     return zonedWallTime(wall.date(), wall.time(), zone).toMSecsSinceEpoch() == instant.toMSecsSinceEpoch();
 }
 
-QDate skippedWallDate(const QDateTime &start, const QTime &wall, const QTimeZone &zone)
+namespace {
+
+// The date on which `wall` is skipped on the clock of `offsetAt` and read as `start`, whose date
+// on that clock is `day`.
+template<typename OffsetAt>
+QDate skippedWallDateOn(const QDateTime &start, const QDate &day, const QTime &wall, const OffsetAt &offsetAt)
 {
-    if (!start.isValid() || !wall.isValid() || !zone.isValid())
-        return {};
     const qint64 ms = start.toMSecsSinceEpoch();
-    const QDate day = start.toTimeZone(zone).date();
     // A gap moves a wall time forward by less than a day, so it lies on the day of the instant or
     // the one before.
     for (const QDate &date : {day, day.addDays(-1)}) {
-        const Resolved resolved
-            = resolveWall(wallAsUtcMs(date, wall), [&zone](qint64 at) { return zoneOffsetAt(zone, at); });
+        const Resolved resolved = resolveWall(wallAsUtcMs(date, wall), offsetAt);
         if (resolved.kind == WallTimeKind::Skipped && resolved.ms == ms)
             return date;
     }
     return {};
 }
 
+} // namespace
+
+QDate skippedWallDate(const QDateTime &start, const QTime &wall, const QTimeZone &zone)
+{
+    if (!start.isValid() || !wall.isValid() || !zone.isValid())
+        return {};
+    return skippedWallDateOn(start, start.toTimeZone(zone).date(), wall,
+                             [&zone](qint64 at) { return zoneOffsetAt(zone, at); });
+}
+
+QDate skippedLocalWallDate(const QDateTime &start, const QTime &wall)
+{
+    if (!start.isValid() || !wall.isValid())
+        return {};
+    return skippedWallDateOn(start, start.toLocalTime().date(), wall, localOffsetAt);
+}
+
 QDate skippedWallDate(const QDateTime &start, const QTime &wall)
 {
+    if (start.timeSpec() == Qt::LocalTime)
+        return skippedLocalWallDate(start, wall);
     if (start.timeSpec() != Qt::TimeZone)
         return {};
     return skippedWallDate(start, wall, start.timeZone());
@@ -151,4 +171,17 @@ QString localWallTimeText(const QDateTime &instant, const QString &pattern, cons
             text += u' ' + abbreviation;
     }
     return text;
+}
+
+QTime skippedWallNaming(const QDateTime &instant, const QTimeZone &zone)
+{
+    if (!instant.isValid() || !zone.isValid())
+        return {};
+    // A skipped wall time is read with the offset before the change, a day earlier at the latest.
+    const qint64 ms = instant.toMSecsSinceEpoch();
+    const int before = zoneOffsetAt(zone, ms - dayMs);
+    if (before >= zoneOffsetAt(zone, ms))
+        return {};
+    const QDateTime wall = QDateTime::fromMSecsSinceEpoch(ms + qint64(before) * 1000, Qt::UTC);
+    return skippedWallDate(instant, wall.time(), zone) == wall.date() ? wall.time() : QTime();
 }

@@ -40,10 +40,17 @@ bool wallTimeNamesInstant(const QDateTime &instant, const QTimeZone &zone);
 // `start` (02:30 on the day New York goes from 02:00 to 03:00, for 03:30 EDT); invalid when
 // there is none.
 QDate skippedWallDate(const QDateTime &start, const QTime &wall, const QTimeZone &zone);
-// The same for a start in a named zone, in that zone; invalid for any other start.
+// The same on the machine's clock.
+QDate skippedLocalWallDate(const QDateTime &start, const QTime &wall);
+// The same for a start in a named zone, in that zone, and for a local (floating) start on the
+// machine's clock; invalid for any other start.
 QDate skippedWallDate(const QDateTime &start, const QTime &wall);
 
 // The machine's wall time of `instant` in the clock pattern `pattern`, followed by the zone's
 // abbreviation where the clock shows that time twice that day ("1:30 AM EDT", "1:30 AM EST"),
 // so that the two passes can be told apart.
 QString localWallTimeText(const QDateTime &instant, const QString &pattern, const QLocale &locale = QLocale());
+
+// The wall time that `zone`'s clock skips and that is read as `instant` (02:30 for 03:30 EDT on
+// the day New York goes from 02:00 to 03:00); null when there is none.
+QTime skippedWallNaming(const QDateTime &instant, const QTimeZone &zone);

@@ -23,6 +23,9 @@ struct EventTime
     QDateTime dateTime; // invalid when nothing usable was found
     bool dateOnly = false;
     QString timeZone; // the zone text beside a date-time; empty for a date
+    // The wall time a date-time without offset states when the zone's clock skips it (02:30 on
+    // the day New York goes from 02:00 to 03:00, read as 03:30 EDT); null otherwise.
+    QTime skippedWall;
 };
 
 // An occurrence that the provider reports as cancelled: the series master's provider id and

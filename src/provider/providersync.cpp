@@ -1,9 +1,11 @@
 #include "provider/providersync.h"
 
 #include "caldav/conflictresolutionservice.h"
+#include "model/eventzone.h"
 #include "model/offthread.h"
 #include "model/recurrence.h"
 #include "model/syncmerge.h"
+#include "model/walltime.h"
 #include "provider/providerlogging.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
@@ -267,6 +269,13 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
                     record.uid = master->uid;
                     record.masterEventUid = master->uid;
                 }
+            }
+            // A service answers with instants: a start the row states at a wall time the clock
+            // skips keeps that wall time while the service names the same instant.
+            if (local != byProviderId.cend() && !record.isAllDay && !record.skippedStartTime.isValid()
+                && skippedWallNaming(record.startTime, eventTimeZone(record)).isValid()) {
+                if (const std::optional<Event> before = events.getById(local->id))
+                    keepStatedSkippedStart(record, *before);
             }
             bool ok = false;
             if (local != byProviderId.cend()) {
@@ -797,6 +806,7 @@ void ProviderSync::settleDeleteOfChanged(const RunPtr &run, const Event &row, co
 Event ProviderSync::withServerVersion(const RunPtr &run, const Event &current, const QJsonObject &json) const
 {
     Event stored = m_provider.fromJson(json, run->calendar.id, run->ownEmail);
+    keepStatedSkippedStart(stored, current);
     stored.id = current.id;
     stored.uid = current.uid;
     stored.masterEventUid = current.masterEventUid;

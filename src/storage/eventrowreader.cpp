@@ -207,6 +207,10 @@ Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones, const QDate
         event.deletedAt = deletedAt;
     event.relatedToUid = row.text(31);
 
+    // A floating start stored at a wall time the machine's clock skips keeps that wall time.
+    if (!event.isAllDay && event.startTime.timeSpec() == Qt::LocalTime)
+        event.skippedStartTime = skippedWallOfStoredText(row.text(10));
+
     // Times are shown in the zone the event was given in; the instant stays the same. An all-day
     // event keeps the time spec it was stored with, so it covers its stored dates in every zone.
     if (!event.isAllDay && !event.timezone.isEmpty() && event.timezone != QLatin1String("UTC")

@@ -85,6 +85,12 @@ QString storedTimeText(const QDateTime &value)
 
 QString storedStartText(const QDateTime &start, const QTime &skippedWall, const QTimeZone &zone)
 {
+    // A floating start keeps the wall time it names on the machine's clock.
+    if (start.timeSpec() == Qt::LocalTime) {
+        const QDate date = skippedWall.isValid() ? skippedLocalWallDate(start, skippedWall) : QDate();
+        return date.isValid() && date.year() >= 1 && date.year() <= 9999 ? wallClockText(date, skippedWall, 0)
+                                                                           : storedTimeText(start);
+    }
     const QDate date = skippedWall.isValid() ? skippedWallDate(start, skippedWall, zone) : QDate();
     if (!date.isValid())
         return storedTimeText(start);
@@ -102,6 +108,16 @@ QTime skippedWallOfStored(const QDateTime &stored, const QTimeZone &zone)
         return {};
     const QTime wall = stored.time();
     return skippedWallDate(stored, wall, zone) == stored.date() ? wall : QTime();
+}
+
+QTime skippedWallOfStoredText(QStringView text)
+{
+    // Only a local text (no suffix) names a wall time of the machine's clock.
+    if (text.size() != 19 || text[10] != u'T')
+        return {};
+    const QDate date = QDate::fromString(text.first(10).toString(), Qt::ISODate);
+    const QTime time = QTime::fromString(text.sliced(11).toString(), Qt::ISODate);
+    return localWallTimeKind(date, time) == WallTimeKind::Skipped ? time : QTime();
 }
 
 QDateTime parseStoredTime(QStringView text)
@@ -123,8 +139,10 @@ QDateTime parseStoredTime(QStringView text)
         const QTime time(hour, minute, second);
         if (year >= 0 && month >= 0 && day >= 0 && hour >= 0 && minute >= 0 && second >= 0
             && date.isValid() && time.isValid()) {
+            // A wall time on the machine's clock, read as every reader reads one (a skipped one
+            // after the gap, a repeated one at its first pass).
             if (size == 19)
-                return QDateTime(date, time, Qt::LocalTime);
+                return localWallTime(date, time);
             if (size == 20 && text[19] == u'Z')
                 return QDateTime(date, time, Qt::UTC);
             if (size == 25 && (text[19] == u'+' || text[19] == u'-') && text[22] == u':') {

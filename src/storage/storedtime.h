@@ -19,15 +19,20 @@ QString storedTimeText(const QDateTime &value);
 // The stored text of an event's start. A start read from a wall time that its zone's clock
 // skips (`skippedWall` on `zone`'s clock, see Event::skippedStartTime) is written as that wall
 // time with the offset in force before the skip ("2027-03-14T02:30:00-05:00" for 03:30 EDT),
-// which names the same instant; any other start as storedTimeText() writes it.
+// which names the same instant; a floating (local) start as that wall time without a suffix; any
+// other start as storedTimeText() writes it.
 QString storedStartText(const QDateTime &start, const QTime &skippedWall, const QTimeZone &zone);
 // The skipped wall time a start read back from its stored text (parseStoredTime) holds for an
 // event in `zone`, as storedStartText() wrote it; null for any other start.
 QTime skippedWallOfStored(const QDateTime &stored, const QTimeZone &zone);
 
+// The wall time a stored local text (a floating start, see storedStartText()) names when the
+// machine's clock skips it; null for any other text.
+QTime skippedWallOfStoredText(QStringView text);
+
 // Reads a stored text back with the time spec its suffix gives (UTC, a fixed offset, or local
-// time). Anything Qt's ISO reader accepts is read; an empty or unreadable text gives an invalid
-// value.
+// time, a local wall time read as localWallTime() reads it). Anything Qt's ISO reader accepts is
+// read; an empty or unreadable text gives an invalid value.
 QDateTime parseStoredTime(QStringView text);
 
 // Text bound for a range query on stored times: the instant moved by `marginSeconds`, written as

@@ -5,8 +5,11 @@
 #include "app/recurringedit.h"
 #include "app/undostack.h"
 #include "model/eventdays.h"
+#include "model/icalreader.h"
+#include "model/icalwriter.h"
 #include "model/recurrence.h"
 #include "model/ruleuntil.h"
+#include "model/walltime.h"
 #include "seriesstores.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
@@ -28,11 +31,11 @@ namespace {
 const QString calendarId = QStringLiteral("cal");
 
 // "MMdd hh:mm" of each occurrence on `clock` ("MMdd" for an all-day one), in order.
-QStringList shownOn(const QList<Event> &rows, const QTimeZone &clock)
+QStringList shownOn(const QList<Event> &rows, const QTimeZone &clock,
+                    const QDateTime &from = QDateTime(QDate(2026, 2, 20), QTime(0, 0), Qt::UTC),
+                    const QDateTime &to = QDateTime(QDate(2026, 4, 30), QTime(0, 0), Qt::UTC))
 {
     QStringList shown;
-    const QDateTime from(QDate(2026, 2, 20), QTime(0, 0), Qt::UTC);
-    const QDateTime to(QDate(2026, 4, 30), QTime(0, 0), Qt::UTC);
     for (const Event &occurrence : expandRecurrences(rows, from, to)) {
         if (occurrence.isAllDay) {
             shown.append(eventDays(occurrence).first.toString(QStringLiteral("MMdd")));
@@ -254,6 +257,96 @@ private slots:
         QCOMPARE(shownOn(m_events->getForCalendar(calendarId), here), before);
     }
 
+    void moveAllAroundASkippedHour_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("dragged");
+        QTest::addColumn<QStringList>("after");
+        // New York skips 02:00..03:00 on Sunday 14 March 2027.
+        QTest::newRow("first at the skipped 02:30, moved from a later week")
+            << QDate(2027, 3, 14) << QDate(2027, 3, 21)
+            << QStringList{"0315 02:30", "0322 02:30", "0329 02:30", "0405 02:30"};
+        QTest::newRow("moved onto the skipped day")
+            << QDate(2027, 3, 13) << QDate(2027, 3, 20)
+            << QStringList{"0314 03:30", "0321 02:30", "0328 02:30", "0404 02:30"};
+        QTest::newRow("ordinary first day (control)")
+            << QDate(2027, 3, 7) << QDate(2027, 3, 21)
+            << QStringList{"0308 02:30", "0315 02:30", "0322 02:30", "0329 02:30"};
+    }
+
+    // A weekly series at 02:30 in New York, one occurrence dragged a day later with "All events":
+    // every occurrence moves a day on the series' wall clock, from the wall time it repeats at
+    // (not from the instant a skipped first start is read as), and keeps it after the move.
+    void moveAllAroundASkippedHour()
+    {
+        QFETCH(QDate, first);
+        QFETCH(QDate, dragged);
+        QFETCH(QStringList, after);
+        const SystemZone systemZone("America/New_York");
+        const QTimeZone zone("America/New_York");
+
+        Event draft;
+        draft.calendarId = calendarId;
+        draft.title = QStringLiteral("Night shift");
+        draft.timezone = QStringLiteral("America/New_York");
+        draft.startTime = zonedWallTime(first, QTime(2, 30), zone);
+        if (zonedWallTimeKind(first, QTime(2, 30), zone) == WallTimeKind::Skipped)
+            draft.skippedStartTime = QTime(2, 30);
+        draft.endTime = draft.startTime.addSecs(1800);
+        draft.recurrenceRule = QStringLiteral("FREQ=WEEKLY;COUNT=4");
+        const QString id = m_changes->addEvent(draft);
+        QVERIFY(!id.isEmpty());
+        const QDateTime from(QDate(2027, 3, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime to(QDate(2027, 4, 30), QTime(0, 0), Qt::UTC);
+        QVERIFY(shownOn(m_events->getForCalendar(calendarId), zone, from, to).contains(
+            dragged.toString(QStringLiteral("MMdd")) + QStringLiteral(" 02:30")));
+
+        const QDateTime occurrence = zonedWallTime(dragged, QTime(2, 30), zone).toLocalTime();
+        const QDateTime next = localWallTime(dragged.addDays(1), QTime(2, 30));
+        QVERIFY(m_changes->changeRecurringTimes(*m_events->getById(id), occurrence, next, next.addSecs(1800),
+                                                RecurringEditScope::AllEvents));
+        QCOMPARE(shownOn(m_events->getForCalendar(calendarId), zone, from, to), after);
+    }
+
+    // A daily 01:30 New York series whose 7 November occurrence is dragged an hour later, onto
+    // the second 01:30, for "this and following": the new series, written out and read back, has
+    // its first day on that pass and every later one at 01:30, after the spring change too.
+    void followingFromTheSecondPass()
+    {
+        const SystemZone systemZone("America/New_York");
+        const QTimeZone zone("America/New_York");
+        Event draft;
+        draft.calendarId = calendarId;
+        draft.title = QStringLiteral("Night round");
+        draft.timezone = QStringLiteral("America/New_York");
+        draft.startTime = zonedWallTime(QDate(2027, 11, 1), QTime(1, 30), zone);
+        draft.endTime = draft.startTime.addSecs(1800);
+        draft.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=200");
+        const QString id = m_changes->addEvent(draft);
+        QVERIFY(!id.isEmpty());
+        const QDateTime firstPass = zonedWallTime(QDate(2027, 11, 7), QTime(1, 30), zone);
+        const QDateTime secondPass = firstPass.addSecs(3600);
+        QCOMPARE(secondPass.toUTC(), QDateTime(QDate(2027, 11, 7), QTime(6, 30), Qt::UTC));
+        QVERIFY(m_changes->changeRecurringTimes(*m_events->getById(id), firstPass.toLocalTime(), secondPass.toLocalTime(),
+                                                secondPass.addSecs(1800).toLocalTime(),
+                                                RecurringEditScope::ThisAndFollowing));
+
+        const QString uid = m_events->getById(id)->uid;
+        QString text;
+        for (const Event &row : m_events->getForCalendar(calendarId)) {
+            if (row.uid != uid)
+                text = text.isEmpty() ? eventToIcs(row) : updateIcsEvent(text, row);
+        }
+        const QList<Event> days
+            = expandRecurrences(parseIcsEvents(text), secondPass.addDays(-1), secondPass.addDays(200));
+        QCOMPARE(days.size(), 194);
+        QCOMPARE(days.first().startTime.toUTC(), secondPass.toUTC());
+        for (qsizetype day = 1; day < days.size(); ++day) {
+            const QDateTime shown = days.at(day).startTime.toTimeZone(zone);
+            QVERIFY2(shown.date() == QDate(2027, 11, 7).addDays(day) && shown.time() == QTime(1, 30),
+                     qPrintable(QStringLiteral("day %1 at %2\n%3").arg(day).arg(shown.toString(Qt::ISODate), text)));
+        }
+    }
 };
 
 CALENDAR_TEST_MAIN(TestSeriesShift)

@@ -1481,9 +1481,68 @@ private slots:
             QCOMPARE(back->startTime.toUTC(), pass);
             QCOMPARE(back->endTime->toUTC(), pass.addSecs(1800));
         }
+        if (repeatSeconds > 0)
+            secondPassSeriesRoundTrip(url, tz, date, wall, instant.addSecs(repeatSeconds));
     }
 
 private:
+    // A daily series made here on the later pass of a repeated wall time goes out, comes back
+    // through another calendar and, after another client renames it there, is pulled again: its
+    // first day stays on that pass and every later one, after the next spring change too, is at
+    // the wall time.
+    void secondPassSeriesRoundTrip(const QUrl &url, const QTimeZone &tz, const QDate &date, const QTime &wall,
+                                   const QDateTime &secondPass)
+    {
+        Event series;
+        series.id = QStringLiteral("here-later");
+        series.calendarId = QStringLiteral("cal-a");
+        series.uid = series.id + QStringLiteral("@test");
+        series.title = QStringLiteral("Night round");
+        series.timezone = QString::fromLatin1(tz.id());
+        series.startTime = secondPass.toTimeZone(tz);
+        series.endTime = series.startTime.addSecs(1800);
+        series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=200");
+        series.syncStatus = SyncStatus::Pending;
+        series.created = series.lastModified = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_events->insert(series));
+        const auto check = [&](const QString &calendarId, const QString &title, const char *how) {
+            QList<Event> rows;
+            for (const Event &event : m_events->getForCalendar(calendarId)) {
+                if (event.uid == series.uid)
+                    rows.append(event);
+            }
+            const QList<Event> days = expandRecurrences(rows, secondPass.addDays(-1), secondPass.addDays(210));
+            QVERIFY2(days.size() == 200, qPrintable(QStringLiteral("%1: %2 days").arg(QLatin1String(how)).arg(days.size())));
+            QVERIFY2(days.first().startTime.toUTC() == secondPass && days.first().title == title, how);
+            for (qsizetype day = 1; day < days.size(); ++day) {
+                const QDateTime meant = zonedWallTime(date.addDays(day), wall, tz);
+                QVERIFY2(days.at(day).startTime.toUTC() == meant.toUTC() && days.at(day).title == title,
+                         qPrintable(QStringLiteral("%1: day %2 at %3, meant %4")
+                                        .arg(QLatin1String(how)).arg(day)
+                                        .arg(days.at(day).startTime.toTimeZone(tz).toString(Qt::ISODate),
+                                             meant.toString(Qt::ISODate))));
+            }
+        };
+        QVERIFY(sync(*m_calendars->getById(QStringLiteral("cal-a"))).completed);
+        check(QStringLiteral("cal-a"), series.title, "made here and pushed");
+        QVERIFY(sync(*m_calendars->getById(QStringLiteral("cal-b"))).completed);
+        check(QStringLiteral("cal-b"), series.title, "read back");
+
+        QString name;
+        QString text;
+        for (const CalDavParse::CalendarObject &object : serverObjects(url)) {
+            if (object.calendarData.contains(series.uid)) {
+                name = object.href.section(QLatin1Char('/'), -1);
+                text = object.calendarData;
+            }
+        }
+        QVERIFY(!name.isEmpty());
+        text.replace(QStringLiteral("SUMMARY:Night round"), QStringLiteral("SUMMARY:Night round (renamed)"));
+        QVERIFY(putObject(url, name, text.toUtf8()));
+        QVERIFY(sync(*m_calendars->getById(QStringLiteral("cal-a"))).completed);
+        check(QStringLiteral("cal-a"), QStringLiteral("Night round (renamed)"), "renamed elsewhere and pulled");
+    }
+
     bool startRadicale()
     {
         if (!RadicaleServer::isAvailable()) {

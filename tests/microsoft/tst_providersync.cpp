@@ -12,6 +12,7 @@
 #include "storage/calendarrepository.h"
 #include "model/eventzone.h"
 #include "model/recurrence.h"
+#include "model/walltime.h"
 #include "storage/eventrepository.h"
 #include "support/keyringstandin.h"
 #include "support/machinezone.h"
@@ -1218,6 +1219,76 @@ private slots:
         for (int day = 0; day < 60; ++day)
             expected.append(first.addDays(day).toString(Qt::ISODate) + " 10:00");
         QCOMPARE(listed, expected);
+    }
+
+    // A weekly New York series made here, first at 02:30 on a day whose clock skips that time, at
+    // 01:30 on the later pass of the hour the clock repeats, or (the control) on an ordinary day:
+    // it reaches the provider at the wall time it states, so the provider repeats it at that
+    // wall time past the next clock change, and the provider's answer (which names instants) and
+    // its later listings leave every occurrence where it was here.
+    void seriesKeepsItsStatedWallTime_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<QTime>("wall");
+        QTest::addColumn<int>("weeks");
+        const auto utc = [](int month, int day, int hour, int minute, int year = 2027) {
+            return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
+        };
+        for (const auto &[api, name] : {std::pair{Api::Google, "google"}, std::pair{Api::Graph, "microsoft"}}) {
+            QTest::addRow("%s, first at the skipped 02:30", name) << api << utc(3, 14, 7, 30) << QTime(2, 30) << 5;
+            QTest::addRow("%s, first at the second 01:30", name)
+                << api << utc(11, 1, 6, 30, 2026) << QTime(1, 30) << 21;
+            QTest::addRow("%s, first on an ordinary day", name) << api << utc(3, 7, 7, 30) << QTime(2, 30) << 5;
+        }
+    }
+    void seriesKeepsItsStatedWallTime()
+    {
+        QFETCH(Api, api);
+        QFETCH(QDateTime, first);
+        QFETCH(QTime, wall);
+        QFETCH(int, weeks);
+        setUp(api);
+        const QTimeZone newYork("America/New_York");
+        const QDate firstDay = first.toTimeZone(newYork).date();
+        Event series = addPending("Night shift", first.toTimeZone(newYork));
+        if (zonedWallTimeKind(firstDay, wall, newYork) == WallTimeKind::Skipped)
+            series.skippedStartTime = wall;
+        series.timezone = "America/New_York";
+        series.endTime = series.startTime.addSecs(1800);
+        series.recurrenceRule = QStringLiteral("FREQ=WEEKLY;COUNT=%1").arg(weeks);
+        QVERIFY(m_events->update(series));
+
+        QStringList expected{first.toString(Qt::ISODate)};
+        for (int week = 1; week < weeks; ++week)
+            expected.append(zonedWallTime(firstDay.addDays(7 * week), wall, newYork).toUTC().toString(Qt::ISODate));
+        const auto shownHere = [&] {
+            QStringList shown;
+            for (const Event &occurrence : expandRecurrences(m_events->getForCalendar("local-cal"), first.addDays(-1),
+                                                             first.addDays(7 * weeks)))
+                shown.append(occurrence.startTime.toUTC().toString(Qt::ISODate));
+            std::sort(shown.begin(), shown.end());
+            return shown;
+        };
+        QCOMPARE(shownHere(), expected);
+
+        QVERIFY(sync());
+        QVERIFY2(!lastSyncFailed(), qPrintable(m_ends.reason));
+        const QString providerId = m_events->getById(series.id)->providerEventId;
+        QVERIFY(!providerId.isEmpty());
+        QStringList listed;
+        for (const QDateTime &start : m_fake->occurrenceStarts(providerId))
+            listed.append(start.toString(Qt::ISODate));
+        QCOMPARE(listed, expected);
+        QCOMPARE(shownHere(), expected);
+
+        // Someone renames it there: the pulled series keeps its wall time here.
+        QJsonObject renamed = m_fake->event(providerId);
+        renamed.insert(api == Api::Google ? "summary" : "subject", "Night shift (renamed)");
+        m_fake->putEvent(renamed);
+        QVERIFY(sync());
+        QCOMPARE(m_events->getById(series.id)->title, "Night shift (renamed)");
+        QCOMPARE(shownHere(), expected);
     }
 
     // A new series made here with one occurrence deleted reaches Microsoft without it.

@@ -22,6 +22,10 @@ private slots:
     void readsStart();
     void expandsSeriesOnTheDay_data() { addClockChangeRows(); }
     void expandsSeriesOnTheDay();
+    void floatingSeriesKeepsWallTime_data() { addClockChangeRows(); }
+    void floatingSeriesKeepsWallTime();
+    void secondPassSeriesKeepsWallTime_data();
+    void secondPassSeriesKeepsWallTime();
     void writesEveryPass_data() { addClockChangeRows(); }
     void writesEveryPass();
 };
@@ -149,6 +153,100 @@ void TestClockChangeDays::readsStart()
     checkSeries(readBack.first(), "written and read back");
 }
 
+// A weekly series at a floating wall time (no zone, no "Z"), read on a machine in the zone: the
+// first day is where the machine's clock places the wall time, every later day at the wall time
+// itself, also when the first day skips it; written back at that wall time, floating.
+void TestClockChangeDays::floatingSeriesKeepsWallTime()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, date);
+    QFETCH(QTime, wall);
+    QFETCH(QDateTime, instant);
+
+    SystemZone machine(zone);
+    const QString start = QStringLiteral("DTSTART:%1\r\n").arg(stamp(date, wall));
+    const auto check = [&](const QString &text, const char *how) {
+        const QList<Event> events = parseIcsEvents(text);
+        QVERIFY2(events.size() == 1, how);
+        const Event &series = events.first();
+        QVERIFY2(series.startTime.toUTC() == instant, how);
+        const QList<Event> occurrences = expandRecurringEvent(series, instant.addDays(-1), instant.addDays(20));
+        QVERIFY2(occurrences.size() == 3, how);
+        QVERIFY2(occurrences.first().startTime.toUTC() == instant, how);
+        for (int week = 1; week < 3; ++week) {
+            const QDateTime shown = occurrences.at(week).startTime.toLocalTime();
+            QVERIFY2(shown.date() == date.addDays(7 * week) && shown.time() == wall,
+                     qPrintable(QStringLiteral("%1: week %2 at %3")
+                                    .arg(QLatin1String(how), QString::number(week), shown.toString(Qt::ISODate))));
+        }
+    };
+    const QString file = calendar(QStringLiteral("BEGIN:VEVENT\r\nUID:floating\r\n") + start
+                                  + QStringLiteral("DURATION:PT1H\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                                                   "SUMMARY:Floating\r\nEND:VEVENT\r\n"));
+    check(file, "read");
+    const QString written = eventToIcs(parseIcsEvents(file).first());
+    QVERIFY2(written.contains(start), qPrintable(written));
+    check(written, "written and read back");
+}
+
+void TestClockChangeDays::secondPassSeriesKeepsWallTime_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QTime>("wall");
+    QTest::addColumn<QDateTime>("instant");
+    for (const ClockChangeDay &day : clockChangeDays()) {
+        if (day.repeatSeconds > 0)
+            QTest::newRow(day.name) << day.zone << day.date << day.wall << day.instant.addSecs(day.repeatSeconds);
+    }
+}
+
+// A daily series made here whose first start is the later pass of a repeated wall time (01:30
+// EST on the day New York goes back), written whole or as an update of another text and read
+// back: the first occurrence stays on that pass and every later one, past the next spring
+// change too, is at the wall time.
+void TestClockChangeDays::secondPassSeriesKeepsWallTime()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, date);
+    QFETCH(QTime, wall);
+    QFETCH(QDateTime, instant);
+
+    const QTimeZone tz(zone);
+    Event series;
+    series.uid = QStringLiteral("night");
+    series.title = QStringLiteral("Night round");
+    series.timezone = QString::fromLatin1(zone);
+    series.startTime = instant.toTimeZone(tz);
+    series.endTime = series.startTime.addSecs(1800);
+    series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=200");
+    Event other = series;
+    other.startTime = series.startTime.addDays(-3);
+    other.endTime = other.startTime.addSecs(3600);
+
+    const auto check = [&](const QString &text, const char *how) {
+        const QList<Event> occurrences = expandRecurrences(parseIcsEvents(text), instant.addDays(-1), instant.addDays(210));
+        QVERIFY2(occurrences.size() == 200, qPrintable(QStringLiteral("%1: %2\n%3").arg(QLatin1String(how)).arg(occurrences.size()).arg(text)));
+        QVERIFY2(occurrences.first().startTime.toUTC() == instant, qPrintable(QStringLiteral("%1: first at %2\n%3").arg(
+            QLatin1String(how), occurrences.first().startTime.toUTC().toString(Qt::ISODate), text)));
+        QVERIFY2(occurrences.first().endTime->toUTC() == instant.addSecs(1800), how);
+        for (qsizetype day = 1; day < occurrences.size(); ++day) {
+            const QDateTime meant = zonedWallTime(date.addDays(day), wall, tz);
+            const QDateTime shown = occurrences.at(day).startTime;
+            QVERIFY2(shown.toUTC() == meant.toUTC() && occurrences.at(day).endTime->toUTC() == meant.addSecs(1800).toUTC(),
+                     qPrintable(QStringLiteral("%1: day %2 at %3, meant %4")
+                                    .arg(QLatin1String(how)).arg(day)
+                                    .arg(shown.toTimeZone(tz).toString(Qt::ISODate), meant.toString(Qt::ISODate))));
+        }
+    };
+    const QString written = eventToIcs(series);
+    QVERIFY2(written.contains(QStringLiteral("DTSTART;TZID=%1:%2\r\n").arg(series.timezone, stamp(date, wall))),
+             qPrintable(written));
+    check(written, "written");
+    check(updateIcsEvent(eventToIcs(other), series), "updated");
+    check(updateIcsEvent(written, series), "written again");
+}
+
 // A daily series that began three days earlier has its occurrence of the day at the instant the
 // wall time names there; an EXDATE and a RECURRENCE-ID at that wall time name that occurrence.
 void TestClockChangeDays::expandsSeriesOnTheDay()
@@ -210,17 +308,16 @@ void TestClockChangeDays::writesEveryPass()
         event.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=2");
         event.exceptionDates = QStringLiteral("[\"%1\"]").arg(at.toTimeZone(tz).addDays(1).toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
 
+        // The series' one occurrence (the second day stays excluded), however the text keeps it.
         const auto readBack = [&](const QString &text, const char *how) {
-            const QList<Event> read = parseIcsEvents(text);
-            QVERIFY2(read.size() == 1, how);
+            const QList<Event> read = expandRecurrences(parseIcsEvents(text), at.addDays(-1), at.addDays(3));
+            QVERIFY2(read.size() == 1, qPrintable(QStringLiteral("%1: %2 occurrences\n%3").arg(QLatin1String(how)).arg(read.size()).arg(text)));
             QVERIFY2(read.first().startTime.toUTC() == at, qPrintable(QStringLiteral("%1: %2\n%3").arg(
                 QLatin1String(how), read.first().startTime.toUTC().toString(Qt::ISODate), text)));
             QVERIFY2(read.first().endTime->toUTC() == at.addSecs(1800), how);
         };
         const QString whole = eventToIcs(event);
         readBack(whole, "written");
-        const QList<Event> occurrences = expandRecurrences(parseIcsEvents(whole), at.addDays(-1), at.addDays(3));
-        QVERIFY2(occurrences.size() == 1, "the excluded second day stays excluded");
 
         Event earlier = event;
         earlier.startTime = at.addSecs(-7200);

@@ -23,6 +23,23 @@ Response empty(int status)
     return Response{status, {}, {}, 0, false};
 }
 
+// The instant a wall time names in a zone, as the services read one: a time the clock skips
+// with the offset in force before the change (02:30 on the day New York skips it is 03:30 EDT).
+QDateTime wallInZone(const QDate &date, const QTime &time, const QTimeZone &zone)
+{
+    const QDateTime named(date, time, zone);
+    if (named.isValid())
+        return named.toUTC();
+    const QDateTime asUtc(date, time, Qt::UTC);
+    return asUtc.addSecs(-zone.offsetFromUtc(asUtc.addDays(-1)));
+}
+
+// The wall time a start or end states in its zone when it is written without an offset.
+bool isWallText(const QString &text)
+{
+    return !text.isEmpty() && text.back().isDigit() && text.lastIndexOf(u'+') < 0 && text.count(u'-') == 2;
+}
+
 QDateTime startOf(const QJsonObject &event)
 {
     const QJsonObject start = event.value("start").toObject();
@@ -40,7 +57,12 @@ QDateTime startOf(const QJsonObject &event)
         QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(zoneName.toUtf8());
         if (iana.isEmpty())
             iana = zoneName.toUtf8();
-        return QDateTime(read.date(), read.time(), QTimeZone(iana)).toUTC();
+        return wallInZone(read.date(), read.time(), QTimeZone(iana));
+    }
+    if (!read.isValid() && isWallText(text) && zoneName.isEmpty()) {
+        // A local wall time the test machine's clock skips.
+        const QDateTime asUtc = QDateTime::fromString(text + u'Z', Qt::ISODateWithMs);
+        return wallInZone(asUtc.date(), asUtc.time(), QTimeZone::systemTimeZone());
     }
     return read.toUTC();
 }
@@ -306,7 +328,15 @@ QList<QDateTime> ProviderFake::seriesStarts(const QJsonObject &master) const
     static const QStringList weekdayCodes{"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
     const QJsonObject start = master.value("start").toObject();
     const QTimeZone zone = zoneNamed(start.value("timeZone").toString());
-    const QDateTime wall = startOf(master).toTimeZone(zone);
+    // A series repeats at the wall time its start states: the one written, when it is written
+    // without an offset (also one the clock skips on the first day), else the start's in its zone.
+    const QString startText = start.value("dateTime").toString();
+    QDateTime wall = startOf(master).toTimeZone(zone);
+    if (isWallText(startText) && zone != QTimeZone::utc()) {
+        const QDateTime stated = QDateTime::fromString(startText + u'Z', Qt::ISODateWithMs);
+        if (stated.isValid())
+            wall = QDateTime(stated.date(), stated.time(), Qt::UTC);
+    }
     bool weekly = false;
     int interval = 1;
     int count = 0;
@@ -356,7 +386,7 @@ QList<QDateTime> ProviderFake::seriesStarts(const QJsonObject &master) const
     }
     QList<QDateTime> starts;
     for (const QDate &day : seriesDays(wall.date(), weekly, interval, weekdays, count, until))
-        starts.append(QDateTime(day, wall.time(), zone).toUTC());
+        starts.append(wallInZone(day, wall.time(), zone));
     return starts;
 }
 
@@ -384,8 +414,21 @@ QList<QDateTime> ProviderFake::occurrenceStarts(const QString &masterId) const
 
 QJsonObject ProviderFake::presented(QJsonObject event) const
 {
-    if (m_api != Api::Graph)
+    if (m_api != Api::Graph) {
+        // Google answers a start or end given as a wall time in a zone with the instant it names
+        // and that instant's offset there; the series still repeats at the wall time given.
+        for (const char *key : {"start", "end"}) {
+            QJsonObject time = event.value(key).toObject();
+            const QString zone = time.value("timeZone").toString();
+            if (!isWallText(time.value("dateTime").toString()) || zone.isEmpty() || zone == u"UTC")
+                continue;
+            QJsonObject asStart = event;
+            asStart.insert("start", time);
+            time.insert("dateTime", startOf(asStart).toTimeZone(zoneNamed(zone)).toString(Qt::ISODate));
+            event.insert(key, time);
+        }
         return event;
+    }
     // Graph answers in UTC unless asked otherwise; the zone an event was made in stays named.
     const QString zone = event.value("start").toObject().value("timeZone").toString();
     if (zone.isEmpty() || zone == u"UTC")
@@ -490,12 +533,12 @@ std::optional<Response> ProviderFake::handleGoogle(const Request &request, const
         if (m_events.contains(body.value("id").toString()))
             return json(409, QJsonObject{{"error", "duplicate"}});
         body.insert("status", "confirmed");
-        return json(200, stamp(body));
+        return json(200, presented(stamp(body)));
     }
     const bool known = m_events.contains(id) && !m_deleted.contains(id);
     const bool instance = id.contains(QLatin1Char('_'));
     if (request.method == "GET") {
-        return known ? json(200, m_events.value(id)) : empty(404);
+        return known ? json(200, presented(m_events.value(id))) : empty(404);
     }
     if (request.method == "PATCH") {
         QJsonObject current = known ? m_events.value(id) : QJsonObject();
@@ -516,7 +559,7 @@ std::optional<Response> ProviderFake::handleGoogle(const Request &request, const
             if (time.contains("date") && time.contains("dateTime"))
                 return json(400, QJsonObject{{"error", QJsonObject{{"message", "Invalid start or end time."}}}});
         }
-        return json(200, stamp(current));
+        return json(200, presented(stamp(current)));
     }
     if (request.method == "DELETE") {
         const QByteArray ifMatch = request.headers.value("if-match");

@@ -21,7 +21,9 @@
 // no longer knows), inserts, changes (If-Match checked), deletions, reads, occurrences of series
 // and invitation answers. It also serves "/token" with the replies queued in `tokenReplies`.
 // Every request is recorded. As the services do: calendar lists are paged; Graph answers in UTC
-// with the event's own zone named beside, filters its window on start and end, pages the delta
+// with the event's own zone named beside, Google answers a start or end given as a wall time in
+// a zone with the instant and offset it names there, and both repeat a series at the wall time
+// its start states (one the clock skips on the first day too); Graph filters its window on start and end, pages the delta
 // round before its delta link (no page longer than "odata.maxpagesize" asks) and takes If-Match
 // only as the W/"…" ETag; a Google PATCH merges nested objects and refuses a start or end with
 // both a date and a date-time; If-Match is checked on PATCH and DELETE (412 when the event changed
