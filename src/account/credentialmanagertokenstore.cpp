@@ -242,7 +242,7 @@ TokenStore::Lookup CredentialManagerTokenStore::lookup(const QString &key)
     if (!service) {
         const bool silent = g_cancellable_is_cancelled(deadline.cancellable());
         noteSilence(silent);
-        return Lookup{silent ? Found::Unavailable : Found::Nothing, {}};
+        return Lookup{silent ? Found::Unavailable : Found::NoStore, {}};
     }
     const SecretAttributes attributes(serviceId, key);
     GList *items = secret_service_search_sync(service, secretSchema(), attributes.table(), SECRET_SEARCH_ALL,

@@ -1,12 +1,23 @@
 #include "account/secretreads.h"
 
+#include "account/secretwrites.h"
 #include "model/offthread.h"
+
+#include <QThread>
 
 namespace VelAccount {
 
 void lookUpSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QStringList &keys,
                             std::function<void(const QHash<QString, TokenStore::Lookup> &lookups)> done)
 {
+    // A read finds what the writes asked for before it left.
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()
+        && secretWritesRunning()) {
+        whenSecretWritesDone(context, [context, store = std::move(store), keys, done = std::move(done)]() mutable {
+            lookUpSecretsOffThread(context, std::move(store), keys, std::move(done));
+        });
+        return;
+    }
     runOffThread(
         context,
         [store = std::move(store), keys] {

@@ -13,7 +13,8 @@ class QObject;
 namespace VelAccount {
 
 // Reads `keys` from `store` on a pool thread and hands the values found to `done` on the thread
-// of `context`, from its event loop (not at all once `context` is gone). A key without an entry,
+// of `context`, from its event loop (not at all once `context` is gone). Asked on the GUI thread,
+// the read begins once the secret writes asked for before it have ended. A key without an entry,
 // in a locked store or in a store that does not answer, has no value; once the store did not
 // answer one key, the others are not asked. The GUI thread goes on meanwhile.
 void readSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QStringList &keys,

@@ -10,18 +10,37 @@ class QObject;
 
 namespace VelAccount {
 
-// Stores `value` under `key` in `store` on a pool thread and hands what the store said to `done`
-// on the GUI thread, from its event loop (not at all once `context` is gone). The window goes on
-// meanwhile. From this call until `done` has returned, the key counts as being written.
+// Every write below runs on one writer thread, in the order the calls were made, and hands what
+// the store said to `done` (may be empty) on the GUI thread, from its event loop (not at all once
+// `context` is gone). The window goes on meanwhile. From the call until `done` has returned, the
+// keys it changes count as being written.
+
+// Stores `value` under `key` in `store`.
 void writeSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &key,
                           const QString &value, std::function<void(TokenStore::SaveFailure)> done);
 
-// Removes `key` from `store` on a pool thread, counted as a write of the key as above, and tells
-// `done` (may be empty) on the GUI thread whether the store took it out.
+// Stores `value` under `key` unless the store holds it already (so that an unchanged value does
+// not ask the keyring to write); `done` gets whether the value is in the store now.
+void updateSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &key,
+                           const QString &value, std::function<void(bool stored)> done);
+
+// Removes `key` from `store`; `done` gets whether the store took it out.
 void removeSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &key,
                            std::function<void(bool removed)> done);
 
-// The number of writes of `key` begun through writeSecretOffThread in this process, or nothing
+// Moves the value under `from` to `to` (a missing or empty value leaves `to` as it is) and removes
+// `from`; `done` gets whether a value was moved.
+void moveSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &from,
+                         const QString &to, std::function<void(bool moved)> done);
+
+// Whether a write asked for through the functions above has not ended yet. GUI thread.
+bool secretWritesRunning();
+
+// Calls `then` on the GUI thread once every write asked for so far has ended (not at all once
+// `context` is gone), so that a read begun then finds what they left.
+void whenSecretWritesDone(QObject *context, std::function<void()> then);
+
+// The number of writes of `key` begun through the functions above in this process, or nothing
 // while one of them runs. A read of the key that began and ended with the same number found what
 // the last write left, not a value on its way in or out. GUI thread.
 std::optional<quint64> settledSecretWrites(const QString &key);

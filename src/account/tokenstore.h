@@ -19,8 +19,9 @@ class TokenStore
 {
 public:
     // What a look-up found: the value, no entry, an entry in a store that is locked (and
-    // stayed locked when asked to open), or a store that did not answer in time.
-    enum class Found { Value, Nothing, Locked, Unavailable };
+    // stayed locked when asked to open), a store that did not answer in time, or no store on
+    // this system at all (so nothing can be stored either).
+    enum class Found { Value, Nothing, Locked, Unavailable, NoStore };
     struct Lookup
     {
         Found found = Found::Nothing;

@@ -2,7 +2,10 @@
 
 #include "account/credentialmanagertokenstore.h"
 #include "account/secretreads.h"
+#include "account/secretwrites.h"
 #include "app/paths.h"
+
+#include <QCoreApplication>
 
 namespace FeedLogin {
 
@@ -20,10 +23,21 @@ QString passwordKey(const QString &calendarId)
 
 } // namespace
 
-bool save(const QString &calendarId, const Login &login)
+void save(const QString &calendarId, const Login &login, std::function<void(bool stored)> done)
 {
-    const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId());
-    return store && store->save(userKey(calendarId), login.user) && store->save(passwordKey(calendarId), login.password);
+    std::shared_ptr<VelAccount::TokenStore> store = VelAccount::CredentialManagerTokenStore::make(applicationId());
+    QObject *application = QCoreApplication::instance();
+    // Both asked at once, so that no other write of these keys comes between them.
+    auto userStored = std::make_shared<bool>(false);
+    VelAccount::writeSecretOffThread(application, store, userKey(calendarId), login.user,
+                                     [userStored](VelAccount::TokenStore::SaveFailure failure) {
+        *userStored = failure == VelAccount::TokenStore::SaveFailure::None;
+    });
+    VelAccount::writeSecretOffThread(application, store, passwordKey(calendarId), login.password,
+                                     [userStored, done = std::move(done)](VelAccount::TokenStore::SaveFailure failure) {
+        if (done)
+            done(*userStored && failure == VelAccount::TokenStore::SaveFailure::None);
+    });
 }
 
 Login load(const QString &calendarId)
@@ -50,10 +64,11 @@ void loadOffThread(QObject *context, const QString &calendarId, std::function<vo
 
 void remove(const QString &calendarId)
 {
-    if (const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId())) {
-        store->remove(userKey(calendarId));
-        store->remove(passwordKey(calendarId));
-    }
+    std::shared_ptr<VelAccount::TokenStore> store = VelAccount::CredentialManagerTokenStore::make(applicationId());
+    if (!store)
+        return;
+    VelAccount::removeSecretOffThread(QCoreApplication::instance(), store, userKey(calendarId), {});
+    VelAccount::removeSecretOffThread(QCoreApplication::instance(), store, passwordKey(calendarId), {});
 }
 
 } // namespace FeedLogin

@@ -1,7 +1,5 @@
 #include "app/signintokens.h"
 
-#include "account/credentialmanagertokenstore.h"
-#include "app/paths.h"
 #include "storage/account.h"
 
 #include <QJsonDocument>
@@ -20,15 +18,4 @@ bool holdsRefreshToken(const QString &storedSignIn)
 {
     const QJsonObject tokens = QJsonDocument::fromJson(storedSignIn.toUtf8()).object();
     return !tokens.value(QStringLiteral("refresh_token")).toString().isEmpty();
-}
-
-bool hasSignInTokens(const Account &account)
-{
-    const QString key = signInTokensKey(account);
-    if (key.isEmpty())
-        return false;
-    const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId());
-    if (!store)
-        return false;
-    return holdsRefreshToken(store->load(key).value_or(QString()));
 }

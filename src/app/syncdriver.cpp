@@ -101,7 +101,18 @@ void SyncDriver::readPasswords(const QStringList &keys, std::function<void(const
         then({});
         return;
     }
-    VelAccount::readSecretsOffThread(this, std::move(store), keys, std::move(then));
+    VelAccount::lookUpSecretsOffThread(this, std::move(store), keys,
+                                       [this, then = std::move(then)](
+                                           const QHash<QString, VelAccount::TokenStore::Lookup> &lookups) {
+        QHash<QString, QString> values;
+        m_noKeyring = false;
+        for (auto it = lookups.cbegin(); it != lookups.cend(); ++it) {
+            if (it->found == VelAccount::TokenStore::Found::Value)
+                values.insert(it.key(), it->value);
+            m_noKeyring = m_noKeyring || it->found == VelAccount::TokenStore::Found::NoStore;
+        }
+        then(values);
+    });
 }
 
 void SyncDriver::readAccountPasswords(const QList<Account> &accounts, PasswordsRead then, int rereads,
@@ -421,8 +432,17 @@ QString SyncDriver::roundText() const
         syncedEventTotal > 0 || syncedTaskTotal > 0 ? syncedText(syncedEventTotal, syncedTaskTotal) : QString();
     if (m_skippedForPassword == 0)
         return synced;
-    const QString skipped = tr("%n account(s) could not sync: password needed", nullptr, m_skippedForPassword);
+    const QString skipped = skippedText();
     return synced.isEmpty() ? skipped : synced + QStringLiteral(" · ") + skipped;
+}
+
+QString SyncDriver::skippedText() const
+{
+    if (m_noKeyring)
+        return tr("%n account(s) could not sync: no system keyring (Secret Service) is available to keep the "
+                  "password",
+                  nullptr, m_skippedForPassword);
+    return tr("%n account(s) could not sync: password needed", nullptr, m_skippedForPassword);
 }
 
 void SyncDriver::runSyncNow()
@@ -526,7 +546,7 @@ void SyncDriver::runSyncRound(const QHash<QString, QString> &passwords)
     m_roundRunning = false;
     // A round that sent nothing because it had no password is not "caught up".
     if (m_skippedForPassword > 0) {
-        showMessage(tr("%n account(s) could not sync: password needed", nullptr, m_skippedForPassword), 8000);
+        showMessage(skippedText(), 8000);
         return;
     }
     const bool anyRemote = std::any_of(accounts.cbegin(), accounts.cend(), [](const Account &account) {

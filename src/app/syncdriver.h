@@ -109,6 +109,8 @@ private:
     static QString syncedText(int events, int tasks);
     // What the round synced so far, and which accounts it had to skip; empty when neither.
     QString roundText() const;
+    // Which accounts the round skipped for want of a password, and why there is none.
+    QString skippedText() const;
     // Shows roundText(); accounts skipped for a missing password are shown even over a notice.
     void showRoundEnd();
     // An account from another device whose server this device may not use before the user agrees.
@@ -119,7 +121,8 @@ private:
     // Syncs one calendar with its account's password read (`password`), or first reads it off
     // the GUI thread (no value given).
     void syncCalendarWithPassword(const QString &calendarId, const std::optional<QString> &password);
-    // Reads the passwords of `keys` off the GUI thread, then calls `then` with those found.
+    // Reads the passwords of `keys` off the GUI thread, then calls `then` with those found; notes
+    // whether the system has no keyring to read them from.
     void readPasswords(const QStringList &keys, std::function<void(const QHash<QString, QString> &)> then);
     using PasswordsRead = std::function<void(const QHash<QString, QString> &passwords)>;
     // Reads the passwords of `accounts` off the GUI thread, then calls `then` with each one (key ->
@@ -148,6 +151,8 @@ private:
     int m_refreshing = 0;
     // Accounts the running Sync Now round skipped for want of a password.
     int m_skippedForPassword = 0;
+    // The last password read found no system keyring (no Secret Service) to read from.
+    bool m_noKeyring = false;
     bool m_stickyShown = false;
     // A Sync Now runs: from runSyncNow until its last calendar ends.
     bool m_roundRunning = false;

@@ -6,6 +6,7 @@
 #include "views/formsport.h"
 
 #include "account/credentialmanagertokenstore.h"
+#include "account/secretreads.h"
 #include "account/secretwrites.h"
 #include "app/paths.h"
 #include "app/synccoordinator.h"
@@ -162,10 +163,10 @@ AccountFormDialog::AccountFormDialog(const AccountDialogParts &parts, const Acco
         addRow(tr("Username"), userEdit);
         passwordEdit = new QLineEdit(this);
         passwordEdit->setEchoMode(QLineEdit::Password);
-        // The stored password is only asked whether it exists; it never enters the form.
-        hadStoredPassword = !CalDavAccess::loadPassword(account.id).isEmpty();
-        if (hadStoredPassword)
-            passwordEdit->setPlaceholderText(tr("(unchanged, type to replace)"));
+        // The stored password is only asked whether it exists; it never enters the form. The
+        // keyring may take seconds: the form opens at once and says what it waits for.
+        passwordEdit->setPlaceholderText(tr("(reading the system keyring…)"));
+        lookUpStoredPassword();
         addRow(account.type == AccountKind::CalDav ? tr("Password") : tr("App password"), passwordEdit);
         if (!info.hint.isEmpty()) {
             auto *hint = new QLabel(info.hint, this);
@@ -210,6 +211,32 @@ AccountFormDialog::AccountFormDialog(const AccountDialogParts &parts, const Acco
 }
 
 AccountFormDialog::~AccountFormDialog() = default;
+
+void AccountFormDialog::lookUpStoredPassword()
+{
+    const QString key = CalDavAccess::passwordKey(m_account.id);
+    VelAccount::lookUpSecretsOffThread(
+        this, VelAccount::CredentialManagerTokenStore::make(applicationId()), {key},
+        [this, key](const QHash<QString, VelAccount::TokenStore::Lookup> &lookups) {
+            const VelAccount::TokenStore::Lookup found = lookups.value(key);
+            hadStoredPassword = found.found == VelAccount::TokenStore::Found::Value && !found.value.isEmpty();
+            switch (found.found) {
+            case VelAccount::TokenStore::Found::Value:
+            case VelAccount::TokenStore::Found::Nothing:
+                passwordEdit->setPlaceholderText(hadStoredPassword ? tr("(unchanged, type to replace)") : QString());
+                break;
+            case VelAccount::TokenStore::Found::Locked:
+                passwordEdit->setPlaceholderText(tr("(the system keyring is locked; type to replace)"));
+                break;
+            case VelAccount::TokenStore::Found::Unavailable:
+                passwordEdit->setPlaceholderText(tr("(the system keyring did not answer; type to replace)"));
+                break;
+            case VelAccount::TokenStore::Found::NoStore:
+                passwordEdit->setPlaceholderText(tr("(no system keyring is available to keep it)"));
+                break;
+            }
+        });
+}
 
 void AccountFormDialog::save()
 {

@@ -27,6 +27,9 @@ public:
     void reject() override;
 
 private:
+    // Asks the credential store off the GUI thread whether a password is stored, and says so in
+    // the password edit's placeholder.
+    void lookUpStoredPassword();
     void save();
     // Stores `copy` (and the yes to plain http) and closes; `passwordStored`: a new password was
     // just stored for it.
@@ -42,6 +45,6 @@ private:
     QComboBox *intervalBox = nullptr;
     QPushButton *saveButton = nullptr;
     bool storingPassword = false;  // a new password is on its way into the credential store
-    bool hadStoredPassword = false;
+    bool hadStoredPassword = false;  // known once the credential store answered
     bool isCalDavFamily = false;
 };

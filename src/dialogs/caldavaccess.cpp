@@ -2,7 +2,9 @@
 
 #include "dialogs/caldavcertificatedialog.h"
 
+#include "account/accountpasswordread.h"
 #include "account/credentialmanagertokenstore.h"
+#include "account/secretreads.h"
 #include "app/caldavaccountaccess.h"
 #include "app/paths.h"
 #include "caldav/caldavclient.h"
@@ -19,12 +21,80 @@ QString passwordKey(const QString &accountId)
     return QStringLiteral("caldav-password-") + accountId;
 }
 
-QString loadPassword(const QString &accountId)
+namespace {
+
+void readPasswordFor(QObject *context, AccountRepository &accounts, const Account &row, int rereads,
+                     std::function<void(const PasswordRead &)> done)
 {
-    const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId());
-    if (!store)
-        return QString();
-    return store->load(passwordKey(accountId)).value_or(QString());
+    const VelAccount::AccountPasswordRead reading = VelAccount::beginAccountPasswordRead(row, passwordKey(row.id));
+    VelAccount::lookUpSecretsOffThread(
+        context, VelAccount::CredentialManagerTokenStore::make(applicationId()), {reading.key},
+        [context, &accounts, reading, rereads,
+         done = std::move(done)](const QHash<QString, VelAccount::TokenStore::Lookup> &lookups) mutable {
+            PasswordRead read;
+            read.account = accounts.getById(reading.row.id);
+            if (!read.account) {
+                done(read);
+                return;
+            }
+            if (!VelAccount::passwordReadHolds(reading, read.account)) {
+                if (rereads > 0) {
+                    readPasswordFor(context, accounts, *read.account, rereads - 1, std::move(done));
+                    return;
+                }
+                read.accountChanged = true;
+                done(read);
+                return;
+            }
+            const VelAccount::TokenStore::Lookup found = lookups.value(reading.key);
+            read.found = found.found;
+            if (found.found == VelAccount::TokenStore::Found::Value)
+                read.password = found.value;
+            done(read);
+        });
+}
+
+} // namespace
+
+void readPassword(QObject *context, AccountRepository &accounts, const QString &accountId,
+                  std::function<void(const PasswordRead &)> done)
+{
+    const std::optional<Account> account = accounts.getById(accountId);
+    if (!account) {
+        // Handed over from the event loop, as a read's answer is.
+        QMetaObject::invokeMethod(
+            context, [done = std::move(done)] { done(PasswordRead{}); }, Qt::QueuedConnection);
+        return;
+    }
+    readPasswordFor(context, accounts, *account, 1, std::move(done));
+}
+
+QString passwordNotReadText(const PasswordRead &read)
+{
+    if (!read.account)
+        return QCoreApplication::translate("CalDavAccess", "The account no longer exists.");
+    if (read.accountChanged)
+        return QCoreApplication::translate("CalDavAccess",
+                                           "The account changed while its password was read, so nothing was sent to "
+                                           "the server. Try again.");
+    switch (read.found) {
+    case VelAccount::TokenStore::Found::Unavailable:
+        return QCoreApplication::translate("CalDavAccess",
+                                           "The password could not be read: the system keyring did not answer. Try "
+                                           "again once it answers.");
+    case VelAccount::TokenStore::Found::Locked:
+        return QCoreApplication::translate("CalDavAccess",
+                                           "The password could not be read: the system keyring is locked. Unlock it "
+                                           "and try again.");
+    case VelAccount::TokenStore::Found::NoStore:
+        return QCoreApplication::translate("CalDavAccess",
+                                           "The password could not be read: no system keyring (Secret Service) is "
+                                           "available. Set one up, or start it, and enter the password again.");
+    case VelAccount::TokenStore::Found::Value:
+    case VelAccount::TokenStore::Found::Nothing:
+        break;
+    }
+    return QString();
 }
 
 CalDavClient *makeClient(PreferencesRepository *preferences, const Account &account, const QString &password,

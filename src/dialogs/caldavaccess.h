@@ -2,20 +2,41 @@
 
 #include "account/tokenstore.h"
 
+#include "storage/account.h"
+
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class AccountRepository;
 class PreferencesRepository;
 class CalDavClient;
 class QObject;
 class QWidget;
-struct Account;
 
 // What the dialogs need to talk to the server of a stored CalDAV account.
 namespace CalDavAccess {
 
-// The account's password from the credential store; empty when there is none.
-QString loadPassword(const QString &accountId);
+// What a read of an account's password found, for the account row as it is when the read ends.
+struct PasswordRead
+{
+    VelAccount::TokenStore::Found found = VelAccount::TokenStore::Found::Nothing;
+    QString password;  // filled in only when it may go with `account`
+    std::optional<Account> account;  // none: the account is gone
+    bool accountChanged = false;  // its server, user or password changed during the read, twice
+};
+
+// Reads the account's password off the GUI thread and hands it to `done` on the GUI thread (not
+// at all once `context` is gone). A read that overlapped a change of where the password goes is
+// done again once; when that one overlaps another change too, `accountChanged` says so and no
+// password is handed over. GUI thread.
+void readPassword(QObject *context, AccountRepository &accounts, const QString &accountId,
+                  std::function<void(const PasswordRead &)> done);
+
+// Why a read found no password to send (`read.password` is empty): the account is gone or
+// changed, or the keyring did not answer or is locked; empty when no password is stored.
+QString passwordNotReadText(const PasswordRead &read);
 
 // The credential-store key of an account's CalDAV password.
 QString passwordKey(const QString &accountId);

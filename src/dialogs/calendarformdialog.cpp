@@ -150,6 +150,7 @@ void CalendarFormDialog::onRejected()
 {
     // Cancel during a request stops it and keeps the form; otherwise it closes the form.
     if (m_busy) {
+        ++m_passwordReads;
         releaseClient();
         setBusy(false, tr("Cancelled."));
         return;
@@ -283,15 +284,45 @@ CalDavAccess::CertificateReview CalendarFormDialog::reviewCertificate(const CalD
     return review;
 }
 
+void CalendarFormDialog::withPassword(const QString &accountId,
+                                      std::function<void(const Account &account, const QString &password)> then)
+{
+    // The keyring may take seconds: the form waits with its buttons off and says why; Cancel
+    // drops the read.
+    setBusy(true, tr("Reading the password from the system keyring…"));
+    const quint64 read = ++m_passwordReads;
+    CalDavAccess::readPassword(this, *m_parts.accounts, accountId,
+                               [this, read, then = std::move(then)](const CalDavAccess::PasswordRead &found) {
+        if (read != m_passwordReads)
+            return;
+        if (found.password.isEmpty()) {
+            setBusy(false, QString());
+            if (!found.account) {
+                DialogMessages::critical(this, tr("Account missing"), tr("Could not find the parent account."));
+                return;
+            }
+            const QString why = CalDavAccess::passwordNotReadText(found);
+            DialogMessages::critical(this, tr("Missing password"),
+                                     !why.isEmpty() ? why
+                                                    : tr("No saved password for this account. Edit the account first "
+                                                         "to re-enter your credentials."));
+            return;
+        }
+        then(*found.account, found.password);
+    });
+}
+
 void CalendarFormDialog::runCalDavCreate(const QString &name)
 {
-    const QString password = CalDavAccess::loadPassword(m_account.id);
-    if (password.isEmpty()) {
-        DialogMessages::critical(this, tr("Missing password"),
-                                 tr("No saved password for this account. Edit the account first to re-enter your "
-                                    "credentials."));
-        return;
-    }
+    withPassword(m_account.id, [this, name](const Account &account, const QString &password) {
+        // The account as its password was read for.
+        m_account = account;
+        createOnServer(name, password);
+    });
+}
+
+void CalendarFormDialog::createOnServer(const QString &name, const QString &password)
+{
     const QUrl url = newCalendarUrl(m_account);
     CalDavClient *client = startClient(m_account, password);
     setBusy(true, tr("Creating calendar on server…"));
@@ -368,24 +399,19 @@ void CalendarFormDialog::saveEdit(const QString &name)
 
 void CalendarFormDialog::runCalDavEdit(const QString &name)
 {
-    const auto account = m_parts.accounts->getById(m_calendar.accountId);
-    if (!account) {
-        DialogMessages::critical(this, tr("Account missing"), tr("Could not find the parent account."));
-        return;
-    }
-    const QString password = CalDavAccess::loadPassword(account->id);
-    if (password.isEmpty()) {
-        DialogMessages::critical(this, tr("Missing password"),
-                                 tr("No saved password for this account. Edit the account first to re-enter your "
-                                    "credentials."));
-        return;
-    }
-    CalDavClient *client = startClient(*account, password);
+    withPassword(m_calendar.accountId, [this, name](const Account &account, const QString &password) {
+        editOnServer(name, account, password);
+    });
+}
+
+void CalendarFormDialog::editOnServer(const QString &name, const Account &account, const QString &password)
+{
+    CalDavClient *client = startClient(account, password);
     setBusy(true, tr("Saving changes to server…"));
     const QString displayName = name != m_calendar.name ? name : QString();
     const QString color = m_color != m_calendar.color ? m_color : QString();
     client->proppatch(QUrl(m_calendar.url), CalDavParse::proppatchBody(displayName, color, QString()),
-                      [this, client, name, accountId = account->id](const CalDavClient::Response &response) {
+                      [this, client, name, accountId = account.id](const CalDavClient::Response &response) {
                           client->deleteLater();
                           if (!response.error.isEmpty()) {
                               if (reviewCertificate(client, accountId, [this, name] { runCalDavEdit(name); })
@@ -420,9 +446,16 @@ void CalendarFormDialog::runTaskSupportProbe(const QString &name)
         saveEdit(name);
         return;
     }
+    withPassword(account->id, [this, name](const Account &account, const QString &password) {
+        probeTaskSupport(name, account, password);
+    });
+}
+
+void CalendarFormDialog::probeTaskSupport(const QString &name, const Account &account, const QString &password)
+{
     // The probe carries the account's pin like every other request: without it a self-signed
     // server that the user trusted would fail the probe.
-    CalDavClient *client = startClient(*account, CalDavAccess::loadPassword(account->id));
+    CalDavClient *client = startClient(account, password);
     const QString probeName = QStringLiteral("vel-task-probe-") + newId();
     // Inside the collection whether or not its stored address ends in "/".
     const QUrl probeUrl = newObjectLocation(QUrl(m_calendar.url, QUrl::TolerantMode), probeName).url;
@@ -440,7 +473,7 @@ void CalendarFormDialog::runTaskSupportProbe(const QString &name)
     const QByteArray body = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     setBusy(true, tr("Checking whether this calendar accepts tasks…"));
     client->put(probeUrl, body, QStringLiteral("text/calendar; charset=utf-8"),
-                [this, client, probeUrl, name, accountId = account->id](const CalDavClient::Response &response) {
+                [this, client, probeUrl, name, accountId = account.id](const CalDavClient::Response &response) {
                     if (response.status >= 200 && response.status <= 299) {
                         // The clean-up is not awaited and outlives the dialog, so the probe does
                         // not stay on the server; the client goes once it answers (or times out).

@@ -48,9 +48,16 @@ private:
     void buildUi();
     void onAccepted();
     void onRejected();
+    // Reads the password of the account off the GUI thread, the form busy meanwhile, and hands
+    // it with the account row it was read for to `then`; says why when there is none to send.
+    void withPassword(const QString &accountId,
+                      std::function<void(const Account &account, const QString &password)> then);
     void runCalDavCreate(const QString &name);
+    void createOnServer(const QString &name, const QString &password);
     void runCalDavEdit(const QString &name);
+    void editOnServer(const QString &name, const Account &account, const QString &password);
     void runTaskSupportProbe(const QString &name);
+    void probeTaskSupport(const QString &name, const Account &account, const QString &password);
     void saveEdit(const QString &name);
     QString ensureLocalAccount();
     void setBusy(bool busy, const QString &message);
@@ -70,6 +77,7 @@ private:
     QString m_color = QStringLiteral("#4285F4");
     QPointer<CalDavClient> m_client;
     bool m_busy = false;
+    quint64 m_passwordReads = 0;  // the read whose answer the form waits for
 
     QLineEdit *nameEdit = nullptr;
     QPushButton *colorButton = nullptr;

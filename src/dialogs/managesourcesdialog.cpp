@@ -14,6 +14,7 @@
 #include "account/client.h"
 #include "account/credentialmanagertokenstore.h"
 #include "account/secretreads.h"
+#include "account/secretwrites.h"
 #include "app/caldavimport.h"
 #include "app/calendarchanges.h"
 #include "app/feedlogin.h"
@@ -89,13 +90,6 @@ QColor validColor(const QString &text)
 {
     const QColor color(text);
     return color.isValid() ? color : QColor(fallbackColor);
-}
-
-bool needsSignIn(const Account &account)
-{
-    if (account.type != AccountKind::Google && account.type != AccountKind::Microsoft)
-        return false;
-    return account.state == AccountState::SignInRequired || !hasSignInTokens(account);
 }
 
 // An account from another device that this device does not connect to before the user agrees.
@@ -346,7 +340,7 @@ public:
         name->setFont(nameFont);
         text->addWidget(name);
 
-        const bool signIn = needsSignIn(account);
+        const bool signIn = dialog->needsSignIn(account);
         auto *status = new QLabel(this);
         status->setTextFormat(Qt::PlainText);
         status->setObjectName(QStringLiteral("accountStatus"));
@@ -362,7 +356,11 @@ public:
                                 .arg(providerLabel(account)));
             status->setStyleSheet(warningStyle);
         } else if (needsPassword(account)) {
-            status->setText(ManageSourcesDialog::tr("%1 · password needed").arg(providerLabel(account)));
+            status->setText(dialog->m_noKeyring
+                                ? ManageSourcesDialog::tr("%1 · password needed: no system keyring (Secret Service) is "
+                                                          "available to keep it")
+                                      .arg(providerLabel(account))
+                                : ManageSourcesDialog::tr("%1 · password needed").arg(providerLabel(account)));
             status->setStyleSheet(warningStyle);
         } else if (!hasCalendars && !account.lastSyncError.isEmpty()) {
             status->setText(ManageSourcesDialog::tr("%1 · %2").arg(providerLabel(account), account.lastSyncError));
@@ -619,7 +617,59 @@ ManageSourcesDialog::~ManageSourcesDialog()
         QApplication::restoreOverrideCursor();
 }
 
+bool ManageSourcesDialog::needsSignIn(const Account &account) const
+{
+    if (account.type != AccountKind::Google && account.type != AccountKind::Microsoft)
+        return false;
+    return account.state == AccountState::SignInRequired
+        || (m_keyringRead && !m_heldSignIns.contains(signInTokensKey(account)));
+}
+
 void ManageSourcesDialog::reload()
+{
+    showRows();
+    readKeyringStates();
+}
+
+void ManageSourcesDialog::readKeyringStates()
+{
+    QStringList keys;
+    for (const Account &account : m_parts.accounts->getAll()) {
+        if (!signInTokensKey(account).isEmpty())
+            keys.append(signInTokensKey(account));
+        else if (needsPassword(account))
+            keys.append(CalDavAccess::passwordKey(account.id));
+    }
+    if (keys.isEmpty())
+        return;
+    // Off the GUI thread; the rows show what the keyring said once it answers. Only the latest
+    // read counts.
+    const quint64 read = ++m_keyringReads;
+    VelAccount::lookUpSecretsOffThread(
+        this, VelAccount::CredentialManagerTokenStore::make(applicationId()), keys,
+        [this, read](const QHash<QString, VelAccount::TokenStore::Lookup> &lookups) {
+            if (read != m_keyringReads)
+                return;
+            QSet<QString> held;
+            bool noKeyring = false;
+            for (auto it = lookups.cbegin(); it != lookups.cend(); ++it) {
+                noKeyring = noKeyring || it->found == VelAccount::TokenStore::Found::NoStore;
+                // A keyring that does not answer or stays locked asks for no new sign-in.
+                const bool unknown = it->found == VelAccount::TokenStore::Found::Unavailable
+                    || it->found == VelAccount::TokenStore::Found::Locked;
+                if (unknown || (it->found == VelAccount::TokenStore::Found::Value && holdsRefreshToken(it->value)))
+                    held.insert(it.key());
+            }
+            if (m_keyringRead && held == m_heldSignIns && noKeyring == m_noKeyring)
+                return;
+            m_keyringRead = true;
+            m_heldSignIns = held;
+            m_noKeyring = noKeyring;
+            showRows();
+        });
+}
+
+void ManageSourcesDialog::showRows()
 {
     auto *layout = qobject_cast<QVBoxLayout *>(listHost->layout());
     if (!layout)
@@ -764,15 +814,28 @@ void ManageSourcesDialog::refreshCalendars(const QString &accountId)
     const auto account = m_parts.accounts->getById(accountId);
     if (!account || account->type != AccountKind::CalDav || refreshCursorSet)
         return;
-    const QString password = CalDavAccess::loadPassword(account->id);
-    if (password.isEmpty()) {
-        DialogMessages::warning(this, tr("Missing password"), tr("No saved password for this account."));
-        return;
-    }
-    CalDavClient *client = CalDavAccess::makeClient(m_parts.preferences, *account, password, this);
-    auto *discovery = new CalDavDiscovery(client, this);
+    // The wait cursor shows from the keyring read on; the window goes on meanwhile.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     refreshCursorSet = true;
+    CalDavAccess::readPassword(this, *m_parts.accounts, accountId, [this](const CalDavAccess::PasswordRead &read) {
+        if (read.password.isEmpty()) {
+            if (refreshCursorSet) {
+                QApplication::restoreOverrideCursor();
+                refreshCursorSet = false;
+            }
+            const QString why = CalDavAccess::passwordNotReadText(read);
+            DialogMessages::warning(this, tr("Missing password"),
+                                    why.isEmpty() ? tr("No saved password for this account.") : why);
+            return;
+        }
+        discoverCalendars(*read.account, read.password);
+    });
+}
+
+void ManageSourcesDialog::discoverCalendars(const Account &account, const QString &password)
+{
+    CalDavClient *client = CalDavAccess::makeClient(m_parts.preferences, account, password, this);
+    auto *discovery = new CalDavDiscovery(client, this);
     const auto finish = [this, client, discovery] {
         if (refreshCursorSet) {
             QApplication::restoreOverrideCursor();
@@ -782,7 +845,7 @@ void ManageSourcesDialog::refreshCalendars(const QString &accountId)
         client->deleteLater();
     };
     connect(discovery, &CalDavDiscovery::completed, this,
-            [this, finish, id = account->id](const QList<CalDavParse::DiscoveredCalendar> &calendars) {
+            [this, finish, id = account.id](const QList<CalDavParse::DiscoveredCalendar> &calendars) {
                 finish();
                 // A calendar on another host is added only from the connection dialog, with a yes.
                 QList<CalDavParse::DiscoveredCalendar> onAccountHost;
@@ -799,7 +862,7 @@ void ManageSourcesDialog::refreshCalendars(const QString &accountId)
                 if (m_syncNow)
                     m_syncNow();
             });
-    connect(discovery, &CalDavDiscovery::failed, this, [this, finish, client, id = account->id](const QString &reason) {
+    connect(discovery, &CalDavDiscovery::failed, this, [this, finish, client, id = account.id](const QString &reason) {
         finish();
         switch (CalDavAccess::reviewCertificate(this, *m_parts.accounts, id, client)) {
         case CalDavAccess::CertificateReview::Trusted:
@@ -813,7 +876,7 @@ void ManageSourcesDialog::refreshCalendars(const QString &accountId)
         }
         DialogMessages::warning(this, tr("Refresh failed"), reason);
     });
-    discovery->discover(QUrl(account->serverUrl));
+    discovery->discover(QUrl(account.serverUrl));
 }
 
 void ManageSourcesDialog::setCalendarVisible(const QString &calendarId, bool visible)
@@ -986,8 +1049,8 @@ void ManageSourcesDialog::removeAccount(const QString &accountId)
 
     // The account's secrets go with it: a removed account leaves no password on the machine,
     // and a token renewal still running for it stores nothing.
-    if (const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId()))
-        store->remove(QStringLiteral("caldav-password-") + accountId);
+    VelAccount::removeSecretOffThread(this, VelAccount::CredentialManagerTokenStore::make(applicationId()),
+                                      CalDavAccess::passwordKey(accountId), {});
     if (m_parts.providerTokens) {
         m_parts.providerTokens->forget(Google::AuthService::tokensKey(accountId));
         m_parts.providerTokens->forget(Microsoft::AuthService::tokensKey(accountId));

@@ -22,6 +22,7 @@ struct OAuthSignInFlow;
 struct OAuthSignInResult;
 struct ProviderSignIn;
 class AccountRow;
+struct Account;
 struct Calendar;
 class CalendarRow;
 class QWidget;
@@ -50,6 +51,8 @@ private:
     void moveAccount(const QString &accountId, int delta);
     void addCalendar(const QString &accountId);
     void refreshCalendars(const QString &accountId);
+    // Looks up the calendars of `account` with its password (read for that row) and adds the new ones.
+    void discoverCalendars(const Account &account, const QString &password);
     // The user's yes or no to an account from another device waiting to connect.
     void connectAccount(const QString &accountId);
     void setCalendarVisible(const QString &calendarId, bool visible);
@@ -88,9 +91,22 @@ private:
     // no longer is the row it was read for.
     void sendCalendarDelete(const QString &calendarId, const VelAccount::AccountPasswordRead &read);
 
+    // Whether a Google or Microsoft account must sign in again: marked so, or the keyring holds
+    // no refresh token for it (known once the keyring answered).
+    bool needsSignIn(const Account &account) const;
+    // Builds the rows from the stores and what the keyring said so far.
+    void showRows();
+    // Asks the keyring off the GUI thread for the sign-ins the rows show and whether there is a
+    // keyring at all; the rows are built again when that changes what they show.
+    void readKeyringStates();
+
     AccountDialogParts m_parts;
     std::function<void()> m_syncNow;
     QWidget *listHost = nullptr;
     bool refreshCursorSet = false;
+    quint64 m_keyringReads = 0;  // the read whose answer counts
+    bool m_keyringRead = false;  // the keyring answered once
+    QSet<QString> m_heldSignIns;  // keys of the sign-ins the keyring holds a refresh token in (or could not say)
+    bool m_noKeyring = false;     // no system keyring to keep passwords in
     QSet<QString> m_preparing; // calendars moving onto the service before they are shared
 };

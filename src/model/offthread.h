@@ -11,17 +11,17 @@
 #include <type_traits>
 #include <utility>
 
-// Runs `work` on a pool thread and hands its result to `then` on the thread of `context`, from
-// its event loop; nothing is handed over when `context` is gone by then. `work` must use nothing
-// that another thread changes meanwhile: give it copies.
+// Runs `work` on a thread of `pool` (the global one when none is given) and hands its result to
+// `then` on the thread of `context`, from its event loop; nothing is handed over when `context`
+// is gone by then. `work` must use nothing that another thread changes meanwhile: give it copies.
 template<typename Work, typename Then>
-void runOffThread(QObject *context, Work &&work, Then &&then)
+void runOffThread(QObject *context, Work &&work, Then &&then, QThreadPool *pool = nullptr)
 {
     using Result = std::invoke_result_t<Work>;
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::forward<Work>(work)]() mutable {
+    (pool ? pool : QThreadPool::globalInstance())->start([promise, work = std::forward<Work>(work)]() mutable {
         promise->addResult(work());
         promise->finish();
     });

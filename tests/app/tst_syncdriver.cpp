@@ -16,6 +16,7 @@
 #include "support/davreplies.h"
 #include "support/localhttpserver.h"
 #include "support/recordinglistener.h"
+#include "support/keyringstandin.h"
 #include "support/slowkeyring.h"
 #include "support/testmain.h"
 
@@ -139,6 +140,30 @@ private slots:
         job(1)->complete(QStringLiteral("c-cal"), 2);
         QVERIFY2(lastMessage().startsWith(QLatin1StringView("Synced 2 event(s)")), qPrintable(lastMessage()));
         QVERIFY2(lastMessage().contains(QLatin1StringView("could not sync: password needed")), qPrintable(lastMessage()));
+    }
+
+    // Without a system keyring the round says so, rather than only that a password is needed;
+    // the account waits for its password as before.
+    void missingKeyringIsSaid()
+    {
+        auto answer = std::make_shared<std::atomic<KeyringStandIn::Found>>(KeyringStandIn::Found::NoStore);
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([vault = m_vault, answer](const QString &serviceId) {
+            return std::make_unique<KeyringStandIn>(vault, answer, serviceId);
+        });
+        addAccount(QStringLiteral("c"), AccountKind::CalDav);
+        addCalendar(QStringLiteral("c-cal"), QStringLiteral("c"));
+        m_driver->runSyncNow();
+        settle();
+        QVERIFY(m_jobs.isEmpty());
+        QCOMPARE(m_state->accounts->getById(QStringLiteral("c"))->state, AccountState::PasswordMissing);
+        QCOMPARE(lastMessage(), QStringLiteral("1 account(s) could not sync: no system keyring (Secret Service) is "
+                                               "available to keep the password"));
+
+        // A keyring that is there again, without the password: only the password is needed.
+        *answer = KeyringStandIn::Found::Value;
+        m_driver->runSyncNow();
+        settle();
+        QCOMPARE(lastMessage(), QStringLiteral("1 account(s) could not sync: password needed"));
     }
 
     // An account from another device waiting for the user's yes is never synced, and no sync

@@ -17,15 +17,18 @@
 #include "storage/calendarrepository.h"
 #include "storage/preferencesrepository.h"
 #include "support/davreplies.h"
+#include "support/keyringstandin.h"
 #include "support/localhttpserver.h"
 #include "support/radicaleserver.h"
 #include "support/recordinglistener.h"
 #include "support/sessionparts.h"
+#include "support/slowkeyring.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
 #include "../app/statefixture.h"
 
 Q_DECLARE_METATYPE(VelAccount::TokenStore::SaveFailure)
+Q_DECLARE_METATYPE(VelAccount::TokenStore::Found)
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -283,7 +286,7 @@ private slots:
             AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(AccountKind::CalDav), nullptr);
             QLineEdit *passwordEdit = edit(dialog, 3);
             QCOMPARE(passwordEdit->text(), QString());
-            QCOMPARE(passwordEdit->placeholderText(), QStringLiteral("(unchanged, type to replace)"));
+            QTRY_COMPARE(passwordEdit->placeholderText(), QStringLiteral("(unchanged, type to replace)"));
             QCOMPARE(passwordEdit->echoMode(), QLineEdit::Password);
             edit(dialog, 1)->setText("  https://other.example.invalid/  ");
             edit(dialog, 2)->setText(" bob ");
@@ -409,6 +412,70 @@ private slots:
         QVERIFY(dialog.isVisible());
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains(u"did not answer"), qPrintable(messages.first()));
+    }
+
+    // A keyring that does not answer holds neither the window nor the opening of the form: the
+    // form opens at once saying that it reads the keyring, and shows what it found once it answers.
+    void keyringReadDoesNotHoldTheWindow()
+    {
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "old-secret");
+        auto hold = std::make_shared<SlowKeyring::Hold>();
+        hold->silent = true;
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, hold](const QString &serviceId) {
+            return std::make_unique<SlowKeyring>(serviceId, vault, hold);
+        });
+        const auto restore = qScopeGuard([this, hold] {
+            hold->answer();
+            VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+                return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+            });
+        });
+        TicksWhileKeyringHeld ticks(hold);
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(AccountKind::CalDav), nullptr);
+        dialog.show();
+        QCOMPARE(edit(dialog, 3)->placeholderText(), QStringLiteral("(reading the system keyring…)"));
+        QTRY_VERIFY(ticks.ticks >= 5);
+        QCOMPARE(hold->guiThreadCalls.load(), 0);
+        hold->answer();
+        QTRY_COMPARE(edit(dialog, 3)->placeholderText(), QStringLiteral("(unchanged, type to replace)"));
+    }
+
+    // The placeholder says what the keyring answered; the password itself never enters the form.
+    void placeholderSaysWhatTheKeyringAnswered_data()
+    {
+        QTest::addColumn<KeyringStandIn::Found>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("placeholder");
+        QTest::newRow("stored") << KeyringStandIn::Found::Value << "secret" << "(unchanged, type to replace)";
+        QTest::newRow("none") << KeyringStandIn::Found::Value << QString() << QString();
+        QTest::newRow("locked") << KeyringStandIn::Found::Locked << "secret"
+                                << "(the system keyring is locked; type to replace)";
+        QTest::newRow("silent") << KeyringStandIn::Found::Unavailable << "secret"
+                                << "(the system keyring did not answer; type to replace)";
+        QTest::newRow("no keyring") << KeyringStandIn::Found::NoStore << QString()
+                                    << "(no system keyring is available to keep it)";
+    }
+
+    void placeholderSaysWhatTheKeyringAnswered()
+    {
+        QFETCH(KeyringStandIn::Found, answer);
+        QFETCH(QString, stored);
+        if (!stored.isEmpty())
+            VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", stored);
+        auto answers = std::make_shared<std::atomic<KeyringStandIn::Found>>(answer);
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, answers](const QString &serviceId) {
+            return std::make_unique<KeyringStandIn>(vault, answers, serviceId);
+        });
+        const auto restore = qScopeGuard([this] {
+            VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+                return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+            });
+        });
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), this->stored(AccountKind::ICloud), nullptr);
+        QLineEdit *passwordEdit = edit(dialog, 3);
+        QTRY_VERIFY(passwordEdit->placeholderText() != QStringLiteral("(reading the system keyring…)"));
+        QTEST(passwordEdit->placeholderText(), "placeholder");
+        QCOMPARE(passwordEdit->text(), QString());
     }
 
     // Edit Account moves the account to another server with a new password while Sync Now reads

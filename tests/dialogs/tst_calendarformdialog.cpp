@@ -14,6 +14,7 @@
 #include "support/modalscript.h"
 #include "support/radicaleserver.h"
 #include "support/sessionparts.h"
+#include "support/slowkeyring.h"
 #include "support/testmain.h"
 #include "../app/statefixture.h"
 
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -213,7 +215,7 @@ private slots:
             nameEdit(form)->setText(QStringLiteral("Office"));
             button(form, QDialogButtonBox::Ok)->click();
             QVERIFY(!button(form, QDialogButtonBox::Ok)->isEnabled());
-            QCOMPARE(status(form)->text(), QStringLiteral("Saving changes to server…"));
+            QCOMPARE(status(form)->text(), QStringLiteral("Reading the password from the system keyring…"));
             QTRY_COMPARE(form.result(), int(QDialog::Accepted));
             const LocalHttpServer::Request patch = server.requests().last();
             QCOMPARE(patch.method, QByteArray("PROPPATCH"));
@@ -277,6 +279,7 @@ private slots:
             CalendarFormDialog form(SessionParts::accountDialogs(state), *state->calendars->getById("cal"), nullptr);
             nameEdit(form)->setText(QStringLiteral("Slow"));
             button(form, QDialogButtonBox::Ok)->click();
+            QTRY_COMPARE(status(form)->text(), QStringLiteral("Saving changes to server…"));
             QVERIFY(!nameEdit(form)->isEnabled());
             button(form, QDialogButtonBox::Cancel)->click();
             QCOMPARE(status(form)->text(), QStringLiteral("Cancelled."));
@@ -300,10 +303,49 @@ private slots:
         CalendarFormDialog form(SessionParts::accountDialogs(state), account, nullptr);
         nameEdit(form)->setText(QStringLiteral("New"));
         button(form, QDialogButtonBox::Ok)->click();
-        QCOMPARE(messages, QStringList{"Missing password: No saved password for this account. Edit the account first "
-                                       "to re-enter your credentials."});
+        QTRY_COMPARE(messages, QStringList{"Missing password: No saved password for this account. Edit the account "
+                                           "first to re-enter your credentials."});
         QTest::qWait(100);
         QVERIFY(server.requests().isEmpty());
+    }
+
+    // A keyring that does not answer holds neither the window nor the form: the form waits with
+    // its buttons off and says so, Cancel drops the read, and once the keyring answers the change
+    // goes to the server.
+    void keyringReadDoesNotHoldTheWindow()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        addAccount(AccountKind::CalDav, server.url(QStringLiteral("/dav/")).toString());
+        const Calendar calendar = addCalendar(server.url(QStringLiteral("/dav/team/")).toString());
+        server.addResponse("PROPPATCH", QStringLiteral("/dav/team/"), {207, "<multistatus xmlns=\"DAV:\"/>", {}, 0, false});
+        auto hold = std::make_shared<SlowKeyring::Hold>();
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, hold](const QString &serviceId) {
+            return std::make_unique<SlowKeyring>(serviceId, vault, hold);
+        });
+        const auto restore = qScopeGuard([this, hold] {
+            hold->answer();
+            initTestCase();
+        });
+        hold->silent = true;
+        TicksWhileKeyringHeld ticks(hold);
+        CalendarFormDialog form(SessionParts::accountDialogs(state), calendar, nullptr);
+        nameEdit(form)->setText(QStringLiteral("Office"));
+        button(form, QDialogButtonBox::Ok)->click();
+        QCOMPARE(status(form)->text(), QStringLiteral("Reading the password from the system keyring…"));
+        QVERIFY(!button(form, QDialogButtonBox::Ok)->isEnabled());
+        QTRY_VERIFY(ticks.ticks >= 5);
+        button(form, QDialogButtonBox::Cancel)->click();
+        QCOMPARE(status(form)->text(), QStringLiteral("Cancelled."));
+        QVERIFY(button(form, QDialogButtonBox::Ok)->isEnabled());
+
+        button(form, QDialogButtonBox::Ok)->click();
+        QTRY_COMPARE(hold->waiting.load(), 2);
+        hold->answer();
+        QTRY_COMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(hold->guiThreadCalls.load(), 0);
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(state->calendars->getById("cal")->name, QStringLiteral("Office"));
     }
 
     // Removing a CalDAV calendar: a refusal leaves it as it was, shown and syncing; 404 counts as gone.

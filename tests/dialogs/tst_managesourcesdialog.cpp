@@ -20,6 +20,7 @@
 #include "storage/storedtext.h"
 #include "storage/taskrepository.h"
 #include "support/davreplies.h"
+#include "support/keyringstandin.h"
 #include "support/localhttpserver.h"
 #include "support/modalscript.h"
 #include "support/radicaleserver.h"
@@ -231,32 +232,43 @@ private slots:
         QCOMPARE(listed(dialog), QStringList{"(empty)"});
     }
 
+    // What the keyring holds is read off the GUI thread: the line shows what it said once it
+    // answered, and says when there is no keyring to keep a password in.
     void statusLine_data()
     {
         QTest::addColumn<AccountKind>("type");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<AccountState>("accountState");
         QTest::addColumn<bool>("hasRefreshToken");
+        QTest::addColumn<KeyringStandIn::Found>("keyring");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("warns");
-        QTest::newRow("google without tokens")
-            << AccountKind::Google << true << AccountState::None << false << "Google · sign in needed" << true;
+        const auto answers = KeyringStandIn::Found::Value;
+        QTest::newRow("google without tokens") << AccountKind::Google << true << AccountState::None << false << answers
+                                               << "Google · sign in needed" << true;
         QTest::newRow("google signed in")
-            << AccountKind::Google << true << AccountState::None << true << "Google" << false;
+            << AccountKind::Google << true << AccountState::None << true << answers << "Google" << false;
+        QTest::newRow("google, keyring silent") << AccountKind::Google << true << AccountState::None << true
+                                                << KeyringStandIn::Found::Unavailable << "Google" << false;
         QTest::newRow("microsoft refused") << AccountKind::Microsoft << true << AccountState::SignInRequired << true
-                                           << "Microsoft · sign in needed" << true;
+                                           << answers << "Microsoft · sign in needed" << true;
         QTest::newRow("zoho without password") << AccountKind::Zoho << true << AccountState::PasswordMissing << false
-                                               << "Zoho · password needed" << true;
+                                               << answers << "Zoho · password needed" << true;
+        QTest::newRow("zoho without keyring")
+            << AccountKind::Zoho << true << AccountState::PasswordMissing << false << KeyringStandIn::Found::NoStore
+            << "Zoho · password needed: no system keyring (Secret Service) is available to keep it" << true;
         QTest::newRow("zoho disabled")
-            << AccountKind::Zoho << false << AccountState::PasswordMissing << false << "Zoho" << false;
-        QTest::newRow("caldav") << AccountKind::CalDav << true << AccountState::None << false << "CalDAV Server" << false;
+            << AccountKind::Zoho << false << AccountState::PasswordMissing << false << answers << "Zoho" << false;
+        QTest::newRow("caldav")
+            << AccountKind::CalDav << true << AccountState::None << false << answers << "CalDAV Server" << false;
         QTest::newRow("caldav from another device")
-            << AccountKind::CalDav << true << AccountState::ConfirmConnection << false
+            << AccountKind::CalDav << true << AccountState::ConfirmConnection << false << answers
             << "CalDAV Server · from another device, not connected yet" << true;
         QTest::newRow("caldav removed elsewhere")
-            << AccountKind::CalDav << true << AccountState::RemovedOnOtherDevice << false
+            << AccountKind::CalDav << true << AccountState::RemovedOnOtherDevice << false << answers
             << "CalDAV Server · removed on another device, holds unsent changes" << true;
-        QTest::newRow("unknown type") << AccountKind::Unknown << true << AccountState::None << false << "exchange" << false;
+        QTest::newRow("unknown type")
+            << AccountKind::Unknown << true << AccountState::None << false << answers << "exchange" << false;
     }
 
     void statusLine()
@@ -265,6 +277,8 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(AccountState, accountState);
         QFETCH(bool, hasRefreshToken);
+        QFETCH(KeyringStandIn::Found, keyring);
+        QFETCH(QString, expected);
         Account a = account("x", "Account X", type);
         if (type == AccountKind::Unknown)
             a.unknownTypeText = QStringLiteral("exchange");
@@ -274,10 +288,76 @@ private slots:
         if (hasRefreshToken)
             store()->save(accountKindText(type) + QStringLiteral("-tokens-x"),
                           R"({"access_token":"a","refresh_token":"r","expires_at":""})");
+        auto answer = std::make_shared<std::atomic<KeyringStandIn::Found>>(keyring);
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, answer](const QString &serviceId) {
+            return std::make_unique<KeyringStandIn>(vault, answer, serviceId);
+        });
+        const auto restore = qScopeGuard([this] { initTestCase(); });
         ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
-        auto *status = row(dialog, "Account X")->findChild<QLabel *>("accountStatus");
-        QTEST(status->text(), "expected");
-        QTEST(status->styleSheet().contains(u"#F59E0B"), "warns");
+        const auto status = [&dialog] { return row(dialog, "Account X")->findChild<QLabel *>("accountStatus"); };
+        QTRY_COMPARE(status()->text(), expected);
+        QTest::qWait(100);
+        QCOMPARE(status()->text(), expected);
+        QTEST(status()->styleSheet().contains(u"#F59E0B"), "warns");
+    }
+
+    // A keyring that does not answer holds neither the window nor the dialog: the list reads the
+    // sign-ins, "Refresh calendars" the password and a removal takes the account's secrets out,
+    // all off the GUI thread, while a timer of the window goes on firing.
+    void keyringCallsDoNotHoldTheWindow_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("list") << "list";
+        QTest::newRow("refresh calendars") << "refresh";
+        QTest::newRow("remove account") << "remove";
+    }
+
+    void keyringCallsDoNotHoldTheWindow()
+    {
+        QFETCH(QString, action);
+        Account alpha = account("a", "Alpha", AccountKind::CalDav);
+        alpha.serverUrl = QStringLiteral("https://127.0.0.1:9/");
+        QVERIFY(state->accounts->insert(alpha));
+        QVERIFY(state->accounts->insert(account("g", "Gamma", AccountKind::Google)));
+        QVERIFY(store()->save("caldav-password-a", "pw"));
+        auto hold = std::make_shared<SlowKeyring::Hold>();
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, hold](const QString &serviceId) {
+            return std::make_unique<SlowKeyring>(serviceId, vault, hold);
+        });
+        const auto restore = qScopeGuard([this, hold] {
+            hold->answer();
+            initTestCase();
+        });
+        std::optional<TicksWhileKeyringHeld> ticks;
+        if (action == u"list") {
+            hold->silent = true;
+            ticks.emplace(hold);
+        }
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
+        if (action == u"refresh") {
+            hold->silent = true;
+            ticks.emplace(hold);
+            trigger(row(dialog, "Alpha"), "Refresh calendars");
+        } else if (action == u"remove") {
+            hold->silent = true;
+            ticks.emplace(hold);
+            answer = QMessageBox::Yes;
+            ModalScript script;
+            script.then([&] {
+                auto *sure = ModalScript::modal<QDialog>();
+                if (!sure || sure->windowTitle() != u"Are you sure?")
+                    return false;
+                sure->findChild<QLineEdit *>()->setText("DELETE");
+                return ModalScript::click(sure, "Delete Permanently");
+            });
+            script.start();
+            trigger(row(dialog, "Alpha"), "Remove account…");
+            QTRY_VERIFY(script.finished());
+            QTRY_VERIFY(!state->accounts->getById("a"));
+        }
+        QTRY_VERIFY(ticks->ticks >= 5);
+        QCOMPARE(hold->guiThreadCalls.load(), 0);
+        QVERIFY(messages.isEmpty());
     }
 
     // An account whose calendars could not be looked up says why while it has none.
@@ -532,7 +612,8 @@ private slots:
         QVERIFY(store()->save("caldav-password-gone", "pw-gone"));
         QVERIFY(store()->save("google-tokens-gone", "{}"));
         QVERIFY(store()->save("caldav-password-kept", "pw-kept"));
-        QVERIFY(FeedLogin::save("c2", FeedLogin::Login{"me", "feed-secret"}));
+        FeedLogin::save("c2", FeedLogin::Login{"me", "feed-secret"});
+        QTRY_COMPARE(FeedLogin::load("c2").password, QStringLiteral("feed-secret"));
         state->preferences->setBool(CalDavConnectionDialog::plainHttpKey("gone"), true);
         CalDavOrigins::confirm(state->preferences, "gone", {QUrl("https://calendars.example.net/gone/")});
         CalDavOrigins::confirm(state->preferences, "kept", {QUrl("https://calendars.example.net/kept/")});
@@ -563,9 +644,9 @@ private slots:
         for (const char *id : {"c1", "c2", "c3"})
             QVERIFY(!state->calendars->getById(id));
         QVERIFY(!state->events->getById("e1"));
-        QCOMPARE(store()->load("caldav-password-gone"), std::nullopt);
+        QTRY_COMPARE(store()->load("caldav-password-gone"), std::nullopt);
         QCOMPARE(store()->load("google-tokens-gone"), std::nullopt);
-        QCOMPARE(FeedLogin::load("c2").password, QString());
+        QTRY_COMPARE(FeedLogin::load("c2").password, QString());
         QCOMPARE(store()->load("caldav-password-kept"), std::optional<QString>("pw-kept"));
         QVERIFY(!state->preferences->get(CalDavConnectionDialog::plainHttpKey("gone")));
         QVERIFY(!state->preferences->get(CalDavOrigins::confirmedKey("gone")));

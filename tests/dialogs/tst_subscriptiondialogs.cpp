@@ -203,9 +203,8 @@ private slots:
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().url, feed.url(QStringLiteral("/private.ics")).toString());
         QCOMPARE(stored.first().name, QStringLiteral("127.0.0.1"));
-        const FeedLogin::Login login = FeedLogin::load(stored.first().id);
-        QCOMPARE(login.user, QStringLiteral("me"));
-        QCOMPARE(login.password, QStringLiteral("feedtoken123"));
+        QTRY_COMPARE(FeedLogin::load(stored.first().id).password, QStringLiteral("feedtoken123"));
+        QCOMPARE(FeedLogin::load(stored.first().id).user, QStringLiteral("me"));
         QTRY_COMPARE(state->events->getForCalendar(stored.first().id).size(), 1);
     }
 

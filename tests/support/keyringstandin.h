@@ -5,8 +5,8 @@
 #include <atomic>
 #include <memory>
 
-// The in-memory keyring, which can stop answering or stay locked as the Secret Service can: its
-// look-ups then say so, as the system store's do, and its loads find nothing.
+// The in-memory keyring, which can stop answering, stay locked or be missing as the Secret
+// Service can: its look-ups then say so, as the system store's do, and its loads find nothing.
 class KeyringStandIn : public VelAccount::InMemoryTokenStore
 {
 public:
@@ -22,14 +22,15 @@ public:
     Lookup lookup(const QString &key) override
     {
         const Found answer = *m_answer;
-        if (answer == Found::Unavailable || answer == Found::Locked)
+        if (answer == Found::Unavailable || answer == Found::Locked || answer == Found::NoStore)
             return Lookup{answer, {}};
         return InMemoryTokenStore::lookup(key);
     }
 
     std::optional<QString> load(const QString &key) override
     {
-        if (*m_answer == Found::Unavailable || *m_answer == Found::Locked)
+        const Found answer = *m_answer;
+        if (answer == Found::Unavailable || answer == Found::Locked || answer == Found::NoStore)
             return std::nullopt;
         return InMemoryTokenStore::load(key);
     }

@@ -2,6 +2,10 @@
 
 #include "account/inmemorytokenstore.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -9,7 +13,9 @@
 #include <mutex>
 
 // The in-memory keyring with a look-up that can be held: it finds its answer at once, then
-// keeps it until released (at most 5 s), as a slow Secret Service does.
+// keeps it until released (at most 5 s), as a slow Secret Service does. While `silent`, every
+// call (look-up, load, save, store, removal) waits for the next release first, as a Secret
+// Service that does not answer; `guiThreadCalls` counts the calls made on the GUI thread.
 class SlowKeyring : public VelAccount::InMemoryTokenStore
 {
 public:
@@ -18,14 +24,31 @@ public:
         std::mutex mutex;
         std::condition_variable released;
         bool holding = false;  // the next look-up waits
+        bool silent = false;   // every call waits for the next release
         quint64 releases = 0;
-        std::atomic<int> waiting = 0;  // how many look-ups were held so far
+        std::atomic<int> waiting = 0;  // how many look-ups (or silent calls) were held so far
+        std::atomic<int> ended = 0;    // how many of them have ended
+        std::atomic<int> guiThreadCalls = 0;
 
-        // Lets every look-up held now go; one that starts later waits for the next release.
+        // Whether a call waits for the keyring now.
+        bool holdsACall() const { return waiting > ended; }
+
+        // Lets every call held now go; one that starts later waits for the next release.
         void release()
         {
             {
                 const std::lock_guard lock(mutex);
+                ++releases;
+            }
+            released.notify_all();
+        }
+
+        // Ends the silence and lets every call held now go.
+        void answer()
+        {
+            {
+                const std::lock_guard lock(mutex);
+                silent = false;
                 ++releases;
             }
             released.notify_all();
@@ -40,17 +63,78 @@ public:
 
     Lookup lookup(const QString &key) override
     {
-        const Lookup found = InMemoryTokenStore::lookup(key);
+        waitWhileSilent();
+        const std::optional<QString> value = InMemoryTokenStore::load(key);
+        const Lookup found = value ? Lookup{Found::Value, *value} : Lookup{};
         std::unique_lock lock(m_hold->mutex);
         if (m_hold->holding) {
             m_hold->holding = false;
             ++m_hold->waiting;
             const quint64 seen = m_hold->releases;
             m_hold->released.wait_for(lock, std::chrono::seconds(5), [this, seen] { return m_hold->releases != seen; });
+            ++m_hold->ended;
         }
         return found;
     }
 
+    std::optional<QString> load(const QString &key) override
+    {
+        waitWhileSilent();
+        return InMemoryTokenStore::load(key);
+    }
+
+    bool save(const QString &key, const QString &value) override
+    {
+        waitWhileSilent();
+        return InMemoryTokenStore::save(key, value);
+    }
+
+    SaveFailure store(const QString &key, const QString &value) override
+    {
+        waitWhileSilent();
+        return InMemoryTokenStore::save(key, value) ? SaveFailure::None : SaveFailure::Refused;
+    }
+
+    bool remove(const QString &key) override
+    {
+        waitWhileSilent();
+        return InMemoryTokenStore::remove(key);
+    }
+
 private:
+    void waitWhileSilent()
+    {
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            ++m_hold->guiThreadCalls;
+        std::unique_lock lock(m_hold->mutex);
+        if (!m_hold->silent)
+            return;
+        ++m_hold->waiting;
+        const quint64 seen = m_hold->releases;
+        m_hold->released.wait_for(lock, std::chrono::seconds(5), [this, seen] { return m_hold->releases != seen; });
+        ++m_hold->ended;
+    }
+
     std::shared_ptr<Hold> m_hold;
+};
+
+// A 100 ms timer on the GUI thread counting its ticks while the keyring holds a call: a window
+// that waits for the keyring misses them all.
+class TicksWhileKeyringHeld
+{
+public:
+    explicit TicksWhileKeyringHeld(std::shared_ptr<SlowKeyring::Hold> hold)
+    {
+        m_timer.setInterval(100);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, hold = std::move(hold)] {
+            if (hold->holdsACall())
+                ++ticks;
+        });
+        m_timer.start();
+    }
+
+    int ticks = 0;
+
+private:
+    QTimer m_timer;
 };
