@@ -391,12 +391,43 @@ void ConfigSyncService::onPreferenceChanged(const QString &key)
 
 void ConfigSyncService::runPush()
 {
+    // Passwords leave the device only in a signed-in request to the sync service. They are read
+    // off the GUI thread first; each goes only with the account row it was read for.
+    std::shared_ptr<VelAccount::TokenStore> store =
+        isSignedIn() && syncAccountsEnabled() ? openCredentialStore() : nullptr;
+    QHash<QString, VelAccount::AccountPasswordRead> reading;
+    if (store) {
+        const QList<Account> accounts = m_parts.stores.accounts->getAll();
+        for (const Account &account : accounts) {
+            if (isCalDavFamily(account.type) && !account.excludeFromSync)
+                reading.insert(caldavPasswordKey(account.id),
+                               VelAccount::beginAccountPasswordRead(account, caldavPasswordKey(account.id)));
+        }
+    }
+    if (reading.isEmpty()) {
+        pushWithPasswords({});
+        return;
+    }
+    VelAccount::readSecretsOffThread(this, std::move(store), reading.keys(),
+                                     [this, reading](const QHash<QString, QString> &found) {
+        if (dropsRunOfEarlierSignIn())
+            return;
+        QHash<QString, QString> passwords;
+        for (auto it = reading.cbegin(); it != reading.cend() && isSignedIn(); ++it) {
+            const QString password = found.value(it.key());
+            if (!password.isEmpty() && VelAccount::passwordReadHolds(*it, findLiveAccount(it->row.id)))
+                passwords.insert(it->row.id, password);
+        }
+        pushWithPasswords(passwords);
+    });
+}
+
+void ConfigSyncService::pushWithPasswords(const QHash<QString, QString> &passwords)
+{
     const CloudSyncStores &stores = m_parts.stores;
     const QList<Calendar> calendars = stores.calendars->getAll();
     const CalendarKeyIndex calendarKeys(calendars);
     const QList<Account> accounts = stores.accounts->getAllIncludingDeleted();
-    // Passwords leave the device only in a signed-in request to the sync service.
-    const std::unique_ptr<VelAccount::TokenStore> credentials = isSignedIn() ? openCredentialStore() : nullptr;
 
     QJsonArray changes;
     QMap<QString, int> counts;
@@ -432,11 +463,8 @@ void ConfigSyncService::runPush()
             if (!isCalDavFamily(account.type) && account.type != AccountKind::Velmora)
                 continue;
             std::optional<QString> password;
-            if (credentials && !account.excludeFromSync && !account.deletedAt && account.type != AccountKind::Velmora) {
-                const std::optional<QString> stored = credentials->load(caldavPasswordKey(account.id));
-                if (stored && !stored->isEmpty())
-                    password = stored;
-            }
+            if (!account.excludeFromSync && !account.deletedAt && passwords.contains(account.id))
+                password = passwords.value(account.id);
             append(BucketType::caldavAccounts, caldavAccountRecord(account, password));
             if (account.deletedAt && !account.id.isEmpty())
                 reapIds.append(account.id);
@@ -597,10 +625,14 @@ void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body
             && m_parts.stores.preferences->get(keyringWaitKey(account.id)))
             discoverIds.append(account.id);
     }
-    if (!discoverIds.isEmpty())
-        runPostAccountDiscovery(discoverIds, changes, body);
-    else
-        applyRemainingAndFinish(changes, body);
+    // The run goes on once the passwords the records brought are in the keyring (off the GUI
+    // thread), so that what follows finds them.
+    VelAccount::whenSecretWritesDone(this, [this, discoverIds, changes, body] {
+        if (!discoverIds.isEmpty())
+            runPostAccountDiscovery(discoverIds, changes, body);
+        else
+            applyRemainingAndFinish(changes, body);
+    });
 }
 
 void ConfigSyncService::applyRemainingAndFinish(const QJsonArray &changes, const QJsonObject &body)
@@ -904,9 +936,9 @@ void ConfigSyncService::applyAccountDeletion(const Account &account, const QJson
     m_parts.stores.preferences->remove(heldMoveKey(account.id));
     m_parts.stores.preferences->remove(keyringWaitKey(account.id));
     CalDavOrigins::forgetAccount(m_parts.stores.preferences, account.id);
-    if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
-        store->remove(caldavPasswordKey(account.id));
-        store->remove(heldPasswordKey(account.id));
+    if (std::shared_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
+        VelAccount::removeSecretOffThread(this, store, caldavPasswordKey(account.id), {});
+        VelAccount::removeSecretOffThread(this, store, heldPasswordKey(account.id), {});
     }
     if (account.type == AccountKind::Google && m_parts.google.tokens)
         m_parts.google.tokens->forget(Google::AuthService::tokensKey(account.id));
@@ -1070,10 +1102,8 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
 
     const QString password = text(data, "password");
     if (!password.isEmpty() && account->type != AccountKind::Velmora) {
-        if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
-            if (store->load(caldavPasswordKey(account->id)).value_or(QString()) != password)
-                store->save(caldavPasswordKey(account->id), password);
-        }
+        if (std::shared_ptr<VelAccount::TokenStore> store = openCredentialStore())
+            VelAccount::updateSecretOffThread(this, std::move(store), caldavPasswordKey(account->id), password, {});
     }
     if (discoverId && account->type != AccountKind::Velmora && !waitsForUser
         && m_parts.stores.calendars->getForAccount(account->id).isEmpty()) {
@@ -1386,7 +1416,22 @@ void ConfigSyncService::discoverCalDavAccount(const Account &account, const std:
         done();
         return;
     }
-    // Read off the GUI thread; the password goes only with the account row it was read for.
+    // Read off the GUI thread once the passwords a pull stored are in; the password goes only
+    // with the account row it was read for.
+    VelAccount::whenSecretWritesDone(this, [this, id = account.id, store = std::move(store), done, rereads] {
+        const std::optional<Account> current = findLiveAccount(id);
+        if (!current) {
+            done();
+            return;
+        }
+        readPasswordAndDiscover(*current, store, done, rereads);
+    });
+}
+
+void ConfigSyncService::readPasswordAndDiscover(const Account &account,
+                                                std::shared_ptr<VelAccount::TokenStore> store,
+                                                const std::function<void()> &done, int rereads)
+{
     const VelAccount::AccountPasswordRead reading =
         VelAccount::beginAccountPasswordRead(account, caldavPasswordKey(account.id));
     VelAccount::lookUpSecretsOffThread(this, std::move(store), {reading.key},
@@ -1666,11 +1711,11 @@ void ConfigSyncService::holdAccountMove(const Account &account, const QJsonObjec
     held.remove(QLatin1String("password"));
     m_parts.stores.preferences->set(heldMoveKey(account.id),
                                     QString::fromUtf8(QJsonDocument(held).toJson(QJsonDocument::Compact)));
-    if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
+    if (std::shared_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
         if (password.isEmpty())
-            store->remove(heldPasswordKey(account.id));
+            VelAccount::removeSecretOffThread(this, std::move(store), heldPasswordKey(account.id), {});
         else
-            store->save(heldPasswordKey(account.id), password);
+            VelAccount::writeSecretOffThread(this, std::move(store), heldPasswordKey(account.id), password, {});
     }
     if (account.state != AccountState::ConfirmConnection) {
         Account marked = account;
@@ -1787,12 +1832,6 @@ void ConfigSyncService::connectAccount(const QString &accountId, const std::opti
             CalDavOrigins::removeUnreachableCalendars(preferences, m_parts.stores.calendars, *account);
     }
     preferences->remove(heldMoveKey(accountId));
-    if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
-        const std::optional<QString> password = store->load(heldPasswordKey(accountId));
-        if (password && !password->isEmpty())
-            store->save(caldavPasswordKey(accountId), *password);
-        store->remove(heldPasswordKey(accountId));
-    }
     QPointer<ConfigSyncService> self(this);
     const auto done = [self] {
         if (self)
@@ -1801,10 +1840,25 @@ void ConfigSyncService::connectAccount(const QString &accountId, const std::opti
     // Placeholders from the bucket are taken over by the discovery, as if there were none.
     const QList<Calendar> calendars = m_parts.stores.calendars->getForAccount(accountId);
     const bool onlyPlaceholders = std::all_of(calendars.cbegin(), calendars.cend(), isAnnouncedPlaceholder);
-    if (isCalDavFamily(account->type) && (moved || onlyPlaceholders))
-        discoverCalDavAccount(*account, done);
-    else
-        done();
+    const bool discovers = isCalDavFamily(account->type) && (moved || onlyPlaceholders);
+    // The password that came with the move becomes the account's off the GUI thread; whatever
+    // needs it goes on once it is in.
+    std::shared_ptr<VelAccount::TokenStore> store = openCredentialStore();
+    if (!store) {
+        if (discovers)
+            discoverCalDavAccount(*account, done);
+        else
+            done();
+        return;
+    }
+    VelAccount::moveSecretOffThread(this, std::move(store), heldPasswordKey(accountId), caldavPasswordKey(accountId),
+                                    [this, accountId, discovers, done](bool) {
+        const std::optional<Account> current = findLiveAccount(accountId);
+        if (discovers && current)
+            discoverCalDavAccount(*current, done);
+        else
+            done();
+    });
 }
 
 } // namespace Velmora

@@ -135,7 +135,10 @@ private:
     // over since it started: its replies are about the earlier user's bucket.
     bool dropsRunOfEarlierSignIn();
 
+    // Reads the passwords the push carries off the GUI thread, then pushes.
     void runPush();
+    // Pushes the local records; `passwords`: account id -> the password read for its row now.
+    void pushWithPasswords(const QHash<QString, QString> &passwords);
     void onPushReply(bool ok, int status, const QJsonObject &body, const QStringList &reapIds);
     void runPull();
     void onPullReply(bool ok, int status, const QJsonObject &body);
@@ -172,6 +175,9 @@ private:
     // up to `rereads` times). No password: "Password missing"; a keyring that did not answer or
     // stayed locked marks nothing and says so, and the next pull looks the calendars up again.
     void discoverCalDavAccount(const Account &account, const std::function<void()> &done, int rereads = 1);
+    // The read of the account's password for its discovery, off the GUI thread.
+    void readPasswordAndDiscover(const Account &account, std::shared_ptr<VelAccount::TokenStore> store,
+                                 const std::function<void()> &done, int rereads);
     void runCalDavDiscovery(const Account &account, const QString &password, const std::function<void()> &done);
     // Lists a Google or Microsoft account's calendars with the tokens this device holds (renewed
     // when needed) and adopts or adds them; "Sign in required" when that fails, but not when the

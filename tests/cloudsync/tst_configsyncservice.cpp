@@ -16,11 +16,13 @@
 #include "support/keyringstandin.h"
 #include "support/radicaleserver.h"
 #include "support/recordinglistener.h"
+#include "support/slowkeyring.h"
 #include "support/testmain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 
@@ -78,7 +80,9 @@ struct BucketDevice
         parts.stores = device.stores();
         parts.syncApi = &api.api;
         parts.isSignedIn = [this] { return signedIn; };
-        parts.openCredentialStore = [vault = vault, keyring = keyring] {
+        parts.openCredentialStore = [this]() -> std::unique_ptr<VelAccount::TokenStore> {
+            if (slow)
+                return std::make_unique<SlowKeyring>(QStringLiteral("app.velmora.test"), vault, slow);
             return std::make_unique<KeyringStandIn>(vault, keyring, QStringLiteral("app.velmora.test"));
         };
         sync = std::make_unique<ConfigSyncService>(parts, nullptr);
@@ -143,6 +147,8 @@ struct BucketDevice
     // What this device's keyring answers: Value as a working one does, or Unavailable, Locked.
     std::shared_ptr<std::atomic<KeyringStandIn::Found>> keyring =
         std::make_shared<std::atomic<KeyringStandIn::Found>>(KeyringStandIn::Found::Value);
+    // When set, this device's keyring is one that can stop answering.
+    std::shared_ptr<SlowKeyring::Hold> slow;
     bool signedIn = true;
     std::unique_ptr<ConfigSyncService> sync;
     QList<ConfigSyncService::State> states;
@@ -1230,6 +1236,80 @@ private slots:
         QCOMPARE(passwords.value("dav-open").toString(), QStringLiteral("pw-open"));
         QVERIFY(passwords.value("dav-excluded").isNull());
         QVERIFY(passwords.value("acc-vel").isNull());
+    }
+
+    // A keyring that does not answer holds no window: the push reads the passwords it carries,
+    // a pull stores the password a record brings and the yes to a move makes the password that
+    // came with it the account's, all off the GUI thread while a timer of the window goes on.
+    // Once the keyring answers, each ends as it would have.
+    void keyringCallsDoNotHoldTheWindow_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("push") << "push";
+        QTest::newRow("pulled password") << "pull";
+        QTest::newRow("connect") << "connect";
+    }
+
+    void keyringCallsDoNotHoldTheWindow()
+    {
+        QFETCH(QString, action);
+        LocalHttpServer newHost;
+        QVERIFY(newHost.listen());
+        Account known;
+        known.id = "dav-known";
+        known.name = "Known";
+        known.type = AccountKind::CalDav;
+        known.serverUrl = QStringLiteral("http://localhost:%1/dav/").arg(newHost.port());
+        known.username = "ann";
+        known.createdAt = known.updatedAt = minutesAgo(60);
+        QVERIFY(m_a->device.accounts.insert(known));
+        QVERIFY(m_b->device.accounts.insert(known));
+        VelAccount::InMemoryTokenStore(QStringLiteral("app.velmora.test"), m_a->vault)
+            .save(Velmora::caldavPasswordKey("dav-known"), "pw-a");
+        FakeSyncService &bucket = m_service->sync;
+        if (action == u"pull") {
+            bucket.putBucketRecord("caldav_accounts", {{"id", "dav-new"}, {"account_type", "caldav"},
+                                                        {"server_url", "https://dav.example.org/"}, {"username", "ann"},
+                                                        {"password", "s3cret"}, {"updated_at", msAgo(10)}});
+        } else if (action == u"connect") {
+            bucket.putBucketRecord("caldav_accounts",
+                                   {{"id", "dav-known"}, {"account_type", "caldav"},
+                                    {"server_url", newHost.url("/dav/").toString()}, {"username", "ann"},
+                                    {"display_name", "Moved"}, {"password", "other"}, {"updated_at", msAgo(10)}});
+            QVERIFY(m_b->run());
+            QCOMPARE(m_b->device.accounts.getById("dav-known")->state, AccountState::ConfirmConnection);
+        }
+        BucketDevice *side = action == u"push" ? m_a.get() : m_b.get();
+        side->slow = std::make_shared<SlowKeyring::Hold>();
+        side->slow->silent = true;
+        const auto answer = qScopeGuard([side] { side->slow->answer(); });
+        TicksWhileKeyringHeld ticks(side->slow);
+        QSignalSpy wanted(side->sync.get(), &ConfigSyncService::syncWanted);
+        if (action == u"connect")
+            side->sync->connectAccount("dav-known");
+        else
+            side->sync->syncNow();
+        QTRY_VERIFY(ticks.ticks >= 5);
+        QCOMPARE(side->slow->guiThreadCalls.load(), 0);
+        side->slow->answer();
+        if (action == u"push") {
+            QTRY_VERIFY_WITH_TIMEOUT(!side->sync->isRunning(), 20000);
+            QString pushed;
+            for (const QJsonValue &change : pushedBody().value("changes").toArray()) {
+                const QJsonObject data = change.toObject().value("data").toObject();
+                if (data.value("id").toString() == u"dav-known")
+                    pushed = data.value("password").toString();
+            }
+            QCOMPARE(pushed, QStringLiteral("pw-a"));
+        } else if (action == u"pull") {
+            QTRY_VERIFY_WITH_TIMEOUT(!side->sync->isRunning(), 20000);
+            QCOMPARE(side->password("dav-new"), std::optional<QString>("s3cret"));
+        } else {
+            QVERIFY(wanted.wait(20000));
+            QCOMPARE(side->password("dav-known"), std::optional<QString>("other"));
+            QCOMPARE(side->device.accounts.getById("dav-known")->serverUrl, newHost.url("/dav/").toString());
+        }
+        QCOMPARE(side->slow->guiThreadCalls.load(), 0);
     }
 
     // A hostile bucket: wrong types, many records, a 10 MB text, deletions of everything,
