@@ -502,9 +502,11 @@ private slots:
         edit(dialog, 3)->setText("new-pw");
         saveButton(dialog)->click();
         QTRY_COMPARE(password(), std::optional<QString>("new-pw"));
-        // The keyring holds the new password; the account still names the old server.
+        // The keyring holds the new password; the account still names the old server. A read
+        // begun now waits for the write to end.
         driver.runSyncNow();
-        QTRY_VERIFY(!driver.isReadingPasswords());
+        QTest::qWait(200);
+        QVERIFY(driver.isReadingPasswords());
         gate->letGo();
         QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(state->accounts->getById("acc")->serverUrl, after.url(QStringLiteral("/")).toString());

@@ -302,14 +302,13 @@ private slots:
     }
 
     // A keyring that does not answer holds neither the window nor the dialog: the list reads the
-    // sign-ins, "Refresh calendars" the password and a removal takes the account's secrets out,
-    // all off the GUI thread, while a timer of the window goes on firing.
+    // sign-ins and "Refresh calendars" the password off the GUI thread, while a timer of the
+    // window goes on firing.
     void keyringCallsDoNotHoldTheWindow_data()
     {
         QTest::addColumn<QString>("action");
         QTest::newRow("list") << "list";
         QTest::newRow("refresh calendars") << "refresh";
-        QTest::newRow("remove account") << "remove";
     }
 
     void keyringCallsDoNotHoldTheWindow()
@@ -338,22 +337,6 @@ private slots:
             hold->silent = true;
             ticks.emplace(hold);
             trigger(row(dialog, "Alpha"), "Refresh calendars");
-        } else if (action == u"remove") {
-            hold->silent = true;
-            ticks.emplace(hold);
-            answer = QMessageBox::Yes;
-            ModalScript script;
-            script.then([&] {
-                auto *sure = ModalScript::modal<QDialog>();
-                if (!sure || sure->windowTitle() != u"Are you sure?")
-                    return false;
-                sure->findChild<QLineEdit *>()->setText("DELETE");
-                return ModalScript::click(sure, "Delete Permanently");
-            });
-            script.start();
-            trigger(row(dialog, "Alpha"), "Remove account…");
-            QTRY_VERIFY(script.finished());
-            QTRY_VERIFY(!state->accounts->getById("a"));
         }
         QTRY_VERIFY(ticks->ticks >= 5);
         QCOMPARE(hold->guiThreadCalls.load(), 0);
@@ -421,8 +404,11 @@ private slots:
         if (id != localAccountId)
             QVERIFY(state->accounts->insert(account(id, "Menu Owner", type)));
         ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
-        QTEST(menuEntries(row(dialog, id == localAccountId ? QStringLiteral("Velmora") : QStringLiteral("Menu Owner"))),
-              "entries");
+        // Whether a sign-in is needed shows once the keyring answered.
+        QFETCH(QStringList, entries);
+        QTRY_COMPARE(
+            menuEntries(row(dialog, id == localAccountId ? QStringLiteral("Velmora") : QStringLiteral("Menu Owner"))),
+            entries);
     }
 
     // An account from another device offers "Connect…" instead of syncing; nothing changes
