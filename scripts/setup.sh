@@ -11,7 +11,7 @@ packages=(
   xvfb xauth x11-utils imagemagick trayer
   radicale openssl vdirsyncer
   fonts-material-design-icons-iconfont python3-fonttools python3-brotli
-  libbenchmark-dev libical-dev libsqlite3-dev libsecret-1-dev zlib1g-dev
+  libbenchmark-dev libical-dev libsqlite3-dev libsecret-1-dev libxcb1-dev zlib1g-dev
   gnome-keyring dbus dbus-x11
 )
 

@@ -15,7 +15,30 @@
 #include <QMessageBox>
 #include <QTimer>
 
-bool displayIsAvailable(const QStringList &arguments)
+#if CALENDAR_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+// Whether the X server `name` accepts a connection (its socket answers and lets this user in).
+bool xDisplayAnswers(const QString &name)
+{
+#if CALENDAR_HAVE_XCB
+    xcb_connection_t *connection = xcb_connect(name.toLocal8Bit().constData(), nullptr);
+    const bool answers = connection && xcb_connection_has_error(connection) == 0;
+    if (connection)
+        xcb_disconnect(connection);
+    return answers;
+#else
+    Q_UNUSED(name);
+    return true;
+#endif
+}
+
+} // namespace
+
+DisplayAvailability displayAvailability(const QStringList &arguments)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
@@ -27,16 +50,30 @@ bool displayIsAvailable(const QStringList &arguments)
     // its own or needs none.
     const QString first = platform.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0).trimmed();
     if (!first.isEmpty() && first != QLatin1String("xcb"))
-        return true;
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || (first.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+        return DisplayAvailability::Available;
+    // Without a chosen platform, Qt tries Wayland first when a Wayland display is named and falls
+    // back to X11; only a start that depends on X11 alone is checked here.
+    if (first.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return DisplayAvailability::Available;
+    const QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        return DisplayAvailability::NoneSet;
+    return xDisplayAnswers(display) ? DisplayAvailability::Available : DisplayAvailability::NotReachable;
 #else
     Q_UNUSED(arguments);
-    return true;
+    return DisplayAvailability::Available;
 #endif
 }
 
-QString noDisplayText()
+QString noDisplayText(DisplayAvailability availability)
 {
+    if (availability == DisplayAvailability::NotReachable) {
+        return QCoreApplication::translate("Application",
+                  "The calendar needs a display for its window, and the display %1 could not be reached "
+                  "(no X server answers there, or it does not let this user in).\n"
+                  "Start it from a desktop session, or set DISPLAY to a running X server, for example one "
+                  "started with Xvfb.").arg(qEnvironmentVariable("DISPLAY"));
+    }
     return QCoreApplication::translate("Application",
               "The calendar needs a display for its window, and none is set (DISPLAY, WAYLAND_DISPLAY).\n"
               "Start it from a desktop session, or set DISPLAY to a running X server, for example one "

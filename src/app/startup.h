@@ -13,10 +13,13 @@ class SingleInstance;
 inline constexpr int noDisplayExitCode = 3;
 // Whether a window can be shown: on X11 and Wayland systems, a display is named (DISPLAY or
 // WAYLAND_DISPLAY) or another platform is chosen (QT_QPA_PLATFORM, or "-platform" among
-// `arguments`, program path first). Without one, Qt would abort while creating the application.
-bool displayIsAvailable(const QStringList &arguments);
-// What a first start without a display prints: why it cannot start and how to get a display.
-QString noDisplayText();
+// `arguments`, program path first), and an X display the start would depend on answers. Without
+// one, Qt would abort while creating the application.
+enum class DisplayAvailability { Available, NoneSet, NotReachable };
+DisplayAvailability displayAvailability(const QStringList &arguments);
+// What a first start without a display prints: why it cannot start (none set, or which display
+// (DISPLAY) could not be reached) and how to get a display.
+QString noDisplayText(DisplayAvailability availability);
 
 // The text of the "Database Error" box: why the database in `folder` cannot be used and what
 // the user can do.

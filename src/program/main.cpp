@@ -38,7 +38,7 @@ std::optional<int> answerOptions(const QStringList &arguments)
 
 // Without a display a window cannot be made, but the options and the hand-over to a running
 // calendar need none; a first start says how to get a display.
-int runWithoutDisplay(int argc, char **argv)
+int runWithoutDisplay(int argc, char **argv, DisplayAvailability availability)
 {
     QCoreApplication app(argc, argv);
     setApplicationIdentity();
@@ -49,7 +49,7 @@ int runWithoutDisplay(int argc, char **argv)
     SingleInstance singleInstance;
     if (singleInstance.forwardOrListen(arguments))
         return singleInstance.handOverExitCode();
-    std::fputs(qPrintable(noDisplayText() + QLatin1Char('\n')), stderr);
+    std::fputs(qPrintable(noDisplayText(availability) + QLatin1Char('\n')), stderr);
     return noDisplayExitCode;
 }
 
@@ -61,8 +61,9 @@ int main(int argc, char **argv)
     if (!devInstance && qgetenv("QT_LOGGING_RULES").isEmpty())
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
 
-    if (!displayIsAvailable(argumentList(argc, argv)))
-        return runWithoutDisplay(argc, argv);
+    const DisplayAvailability availability = displayAvailability(argumentList(argc, argv));
+    if (availability != DisplayAvailability::Available)
+        return runWithoutDisplay(argc, argv, availability);
 
     int code = 0;
     {

@@ -10,6 +10,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QElapsedTimer>
@@ -335,10 +336,13 @@ private slots:
             QSKIP("the program is not built next to the tests");
         QTemporaryDir root;
         makeProgramFolders(root, {"data", "config", "xdg-data"});
-        const auto runHeadless = [&](const QStringList &arguments, QByteArray *output, QByteArray *errors) {
+        const auto runHeadless = [&](const QStringList &arguments, QByteArray *output, QByteArray *errors,
+                                     const QList<QPair<QString, QString>> &settings = {}) {
             QProcessEnvironment env = programEnvironment(root);
             for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
                 env.remove(name);
+            for (const auto &[name, value] : settings)
+                env.insert(name, value);
             QProcess later;
             later.setProcessEnvironment(env);
             later.start(programPath(), arguments);
@@ -357,6 +361,14 @@ private slots:
         QCOMPARE(runHeadless({"--show-today"}, &output, &errors), 3);
         QVERIFY2(errors.contains("DISPLAY"), errors.constData());
         QCOMPARE(runHeadless({}, &output, &errors), 3);
+        // A stale DISPLAY from an old session names a display no X server holds: the same answer,
+        // naming that display, instead of Qt's abort.
+        int unused = 97;
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused)))
+            ++unused;
+        const QString staleDisplay = QStringLiteral(":%1").arg(unused);
+        QCOMPARE(runHeadless({"--show-today"}, &output, &errors, {{"DISPLAY", staleDisplay}}), 3);
+        QVERIFY2(errors.contains(staleDisplay.toUtf8()) && errors.contains("Xvfb"), errors.constData());
 
         QProcess first;
         first.setProcessEnvironment(programEnvironment(root));
