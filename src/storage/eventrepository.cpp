@@ -510,7 +510,7 @@ QList<EventRepository::ImportTarget> EventRepository::getImportTargets(const QSt
         target.providerEventId = query.value(3).toString();
         target.etag = query.value(4).toString();
         target.href = query.value(5).toString();
-        target.created = parseStoredTime(query.value(6).toString());
+        target.created = parseStoredRowTime(query.value(6).toString());
         targets.append(target);
     }
     return targets;

@@ -66,6 +66,7 @@ struct QueryRow
     QString textSharing(int column, int, const QString &) const { return text(column); }
     int integer(int column) const { return query.value(column).toInt(); }
     QDateTime time(int column) const { return parseStoredTime(text(column)); }
+    QDateTime rowTime(int column) const { return parseStoredRowTime(text(column)); }
 };
 
 // The same through the SQLite C API on the connection's own handle: no variants, no UTF-16
@@ -145,7 +146,11 @@ struct StatementRow
         return repeated ? repeated->text(column, bytes, size) : QString::fromUtf8(bytes, size);
     }
     int integer(int column) const { return sqlite3_column_int(statement, column); }
-    QDateTime time(int column) const
+    QDateTime time(int column) const { return parsedTime(column, parseStoredTime); }
+    QDateTime rowTime(int column) const { return parsedTime(column, parseStoredRowTime); }
+
+private:
+    QDateTime parsedTime(int column, QDateTime (*parse)(QStringView)) const
     {
         const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
         const int size = sqlite3_column_bytes(statement, column);
@@ -154,13 +159,13 @@ struct StatementRow
         // The texts this program writes are ASCII and short: widened in place for the reader.
         char16_t wide[32];
         if (size > int(std::size(wide)))
-            return parseStoredTime(text(column));
+            return parse(text(column));
         for (int i = 0; i < size; ++i) {
             if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-                return parseStoredTime(text(column));
+                return parse(text(column));
             wide[i] = char16_t(static_cast<unsigned char>(bytes[i]));
         }
-        return parseStoredTime(QStringView(wide, size));
+        return parse(QStringView(wide, size));
     }
 };
 
@@ -199,8 +204,8 @@ Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones, const QDate
     event.sequence = row.integer(24);
     event.rawIcalendar = row.text(25);
     event.color = row.repeatedText(26);
-    event.created = row.time(27);
-    event.lastModified = row.time(28);
+    event.created = row.rowTime(27);
+    event.lastModified = row.rowTime(28);
     event.syncStatus = syncStatusFromText(row.repeatedText(29));
     const QDateTime deletedAt = row.time(30);
     if (deletedAt.isValid() || !row.text(30).isEmpty())

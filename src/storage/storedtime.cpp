@@ -158,6 +158,23 @@ QDateTime parseStoredTime(QStringView text)
     return QDateTime::fromString(text.toString(), Qt::ISODate);
 }
 
+QDateTime parseStoredRowTime(QStringView text)
+{
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.size() >= 19 && (trimmed[10] == u' ' || trimmed[10] == u'T')) {
+        const QStringView clock = trimmed.mid(11);
+        const bool hasOffset = clock.contains(u'Z') || clock.contains(u'z') || clock.contains(u'+')
+            || clock.contains(u'-');
+        if (!hasOffset) {
+            const QDate date = QDate::fromString(trimmed.left(10).toString(), Qt::ISODate);
+            const QTime time = QTime::fromString(clock.toString(), Qt::ISODate);
+            if (date.isValid() && time.isValid())
+                return QDateTime(date, time, Qt::UTC);
+        }
+    }
+    return parseStoredTime(text);
+}
+
 QString storedTimeBound(const QDateTime &instant, qint64 marginSeconds)
 {
     const QDateTime moved = instant.toUTC().addSecs(marginSeconds);

@@ -34,6 +34,10 @@ QTime skippedWallOfStoredText(QStringView text);
 // time, a local wall time read as localWallTime() reads it). Anything Qt's ISO reader accepts is
 // read; an empty or unreadable text gives an invalid value.
 QDateTime parseStoredTime(QStringView text);
+// Reads a row's bookkeeping time (created, last modified) back: a text without an offset is UTC,
+// as SQLite's datetime('now') writes it for rows that leave the column to its default
+// ("2026-12-17 00:40:07"); any other text as parseStoredTime() reads it.
+QDateTime parseStoredRowTime(QStringView text);
 
 // Text bound for a range query on stored times: the instant moved by `marginSeconds`, written as
 // UTC wall-clock digits without a suffix. Comparing stored texts against it as text finds every

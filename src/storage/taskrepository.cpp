@@ -112,8 +112,8 @@ Task taskFromQuery(const QSqlQuery &query)
     task.recurrenceRule = query.value(17).toString();
     task.sequence = query.value(18).toInt();
     task.rawIcalendar = query.value(19).toString();
-    task.created = parseStoredTime(query.value(20).toString());
-    task.lastModified = parseStoredTime(query.value(21).toString());
+    task.created = parseStoredRowTime(query.value(20).toString());
+    task.lastModified = parseStoredRowTime(query.value(21).toString());
     task.syncStatus = syncStatusFromText(query.value(22).toString());
     task.deletedAt = optionalTimeAt(23);
     task.dueIsDateOnly = query.value(24).toInt() != 0;
