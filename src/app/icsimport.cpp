@@ -160,6 +160,7 @@ IcsFileSurvey surveyIcsFile(const QString &path, const std::atomic_bool *stop)
         if (!countEvents(whole))
             return survey;
         survey.eventsLeftWithSeries = whole.eventsLeftWithSeries();
+        survey.seriesLeftOut = whole.leftOutSeries();
     }
     survey.scatteredSeries.finish();
     return survey;

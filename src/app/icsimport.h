@@ -31,6 +31,7 @@ struct IcsFileSurvey
     int firstDamagedLine = 0;  // where the first of them is damaged, 0 when none is
     QSet<QString> damagedSeries;   // the UIDs of the damaged VEVENTs: none of their VEVENTs is imported
     int eventsLeftWithSeries = 0;  // whole VEVENTs left out with their damaged series
+    QList<IcsLeftOutSeries> seriesLeftOut;  // the damaged series, named for the user
     QString timeZones;     // the file's VTIMEZONE components, for the chunks of the import
     IcsScatteredSeries scatteredSeries;  // the UIDs whose events the chunks of the import gather
 };
@@ -60,6 +61,7 @@ public:
     // The UIDs of the damaged VEVENTs read so far, and the VEVENTs left out with them.
     QSet<QString> damagedSeries() const { return m_chunker.damagedSeries(); }
     int eventsLeftWithSeries() const { return m_chunker.eventsLeftWithSeries(); }
+    QList<IcsLeftOutSeries> leftOutSeries() const { return m_chunker.leftOutSeries(); }
 
 private:
     QFile m_file;

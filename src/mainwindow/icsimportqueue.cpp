@@ -192,6 +192,20 @@ QString IcsImportQueue::damageReport(const IcsFileSurvey &survey, const QString 
             + tr("The rest of each damaged series was left out too, so that no series is imported in part: "
                  "%Ln event(s).",
                  nullptr, survey.eventsLeftWithSeries);
+    // Each series left out by its summary and first date, so that it can be found in the file.
+    constexpr qsizetype namedAtMost = 10;
+    QStringList named;
+    const QLocale locale;
+    for (const IcsLeftOutSeries &series : survey.seriesLeftOut.first(qMin(namedAtMost, survey.seriesLeftOut.size()))) {
+        const QString title = series.summary.isEmpty() ? tr("(no title)") : series.summary;
+        named.append(series.firstDate.isValid()
+                         ? tr("\"%1\" from %2").arg(title, locale.toString(series.firstDate, QLocale::ShortFormat))
+                         : tr("\"%1\"").arg(title));
+    }
+    if (survey.seriesLeftOut.size() > namedAtMost)
+        named.append(tr("%n more", nullptr, int(survey.seriesLeftOut.size() - namedAtMost)));
+    if (!named.isEmpty())
+        text += QLatin1Char('\n') + tr("Left out: %1.").arg(named.join(QStringLiteral("; ")));
     return text;
 }
 

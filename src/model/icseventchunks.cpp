@@ -229,6 +229,9 @@ void IcsEventChunker::scan(qsizetype end, bool atEnd, QStringList &chunks)
             m_eventUid.clear();
             m_badStartLine = 0;
             m_hasStart = false;
+            m_eventSummary.clear();
+            m_eventStartDate = QDate();
+            m_eventIsOverride = false;
         } else if (m_eventStart >= 0) {
             if (isLine(line, QLatin1StringView("END:VEVENT"))) {
                 endEvent(QStringView(m_buffer).sliced(m_eventStart, lineEnd - m_eventStart), chunks);
@@ -267,6 +270,47 @@ void IcsEventChunker::noteDamage(int line, const QString &uid)
         m_firstDamagedLine = line;
     if (!uid.isEmpty())
         m_damagedUids.insert(uid);
+    noteLeftOut(uid, false);
+}
+
+// The open VEVENT belongs to a series that is left out: what names the series to the user.
+void IcsEventChunker::noteLeftOut(const QString &uid, bool whole)
+{
+    if (uid.isEmpty() || !m_leftOutSeries.contains(uid))
+        return;
+    LeftOutNote &note = m_leftOutNotes[uid];
+    note.series.uid = uid;
+    note.hasWholeEvents = note.hasWholeEvents || whole;
+    // The master names the series; an override fills in only what the master could not give.
+    if (!m_eventIsOverride && !note.fromMaster) {
+        note.fromMaster = true;
+        if (!m_eventSummary.isEmpty())
+            note.series.summary = m_eventSummary;
+        if (m_eventStartDate.isValid())
+            note.series.firstDate = m_eventStartDate;
+        return;
+    }
+    if (note.series.summary.isEmpty())
+        note.series.summary = m_eventSummary;
+    const bool earlier = !note.series.firstDate.isValid() || (!note.fromMaster && m_eventStartDate < note.series.firstDate);
+    if (m_eventStartDate.isValid() && earlier)
+        note.series.firstDate = m_eventStartDate;
+}
+
+QList<IcsLeftOutSeries> IcsEventChunker::leftOutSeries() const
+{
+    QList<IcsLeftOutSeries> series;
+    series.reserve(m_leftOutNotes.size());
+    for (const LeftOutNote &note : m_leftOutNotes) {
+        if (note.hasWholeEvents)
+            series.append(note.series);
+    }
+    std::sort(series.begin(), series.end(), [](const IcsLeftOutSeries &a, const IcsLeftOutSeries &b) {
+        if (a.firstDate != b.firstDate)
+            return a.firstDate < b.firstDate;
+        return a.summary < b.summary;
+    });
+    return series;
 }
 
 // The lines the UID and the start of the open event depend on, read as countIcsEvents reads the
@@ -276,7 +320,8 @@ void IcsEventChunker::readEventLine(QStringView line, qsizetype start)
     if (line.size() < 3)
         return;
     const char16_t first = line[0].unicode() | 0x20;
-    if (first != u'u' && first != u'b' && first != u'e' && first != u'd')
+    const bool namesSeries = !m_leftOutSeries.isEmpty() && (first == u's' || first == u'r');
+    if (first != u'u' && first != u'b' && first != u'e' && first != u'd' && !namesSeries)
         return;
     LineView view;
     splitContentLine(line, view);
@@ -291,6 +336,12 @@ void IcsEventChunker::readEventLine(QStringView line, qsizetype start)
     } else if (m_eventDepth == 0 && isName(view.name, QLatin1StringView("DTSTART"))) {
         m_badStartLine = isDateTimeValue(view.value) ? 0 : lineAt(start);
         m_hasStart = true;
+        if (!m_leftOutSeries.isEmpty())
+            m_eventStartDate = QDate::fromString(view.value.left(8).toString(), QStringLiteral("yyyyMMdd"));
+    } else if (m_eventDepth == 0 && namesSeries && isName(view.name, QLatin1StringView("SUMMARY"))) {
+        m_eventSummary = unescapeText(view.value);
+    } else if (m_eventDepth == 0 && namesSeries && isName(view.name, QLatin1StringView("RECURRENCE-ID"))) {
+        m_eventIsOverride = true;
     }
 }
 
@@ -303,6 +354,7 @@ void IcsEventChunker::endEvent(QStringView text, QStringList &chunks)
     }
     if (m_leftOutSeries.contains(m_eventUid)) {
         ++m_eventsLeftWithSeries;
+        noteLeftOut(m_eventUid, true);
         return;
     }
     const int lastOfSeries = m_scattered.lastEventOf(m_eventUid);

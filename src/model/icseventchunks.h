@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,16 @@ private:
     size_t m_previousKey = 0;
     bool m_previousKept = false;  // the run of the previous VEVENT's UID is in m_lastEvent
     int m_events = 0;
+};
+
+// A series an import leaves out whole because one of its VEVENTs is damaged: its UID, its
+// summary and the date of its first start as the file writes them (the master's, else the
+// earliest of its VEVENTs'; null when none could be read).
+struct IcsLeftOutSeries
+{
+    QString uid;
+    QString summary;
+    QDate firstDate;
 };
 
 // Splits iCalendar text, handed over in pieces as it is decoded, into calendars of whole
@@ -83,6 +95,9 @@ public:
     // The whole VEVENTs left out so far because their UID is among the damaged series given to
     // the constructor.
     int eventsLeftWithSeries() const { return m_eventsLeftWithSeries; }
+    // The series given to the constructor as damaged of which whole VEVENTs were left out, as far
+    // as their VEVENTs were read, by first date.
+    QList<IcsLeftOutSeries> leftOutSeries() const;
 
 private:
     void scan(qsizetype end, bool atEnd, QStringList &chunks);
@@ -91,6 +106,7 @@ private:
     // The line number of the buffer offset `at`, at or after every offset asked for before.
     int lineAt(qsizetype at);
     void noteDamage(int line, const QString &uid);
+    void noteLeftOut(const QString &uid, bool whole);
     void addToChunk(QStringView text, int events, const QString &uid, QStringList &chunks);
     void takeChunk(QStringList &chunks);
     void compact();
@@ -129,6 +145,17 @@ private:
     QSet<QString> m_leftOutSeries;  // given: every VEVENT of these UIDs is left out
     QSet<QString> m_damagedUids;    // found
     int m_eventsLeftWithSeries = 0;
+    // What the open VEVENT says of itself, read only while series are left out.
+    QString m_eventSummary;
+    QDate m_eventStartDate;
+    bool m_eventIsOverride = false;
+    struct LeftOutNote
+    {
+        IcsLeftOutSeries series;
+        bool fromMaster = false;
+        bool hasWholeEvents = false;
+    };
+    QHash<QString, LeftOutNote> m_leftOutNotes;
 };
 
 // How many records parseIcsEvents gives for the text, without building them: a VEVENT counts

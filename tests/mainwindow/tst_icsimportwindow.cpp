@@ -297,28 +297,33 @@ private slots:
         QTest::addColumn<QStringList>("imported");
         QTest::addColumn<int>("damaged");
         QTest::addColumn<int>("withSeries");  // whole events left out with a damaged series
+        QTest::addColumn<QString>("leftOut");  // how the report names the series left out
         QTest::newRow("a DTSTART that names no day")
-            << QStringList{"good:a", "bad-start:b", "good:c"} << true << QStringList{"a", "c"} << 1 << 0;
+            << QStringList{"good:a", "bad-start:b", "good:c"} << true << QStringList{"a", "c"} << 1 << 0 << QString();
         QTest::newRow("no END:VEVENT in the middle")
-            << QStringList{"good:a", "no-end:b", "good:c"} << true << QStringList{"a", "c"} << 1 << 0;
+            << QStringList{"good:a", "no-end:b", "good:c"} << true << QStringList{"a", "c"} << 1 << 0 << QString();
         QTest::newRow("no END at the end of the file")
-            << QStringList{"good:a", "good:b", "no-end:c"} << false << QStringList{"a", "b"} << 1 << 0;
-        QTest::newRow("no whole event at all") << QStringList{"no-end:a"} << true << QStringList{} << 1 << 0;
+            << QStringList{"good:a", "good:b", "no-end:c"} << false << QStringList{"a", "b"} << 1 << 0 << QString();
+        QTest::newRow("no whole event at all") << QStringList{"no-end:a"} << true << QStringList{} << 1 << 0 << QString();
         QTest::newRow("only events with a bad start")
-            << QStringList{"bad-start:a", "bad-start:b"} << true << QStringList{} << 2 << 0;
+            << QStringList{"bad-start:a", "bad-start:b"} << true << QStringList{} << 2 << 0 << QString();
         QTest::newRow("no DTSTART") << QStringList{"good:a", "no-start:b", "good:c"} << true << QStringList{"a", "c"}
-                                    << 1 << 0;
+                                    << 1 << 0 << QString();
         QTest::newRow("a moved occurrence without END:VEVENT")
-            << QStringList{"good:a", "daily:s", "moved-no-end:s", "good:c"} << true << QStringList{"a", "c"} << 1 << 1;
+            << QStringList{"good:a", "daily:s", "moved-no-end:s", "good:c"} << true << QStringList{"a", "c"} << 1 << 1
+            << "\"s\" from 3/10/25";
         QTest::newRow("a series' master whose DTSTART names no day")
-            << QStringList{"bad-start-daily:s", "moved:s", "good:c"} << true << QStringList{"c"} << 1 << 1;
+            << QStringList{"bad-start-daily:s", "moved:s", "good:c"} << true << QStringList{"c"} << 1 << 1
+            << "\"s\" from 3/11/25";
         QTest::newRow("the moved occurrence before its damaged master")
-            << QStringList{"moved:s", "good:c", "bad-start-daily:s"} << true << QStringList{"c"} << 1 << 1;
+            << QStringList{"moved:s", "good:c", "bad-start-daily:s"} << true << QStringList{"c"} << 1 << 1
+            << "\"s\" from 3/11/25";
         QTest::newRow("a whole series beside a damaged one")
             << QStringList{"daily:t", "moved:t", "daily:s", "moved-no-end:s"} << true << QStringList{"t", "t"} << 1
-            << 1;
+            << 1 << "\"s\" from 3/10/25";
         QTest::newRow("nothing but a damaged series")
-            << QStringList{"bad-start-daily:s", "moved:s"} << true << QStringList{} << 1 << 1;
+            << QStringList{"bad-start-daily:s", "moved:s"} << true << QStringList{} << 1 << 1
+            << "\"s\" from 3/11/25";
         // Past the first read blocks and chunks: the line is counted over the whole file.
         QStringList large = numbered(QStringLiteral("good"), 1500);
         large << QStringLiteral("bad-start:x") << QStringLiteral("no-end:y");
@@ -326,7 +331,7 @@ private slots:
         QStringList largeImported;
         for (int i = 0; i < 1503; ++i)
             largeImported << QStringLiteral("e%1").arg(i);
-        QTest::newRow("damage after many chunks") << large << true << largeImported << 2 << 0;
+        QTest::newRow("damage after many chunks") << large << true << largeImported << 2 << 0 << QString();
     }
 
     void damagedFile()
@@ -336,6 +341,7 @@ private slots:
         QFETCH(QStringList, imported);
         QFETCH(int, damaged);
         QFETCH(int, withSeries);
+        QFETCH(QString, leftOut);
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         const auto restoreLocale = qScopeGuard([before] { QLocale::setDefault(before); });
@@ -356,6 +362,8 @@ private slots:
             damage += QStringLiteral(" The rest of each damaged series was left out too, so that no series is "
                                      "imported in part: %1 event(s).")
                           .arg(withSeries);
+        if (!leftOut.isEmpty())
+            damage += QStringLiteral("\nLeft out: %1.").arg(leftOut);
         QString expected;
         if (imported.isEmpty() && withSeries > 0) {
             expected = damage + QStringLiteral(" Nothing was imported.");
