@@ -281,6 +281,13 @@ void EventFormDialog::buildUi()
     endPicker->setInstant(start.addSecs(3600));
     endPicker->setReference(startPicker);
     form->addRow(tr("&Ends"), endPicker);
+    for (DateTimePicker *picker : {startPicker, endPicker}) {
+        connect(picker, &DateTimePicker::unreadableEntry, this, [this](const QString &text) {
+            message(QMessageBox::Warning, tr("Date or time not understood"),
+                    tr("\"%1\" cannot be read as a date or a time. Nothing was saved; type it as the field "
+                       "shows it.").arg(text.trimmed()));
+        });
+    }
 
     allDayCheck = new QCheckBox(tr("All day"), fields);
     allDayCheck->setObjectName(QStringLiteral("allDayCheck"));

@@ -229,6 +229,11 @@ void TaskFormDialog::buildUi()
         rowLayout->addWidget(check, 0);
         rowLayout->addWidget(picker, 1);
         connect(check, &QCheckBox::toggled, picker, &QWidget::setEnabled);
+        connect(picker, &DateTimePicker::unreadableEntry, this, [this](const QString &text) {
+            message(QMessageBox::Warning, tr("Date or time not understood"),
+                    tr("\"%1\" cannot be read as a date or a time. Nothing was saved; type it as the field "
+                       "shows it.").arg(text.trimmed()));
+        });
         return row;
     };
     startRow = pickerRow(startCheck, startPicker, tr("Set start date"), now, "start");

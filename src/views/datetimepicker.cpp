@@ -8,12 +8,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -76,6 +78,99 @@ QTime parsedTime(const QString &text)
     return {};
 }
 
+// Whether a typed time names one, as the time list reads it: in a typed format, without a list
+// entry's duration, perhaps with the abbreviation of its pass.
+bool namesATime(QString text)
+{
+    const int parenthesis = text.indexOf(u'(');
+    if (parenthesis > 0)
+        text.truncate(parenthesis);
+    text = text.trimmed();
+    if (parsedTime(text).isValid())
+        return true;
+    const qsizetype space = text.lastIndexOf(u' ');
+    return space > 0 && parsedTime(text.left(space).trimmed()).isValid();
+}
+
+// The date field: it shows the date in the language's own form and also reads a date typed
+// whole, in that form or a shorter one ("Mar 14", "14 Mar 2027", "3/14/2027", "2027-03-14", a
+// month name alone), the year and day taken from the date shown where the text leaves them out.
+// Return with a text it cannot read keeps the text and reports it instead of falling back to the
+// last date it could read.
+class TypedDateEdit : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+    ~TypedDateEdit() override = default;
+
+    std::function<void(const QString &)> onUnreadable;
+
+    QDate dateOfText(const QString &input) const
+    {
+        const QString text = input.simplified();
+        if (text.isEmpty())
+            return QDate();
+        const QLocale locale = dateTextLocale();
+        QDate read = locale.toDate(text, displayFormat());
+        if (read.isValid())
+            return read;
+        // The language's numeric form, with the year written in full or in two digits.
+        const QString numeric = locale.dateFormat(QLocale::ShortFormat);
+        QString numericFullYear = numeric;
+        if (!numericFullYear.contains(QLatin1String("yyyy")))
+            numericFullYear.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+        for (const QString &format : {QStringLiteral("MMM d yyyy"), QStringLiteral("MMM d, yyyy"),
+                                      QStringLiteral("d MMM yyyy"), QStringLiteral("d. MMM yyyy"),
+                                      QStringLiteral("MMMM d yyyy"), QStringLiteral("MMMM d, yyyy"),
+                                      QStringLiteral("d MMMM yyyy"), QStringLiteral("d. MMMM yyyy"),
+                                      QStringLiteral("yyyy-MM-dd"), numericFullYear, numeric}) {
+            read = locale.toDate(text, format);
+            if (read.isValid())
+                return read;
+        }
+        // Without a year: the year of the date shown.
+        const QDate shown = date();
+        const QString year = QString::number(shown.year());
+        for (const QString &format : {QStringLiteral("MMM d"), QStringLiteral("d MMM"), QStringLiteral("d. MMM"),
+                                      QStringLiteral("MMMM d"), QStringLiteral("d MMMM"), QStringLiteral("d. MMMM")}) {
+            read = locale.toDate(text + QLatin1Char(' ') + year, format + QStringLiteral(" yyyy"));
+            if (read.isValid())
+                return read;
+        }
+        // A month alone: that month of the year shown, on the day shown where the month has it.
+        for (const QString &format : {QStringLiteral("MMM"), QStringLiteral("MMMM")}) {
+            read = locale.toDate(text + QStringLiteral(" 1 ") + year, format + QStringLiteral(" d yyyy"));
+            if (read.isValid())
+                return QDate(read.year(), read.month(), std::min(shown.day(), read.daysInMonth()));
+        }
+        return QDate();
+    }
+
+protected:
+    QValidator::State validate(QString &input, int &) const override
+    {
+        return dateOfText(input).isValid() ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+
+    QDateTime dateTimeFromText(const QString &text) const override
+    {
+        const QDate read = dateOfText(text);
+        return read.isValid() ? read.startOfDay() : dateTime();
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool commits = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (commits && !dateOfText(text()).isValid()) {
+            event->accept();
+            if (onUnreadable)
+                onUnreadable(text());
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+    }
+};
+
 QString durationSuffix(qint64 seconds)
 {
     const qint64 minutes = seconds / 60;
@@ -95,7 +190,9 @@ DateTimePicker::DateTimePicker(int firstDayOfWeek, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
 
-    m_dateEdit = new QDateEdit(QDate::currentDate(), this);
+    auto *dateEdit = new TypedDateEdit(QDate::currentDate(), this);
+    dateEdit->onUnreadable = [this](const QString &text) { emit unreadableEntry(text); };
+    m_dateEdit = dateEdit;
     m_dateEdit->setCalendarPopup(true);
     m_dateEdit->setDisplayFormat(localDatePattern(WeekdayForm::Short, MonthForm::Short, true));
     Theme::applyFirstDayOfWeek(m_dateEdit, Qt::DayOfWeek(std::clamp(firstDayOfWeek, 1, 7)));
@@ -121,6 +218,7 @@ DateTimePicker::DateTimePicker(int firstDayOfWeek, QWidget *parent)
     connect(m_dateEdit, &QDateEdit::dateChanged, this, &DateTimePicker::onDateChanged);
     connect(m_timeCombo, &QComboBox::activated, this, &DateTimePicker::onTimeCommit);
     connect(m_timeCombo->lineEdit(), &QLineEdit::editingFinished, this, &DateTimePicker::onTimeCommit);
+    m_timeCombo->lineEdit()->installEventFilter(this);
 }
 
 QDate DateTimePicker::date() const
@@ -270,6 +368,20 @@ void DateTimePicker::selectTime()
         }
     }
     m_timeCombo->setEditText(text);
+}
+
+bool DateTimePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    // Return with a time the list cannot read keeps what was typed and says so, instead of going
+    // back to the last time and letting the form save that.
+    if (watched == m_timeCombo->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !namesATime(m_timeCombo->currentText())) {
+            emit unreadableEntry(m_timeCombo->currentText());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DateTimePicker::onTimeCommit()

@@ -13,7 +13,8 @@ class QDateEdit;
 // another one, its reference (the end follows the start): it then offers only times from the
 // reference on, each with its duration, never holds a value before it, and moves with it by as
 // much as the reference moves, so the length between them stays. Values are local
-// date-times; every change the user makes is reported by dateTimeChanged.
+// date-times; every change the user makes is reported by dateTimeChanged. The date also reads a
+// date typed whole ("Mar 14").
 class DateTimePicker : public QWidget
 {
     Q_OBJECT
@@ -48,6 +49,12 @@ public:
 
 signals:
     void dateTimeChanged(const QDateTime &dateTime);
+    // Return was pressed in the date or the time with a text that names no date or time; the
+    // text stays as typed and the value as it was.
+    void unreadableEntry(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void onDateChanged(const QDate &date);

@@ -151,6 +151,8 @@ private slots:
     void templates();
     void occurrenceStaysInItsSeries();
     void validation();
+    void typedDateOrTimeAndReturn_data();
+    void typedDateOrTimeAndReturn();
     void newEventIsStoredWhole();
     void editKeepsWhatTheFormDoesNotShow();
     void editStartsFromTheStoredRow();
@@ -611,6 +613,60 @@ void TestEventFormDialog::validation()
     QCOMPARE(dialog->focusWidget(), child<QLineEdit>(*dialog, "titleEdit"));
     QVERIFY(events->getForCalendar(QStringLiteral("c")).isEmpty());
     QVERIFY(!undo->canUndo());
+}
+
+void TestEventFormDialog::typedDateOrTimeAndReturn_data()
+{
+    QTest::addColumn<QString>("field");  // "date" or "time" of the start
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDateTime>("stored");  // invalid: the form stays open and says why
+    const QTime nine(9, 0);
+    QTest::newRow("month name alone") << "date" << "Apr" << QDateTime(QDate(2026, 4, 10), nine);
+    QTest::newRow("month name and day") << "date" << "Mar 14" << QDateTime(QDate(2026, 3, 14), nine);
+    QTest::newRow("day, month name, year") << "date" << "14 Apr 2027" << QDateTime(QDate(2027, 4, 14), nine);
+    QTest::newRow("numbers") << "date" << "5/2/2026" << QDateTime(QDate(2026, 5, 2), nine);
+    QTest::newRow("as the field shows it") << "date" << "Fri, Mar 20, 2026" << QDateTime(QDate(2026, 3, 20), nine);
+    QTest::newRow("no date") << "date" << "Marchember 5" << QDateTime();
+    QTest::newRow("a typed time") << "time" << "2:30 PM" << QDateTime(QDate(2026, 3, 10), QTime(14, 30));
+    QTest::newRow("no time") << "time" << "half past" << QDateTime();
+}
+
+// Return in a date or time field saves what was typed there, never the last value the field
+// could read; a text it cannot read keeps the form open and is named.
+void TestEventFormDialog::typedDateOrTimeAndReturn()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QDateTime, stored);
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    auto dialog = form();
+    dialog->setStart(QDateTime(QDate(2026, 3, 10), QTime(9, 0)), 60);
+    child<QLineEdit>(*dialog, "titleEdit")->setText(QStringLiteral("Dentist"));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    DateTimePicker *start = child<DateTimePicker>(*dialog, "startPicker");
+    QWidget *target = field == u"date" ? static_cast<QWidget *>(start->dateEdit()) : start->timeCombo()->lineEdit();
+    target->setFocus();
+    QLineEdit *line = field == u"date" ? start->dateEdit()->findChild<QLineEdit *>() : start->timeCombo()->lineEdit();
+    line->selectAll();
+    QTest::keyClicks(target, typed);
+    QTest::keyClick(target, Qt::Key_Return);
+
+    const QList<Event> saved = events->getForCalendar(QStringLiteral("c"));
+    if (!stored.isValid()) {
+        QVERIFY(saved.isEmpty());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().title, QStringLiteral("Date or time not understood"));
+        QVERIFY2(messages.first().text.contains(typed), qPrintable(messages.first().text));
+        QCOMPARE(line->text(), typed);
+        return;
+    }
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first().startTime, stored.toUTC());
+    QVERIFY(messages.isEmpty());
 }
 
 void TestEventFormDialog::newEventIsStoredWhole()
