@@ -167,7 +167,11 @@ private slots:
             QTest::qWait(killAfterMs);
         }
         child.kill();
-        QVERIFY(child.waitForFinished(10000));
+        // waitForFinished() answers false for a child already reaped (one that ended on its own
+        // while the test waited), and a killed sanitizer process can take many seconds to be torn
+        // down on a busy machine: neither is a failure of the sync.
+        QVERIFY2(child.state() == QProcess::NotRunning || child.waitForFinished(120000),
+                 "the killed child did not end");
 
         // The file is whole and every local change is still there, pending unless the server
         // confirmed it.
