@@ -154,6 +154,38 @@
         <source>Password not stored</source>
         <translation>Passwort nicht gespeichert</translation>
     </message>
+    <message>
+        <source>(reading the system keyring…)</source>
+        <translation>(Schlüsselbund des Systems wird gelesen …)</translation>
+    </message>
+    <message>
+        <source>(the system keyring is locked; type to replace)</source>
+        <translation>(der Schlüsselbund des Systems ist gesperrt; zum Ersetzen eingeben)</translation>
+    </message>
+    <message>
+        <source>(the system keyring did not answer; type to replace)</source>
+        <translation>(der Schlüsselbund des Systems hat nicht geantwortet; zum Ersetzen eingeben)</translation>
+    </message>
+    <message>
+        <source>(no system keyring is available to keep it)</source>
+        <translation>(kein Schlüsselbund des Systems verfügbar, um es aufzubewahren)</translation>
+    </message>
+    <message>
+        <source>Invalid server URL</source>
+        <translation>Ungültige Server-URL</translation>
+    </message>
+    <message>
+        <source>Enter the server&apos;s address with its host name, such as https://dav.example.com/dav/.</source>
+        <translation>Geben Sie die Adresse des Servers mit seinem Hostnamen ein, zum Beispiel https://dav.example.com/dav/.</translation>
+    </message>
+    <message>
+        <source>Account removed</source>
+        <translation>Konto entfernt</translation>
+    </message>
+    <message>
+        <source>This account was removed while the form was open. Nothing was saved.</source>
+        <translation>Dieses Konto wurde entfernt, während das Formular geöffnet war. Es wurde nichts gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -347,6 +379,12 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
         <translation>Der Kalender braucht eine Anzeige für sein Fenster, und es ist keine gesetzt (DISPLAY, WAYLAND_DISPLAY).
 Starten Sie ihn in einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen laufenden X-Server, zum Beispiel einen mit Xvfb gestarteten.</translation>
     </message>
+    <message>
+        <source>The calendar needs a display for its window, and the display %1 could not be reached (no X server answers there, or it does not let this user in).
+Start it from a desktop session, or set DISPLAY to a running X server, for example one started with Xvfb.</source>
+        <translation>Der Kalender braucht eine Anzeige für sein Fenster, und die Anzeige %1 war nicht erreichbar (dort antwortet kein X-Server, oder er lässt diesen Benutzer nicht zu).
+Starten Sie ihn aus einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen laufenden X-Server, zum Beispiel einen mit Xvfb gestarteten.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavAccess</name>
@@ -365,6 +403,26 @@ Starten Sie ihn in einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen lauf
     <message>
         <source>The password could not be stored: the system keyring refused it (it may be locked). Unlock it and save again.</source>
         <translation>Das Passwort konnte nicht gespeichert werden: Der Schlüsselbund des Systems hat es abgelehnt (er ist vielleicht gesperrt). Entsperren Sie ihn, und speichern Sie erneut.</translation>
+    </message>
+    <message>
+        <source>The account no longer exists.</source>
+        <translation>Das Konto existiert nicht mehr.</translation>
+    </message>
+    <message>
+        <source>The account changed while its password was read, so nothing was sent to the server. Try again.</source>
+        <translation>Das Konto wurde geändert, während sein Passwort gelesen wurde, daher wurde nichts an den Server gesendet. Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The password could not be read: the system keyring did not answer. Try again once it answers.</source>
+        <translation>Das Passwort konnte nicht gelesen werden: Der Schlüsselbund des Systems hat nicht geantwortet. Versuchen Sie es erneut, sobald er antwortet.</translation>
+    </message>
+    <message>
+        <source>The password could not be read: the system keyring is locked. Unlock it and try again.</source>
+        <translation>Das Passwort konnte nicht gelesen werden: Der Schlüsselbund des Systems ist gesperrt. Entsperren Sie ihn und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The password could not be read: no system keyring (Secret Service) is available. Set one up, or start it, and enter the password again.</source>
+        <translation>Das Passwort konnte nicht gelesen werden: Es ist kein Schlüsselbund des Systems (Secret Service) verfügbar. Richten Sie einen ein oder starten Sie ihn, und geben Sie das Passwort erneut ein.</translation>
     </message>
 </context>
 <context>
@@ -764,6 +822,10 @@ Starten Sie ihn in einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen lauf
         <source>Couldn&apos;t undo: &quot;%1&quot; was changed elsewhere since, so it stays as it is.</source>
         <translation>Rückgängig machen nicht möglich: „%1“ wurde inzwischen anderswo geändert und bleibt deshalb, wie es ist.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is a read-only calendar: its events can&apos;t be changed or deleted here.</source>
+        <translation>„%1“ ist ein schreibgeschützter Kalender: Seine Termine können hier nicht geändert oder gelöscht werden.</translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>
@@ -909,6 +971,10 @@ Starten Sie ihn in einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen lauf
     <message>
         <source>Pick a calendar color</source>
         <translation>Kalenderfarbe wählen</translation>
+    </message>
+    <message>
+        <source>Reading the password from the system keyring…</source>
+        <translation>Passwort wird aus dem Schlüsselbund des Systems gelesen …</translation>
     </message>
 </context>
 <context>
@@ -1127,6 +1193,10 @@ Starten Sie ihn in einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen lauf
     <message>
         <source>Event</source>
         <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Can&apos;t delete event</source>
+        <translation>Termin kann nicht gelöscht werden</translation>
     </message>
 </context>
 <context>
@@ -1370,6 +1440,18 @@ Starten Sie ihn in einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen lauf
         <source>Show all</source>
         <translation>Alles anzeigen</translation>
     </message>
+    <message>
+        <source>Date or time not understood</source>
+        <translation>Datum oder Uhrzeit nicht verstanden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a date or a time. Nothing was saved; type it as the field shows it.</source>
+        <translation>„%1“ lässt sich nicht als Datum oder Uhrzeit lesen. Es wurde nichts gespeichert; geben Sie es so ein, wie das Feld es anzeigt.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>
@@ -1380,6 +1462,10 @@ Starten Sie ihn in einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen lauf
     <message>
         <source>Resized &quot;%1&quot;</source>
         <translation>Dauer von „%1“ geändert</translation>
+    </message>
+    <message>
+        <source>Can&apos;t change event</source>
+        <translation>Termin kann nicht geändert werden</translation>
     </message>
 </context>
 <context>
@@ -1908,6 +1994,29 @@ Starten Sie ihn in einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen lauf
             <numerusform>Der Rest jeder beschädigten Serie wurde ebenfalls ausgelassen, damit keine Serie nur teilweise importiert wird: %Ln Termin.</numerusform>
             <numerusform>Der Rest jeder beschädigten Serie wurde ebenfalls ausgelassen, damit keine Serie nur teilweise importiert wird: %Ln Termine.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>(no title)</source>
+        <translation>(ohne Titel)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; from %2</source>
+        <translation>„%1“ ab %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>„%1“</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more</source>
+        <translation>
+            <numerusform>%n weitere</numerusform>
+            <numerusform>%n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Left out: %1.</source>
+        <translation>Ausgelassen: %1.</translation>
     </message>
 </context>
 <context>
@@ -2857,6 +2966,10 @@ Der Kalender besteht auf dem Server weiter und bleibt hier; er wird weiter synch
     <message>
         <source>&quot;%1&quot; was not deleted: its account changed while the password was read, so nothing was sent to the server. The calendar stays as it was.</source>
         <translation>„%1“ wurde nicht gelöscht: Das Konto wurde geändert, während das Passwort gelesen wurde, daher wurde nichts an den Server gesendet. Der Kalender bleibt, wie er war.</translation>
+    </message>
+    <message>
+        <source>%1 · password needed: no system keyring (Secret Service) is available to keep it</source>
+        <translation>%1 · Passwort erforderlich: Kein Schlüsselbund des Systems (Secret Service) verfügbar, um es aufzubewahren</translation>
     </message>
 </context>
 <context>
@@ -4618,6 +4731,13 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
             <numerusform>%n Aufgaben</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) could not sync: no system keyring (Secret Service) is available to keep the password</source>
+        <translation>
+            <numerusform>%n Konto konnte nicht synchronisiert werden: Kein Schlüsselbund des Systems (Secret Service) verfügbar, um das Passwort aufzubewahren</numerusform>
+            <numerusform>%n Konten konnten nicht synchronisiert werden: Kein Schlüsselbund des Systems (Secret Service) verfügbar, um das Passwort aufzubewahren</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>
@@ -4989,6 +5109,14 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
     <message>
         <source>New subtask of &quot;%1&quot;</source>
         <translation>Neue Unteraufgabe von „%1“</translation>
+    </message>
+    <message>
+        <source>Date or time not understood</source>
+        <translation>Datum oder Uhrzeit nicht verstanden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a date or a time. Nothing was saved; type it as the field shows it.</source>
+        <translation>„%1“ lässt sich nicht als Datum oder Uhrzeit lesen. Es wurde nichts gespeichert; geben Sie es so ein, wie das Feld es anzeigt.</translation>
     </message>
 </context>
 <context>

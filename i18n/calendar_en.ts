@@ -154,6 +154,38 @@
         <source>Password not stored</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>(reading the system keyring…)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(the system keyring is locked; type to replace)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(the system keyring did not answer; type to replace)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(no system keyring is available to keep it)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid server URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the server&apos;s address with its host name, such as https://dav.example.com/dav/.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This account was removed while the form was open. Nothing was saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -330,6 +362,11 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
 Start it from a desktop session, or set DISPLAY to a running X server, for example one started with Xvfb.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The calendar needs a display for its window, and the display %1 could not be reached (no X server answers there, or it does not let this user in).
+Start it from a desktop session, or set DISPLAY to a running X server, for example one started with Xvfb.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalDavAccess</name>
@@ -347,6 +384,26 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
     </message>
     <message>
         <source>The password could not be stored: the system keyring refused it (it may be locked). Unlock it and save again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The account no longer exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The account changed while its password was read, so nothing was sent to the server. Try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password could not be read: the system keyring did not answer. Try again once it answers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password could not be read: the system keyring is locked. Unlock it and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password could not be read: no system keyring (Secret Service) is available. Set one up, or start it, and enter the password again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -747,6 +804,10 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
         <source>Couldn&apos;t undo: &quot;%1&quot; was changed elsewhere since, so it stays as it is.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is a read-only calendar: its events can&apos;t be changed or deleted here.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>
@@ -891,6 +952,10 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
     </message>
     <message>
         <source>Pick a calendar color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading the password from the system keyring…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1109,6 +1174,10 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
     </message>
     <message>
         <source>Event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t delete event</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1353,6 +1422,18 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
         <source>Show all</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Date or time not understood</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a date or a time. Nothing was saved; type it as the field shows it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>
@@ -1362,6 +1443,10 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
     </message>
     <message>
         <source>Resized &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t change event</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1891,6 +1976,29 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
             <numerusform></numerusform>
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>(no title)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; from %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Left out: %1.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2837,6 +2945,10 @@ The calendar still exists on the server and stays here; it keeps syncing.</sourc
     </message>
     <message>
         <source>&quot;%1&quot; was not deleted: its account changed while the password was read, so nothing was sent to the server. The calendar stays as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · password needed: no system keyring (Secret Service) is available to keep it</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4597,6 +4709,13 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
             <numerusform></numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) could not sync: no system keyring (Secret Service) is available to keep the password</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>
@@ -4966,6 +5085,14 @@ Completion date: next due = today + interval.</source>
     </message>
     <message>
         <source>New subtask of &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date or time not understood</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a date or a time. Nothing was saved; type it as the field shows it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

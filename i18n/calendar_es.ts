@@ -154,6 +154,38 @@
         <source>Password not stored</source>
         <translation>Contraseña no guardada</translation>
     </message>
+    <message>
+        <source>(reading the system keyring…)</source>
+        <translation>(leyendo el llavero del sistema…)</translation>
+    </message>
+    <message>
+        <source>(the system keyring is locked; type to replace)</source>
+        <translation>(el llavero del sistema está bloqueado; escriba para reemplazar)</translation>
+    </message>
+    <message>
+        <source>(the system keyring did not answer; type to replace)</source>
+        <translation>(el llavero del sistema no respondió; escriba para reemplazar)</translation>
+    </message>
+    <message>
+        <source>(no system keyring is available to keep it)</source>
+        <translation>(no hay ningún llavero del sistema para guardarla)</translation>
+    </message>
+    <message>
+        <source>Invalid server URL</source>
+        <translation>URL del servidor no válida</translation>
+    </message>
+    <message>
+        <source>Enter the server&apos;s address with its host name, such as https://dav.example.com/dav/.</source>
+        <translation>Introduce la dirección del servidor con su nombre de host, por ejemplo https://dav.example.com/dav/.</translation>
+    </message>
+    <message>
+        <source>Account removed</source>
+        <translation>Cuenta eliminada</translation>
+    </message>
+    <message>
+        <source>This account was removed while the form was open. Nothing was saved.</source>
+        <translation>Esta cuenta se eliminó mientras el formulario estaba abierto. No se guardó nada.</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -347,6 +379,12 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
         <translation>El calendario necesita una pantalla para su ventana y no hay ninguna definida (DISPLAY, WAYLAND_DISPLAY).
 Inícielo desde una sesión de escritorio o defina DISPLAY con un servidor X en marcha, por ejemplo uno iniciado con Xvfb.</translation>
     </message>
+    <message>
+        <source>The calendar needs a display for its window, and the display %1 could not be reached (no X server answers there, or it does not let this user in).
+Start it from a desktop session, or set DISPLAY to a running X server, for example one started with Xvfb.</source>
+        <translation>El calendario necesita una pantalla para su ventana y no se pudo acceder a la pantalla %1 (ningún servidor X responde allí o no deja entrar a este usuario).
+Inícielo desde una sesión de escritorio o asigne a DISPLAY un servidor X en funcionamiento, por ejemplo uno iniciado con Xvfb.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavAccess</name>
@@ -365,6 +403,26 @@ Inícielo desde una sesión de escritorio o defina DISPLAY con un servidor X en 
     <message>
         <source>The password could not be stored: the system keyring refused it (it may be locked). Unlock it and save again.</source>
         <translation>No se pudo guardar la contraseña: el llavero del sistema la rechazó (puede estar bloqueado). Desbloquéelo y guarde de nuevo.</translation>
+    </message>
+    <message>
+        <source>The account no longer exists.</source>
+        <translation>La cuenta ya no existe.</translation>
+    </message>
+    <message>
+        <source>The account changed while its password was read, so nothing was sent to the server. Try again.</source>
+        <translation>La cuenta cambió mientras se leía su contraseña, así que no se envió nada al servidor. Inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The password could not be read: the system keyring did not answer. Try again once it answers.</source>
+        <translation>No se pudo leer la contraseña: el llavero del sistema no respondió. Inténtelo de nuevo cuando responda.</translation>
+    </message>
+    <message>
+        <source>The password could not be read: the system keyring is locked. Unlock it and try again.</source>
+        <translation>No se pudo leer la contraseña: el llavero del sistema está bloqueado. Desbloquéelo e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The password could not be read: no system keyring (Secret Service) is available. Set one up, or start it, and enter the password again.</source>
+        <translation>No se pudo leer la contraseña: no hay ningún llavero del sistema (Secret Service) disponible. Configure uno, o inícielo, y vuelva a introducir la contraseña.</translation>
     </message>
 </context>
 <context>
@@ -764,6 +822,10 @@ Inícielo desde una sesión de escritorio o defina DISPLAY con un servidor X en 
         <source>Couldn&apos;t undo: &quot;%1&quot; was changed elsewhere since, so it stays as it is.</source>
         <translation>No se pudo deshacer: «%1» se cambió en otro lugar desde entonces, así que se queda como está.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is a read-only calendar: its events can&apos;t be changed or deleted here.</source>
+        <translation>«%1» es un calendario de solo lectura: sus eventos no se pueden cambiar ni eliminar aquí.</translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>
@@ -909,6 +971,10 @@ Inícielo desde una sesión de escritorio o defina DISPLAY con un servidor X en 
     <message>
         <source>Pick a calendar color</source>
         <translation>Elige un color para el calendario</translation>
+    </message>
+    <message>
+        <source>Reading the password from the system keyring…</source>
+        <translation>Leyendo la contraseña del llavero del sistema…</translation>
     </message>
 </context>
 <context>
@@ -1127,6 +1193,10 @@ Inícielo desde una sesión de escritorio o defina DISPLAY con un servidor X en 
     <message>
         <source>Event</source>
         <translation>Evento</translation>
+    </message>
+    <message>
+        <source>Can&apos;t delete event</source>
+        <translation>No se puede eliminar el evento</translation>
     </message>
 </context>
 <context>
@@ -1370,6 +1440,18 @@ Inícielo desde una sesión de escritorio o defina DISPLAY con un servidor X en 
         <source>Show all</source>
         <translation>Mostrar todo</translation>
     </message>
+    <message>
+        <source>Date or time not understood</source>
+        <translation>Fecha u hora no reconocida</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a date or a time. Nothing was saved; type it as the field shows it.</source>
+        <translation>«%1» no se puede leer como fecha ni como hora. No se guardó nada; escríbala como la muestra el campo.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>
@@ -1380,6 +1462,10 @@ Inícielo desde una sesión de escritorio o defina DISPLAY con un servidor X en 
     <message>
         <source>Resized &quot;%1&quot;</source>
         <translation>Se cambió la duración de «%1»</translation>
+    </message>
+    <message>
+        <source>Can&apos;t change event</source>
+        <translation>No se puede cambiar el evento</translation>
     </message>
 </context>
 <context>
@@ -1908,6 +1994,29 @@ Inícielo desde una sesión de escritorio o defina DISPLAY con un servidor X en 
             <numerusform>El resto de cada serie dañada también se omitió, para que ninguna serie se importe a medias: %Ln evento.</numerusform>
             <numerusform>El resto de cada serie dañada también se omitió, para que ninguna serie se importe a medias: %Ln eventos.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>(no title)</source>
+        <translation>(sin título)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; from %2</source>
+        <translation>«%1» desde el %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>«%1»</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more</source>
+        <translation>
+            <numerusform>%n más</numerusform>
+            <numerusform>%n más</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Left out: %1.</source>
+        <translation>Omitidos: %1.</translation>
     </message>
 </context>
 <context>
@@ -2857,6 +2966,10 @@ El calendario sigue existiendo en el servidor y se queda aquí; se sigue sincron
     <message>
         <source>&quot;%1&quot; was not deleted: its account changed while the password was read, so nothing was sent to the server. The calendar stays as it was.</source>
         <translation>«%1» no se eliminó: su cuenta cambió mientras se leía la contraseña, así que no se envió nada al servidor. El calendario queda como estaba.</translation>
+    </message>
+    <message>
+        <source>%1 · password needed: no system keyring (Secret Service) is available to keep it</source>
+        <translation>%1 · se necesita la contraseña: no hay ningún llavero del sistema (Secret Service) para guardarla</translation>
     </message>
 </context>
 <context>
@@ -4618,6 +4731,13 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
             <numerusform>%n tareas</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) could not sync: no system keyring (Secret Service) is available to keep the password</source>
+        <translation>
+            <numerusform>%n cuenta no se pudo sincronizar: no hay ningún llavero del sistema (Secret Service) para guardar la contraseña</numerusform>
+            <numerusform>%n cuentas no se pudieron sincronizar: no hay ningún llavero del sistema (Secret Service) para guardar la contraseña</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>
@@ -4989,6 +5109,14 @@ Fecha de finalización: próximo vencimiento = hoy + intervalo.</translation>
     <message>
         <source>New subtask of &quot;%1&quot;</source>
         <translation>Nueva subtarea de «%1»</translation>
+    </message>
+    <message>
+        <source>Date or time not understood</source>
+        <translation>Fecha u hora no reconocida</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a date or a time. Nothing was saved; type it as the field shows it.</source>
+        <translation>«%1» no se puede leer como fecha ni como hora. No se guardó nada; escríbala como la muestra el campo.</translation>
     </message>
 </context>
 <context>

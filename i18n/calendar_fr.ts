@@ -154,6 +154,38 @@
         <source>Password not stored</source>
         <translation>Mot de passe non enregistré</translation>
     </message>
+    <message>
+        <source>(reading the system keyring…)</source>
+        <translation>(lecture du trousseau du système…)</translation>
+    </message>
+    <message>
+        <source>(the system keyring is locked; type to replace)</source>
+        <translation>(le trousseau du système est verrouillé ; saisissez pour remplacer)</translation>
+    </message>
+    <message>
+        <source>(the system keyring did not answer; type to replace)</source>
+        <translation>(le trousseau du système n’a pas répondu ; saisissez pour remplacer)</translation>
+    </message>
+    <message>
+        <source>(no system keyring is available to keep it)</source>
+        <translation>(aucun trousseau du système n’est disponible pour le conserver)</translation>
+    </message>
+    <message>
+        <source>Invalid server URL</source>
+        <translation>URL du serveur non valide</translation>
+    </message>
+    <message>
+        <source>Enter the server&apos;s address with its host name, such as https://dav.example.com/dav/.</source>
+        <translation>Saisissez l&apos;adresse du serveur avec son nom d&apos;hôte, par exemple https://dav.example.com/dav/.</translation>
+    </message>
+    <message>
+        <source>Account removed</source>
+        <translation>Compte supprimé</translation>
+    </message>
+    <message>
+        <source>This account was removed while the form was open. Nothing was saved.</source>
+        <translation>Ce compte a été supprimé pendant que le formulaire était ouvert. Rien n&apos;a été enregistré.</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -347,6 +379,12 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
         <translation>Le calendrier a besoin d’un affichage pour sa fenêtre, et aucun n’est défini (DISPLAY, WAYLAND_DISPLAY).
 Lancez-le depuis une session de bureau, ou définissez DISPLAY sur un serveur X en cours d’exécution, par exemple un serveur lancé avec Xvfb.</translation>
     </message>
+    <message>
+        <source>The calendar needs a display for its window, and the display %1 could not be reached (no X server answers there, or it does not let this user in).
+Start it from a desktop session, or set DISPLAY to a running X server, for example one started with Xvfb.</source>
+        <translation>Le calendrier a besoin d&apos;un affichage pour sa fenêtre, et l&apos;affichage %1 n&apos;a pas pu être joint (aucun serveur X n&apos;y répond, ou il refuse cet utilisateur).
+Lancez-le depuis une session de bureau, ou faites pointer DISPLAY vers un serveur X en marche, par exemple un serveur lancé avec Xvfb.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavAccess</name>
@@ -365,6 +403,26 @@ Lancez-le depuis une session de bureau, ou définissez DISPLAY sur un serveur X 
     <message>
         <source>The password could not be stored: the system keyring refused it (it may be locked). Unlock it and save again.</source>
         <translation>Le mot de passe n’a pas pu être enregistré : le trousseau système l’a refusé (il est peut-être verrouillé). Déverrouillez-le et enregistrez à nouveau.</translation>
+    </message>
+    <message>
+        <source>The account no longer exists.</source>
+        <translation>Le compte n’existe plus.</translation>
+    </message>
+    <message>
+        <source>The account changed while its password was read, so nothing was sent to the server. Try again.</source>
+        <translation>Le compte a changé pendant la lecture de son mot de passe ; rien n’a donc été envoyé au serveur. Réessayez.</translation>
+    </message>
+    <message>
+        <source>The password could not be read: the system keyring did not answer. Try again once it answers.</source>
+        <translation>Le mot de passe n’a pas pu être lu : le trousseau du système n’a pas répondu. Réessayez lorsqu’il répondra.</translation>
+    </message>
+    <message>
+        <source>The password could not be read: the system keyring is locked. Unlock it and try again.</source>
+        <translation>Le mot de passe n’a pas pu être lu : le trousseau du système est verrouillé. Déverrouillez-le et réessayez.</translation>
+    </message>
+    <message>
+        <source>The password could not be read: no system keyring (Secret Service) is available. Set one up, or start it, and enter the password again.</source>
+        <translation>Le mot de passe n’a pas pu être lu : aucun trousseau du système (Secret Service) n’est disponible. Configurez-en un, ou démarrez-le, puis saisissez de nouveau le mot de passe.</translation>
     </message>
 </context>
 <context>
@@ -764,6 +822,10 @@ Lancez-le depuis une session de bureau, ou définissez DISPLAY sur un serveur X 
         <source>Couldn&apos;t undo: &quot;%1&quot; was changed elsewhere since, so it stays as it is.</source>
         <translation>Impossible d’annuler : « %1 » a été modifié ailleurs depuis, il reste donc tel quel.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is a read-only calendar: its events can&apos;t be changed or deleted here.</source>
+        <translation>« %1 » est un calendrier en lecture seule : ses événements ne peuvent pas être modifiés ni supprimés ici.</translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>
@@ -909,6 +971,10 @@ Lancez-le depuis une session de bureau, ou définissez DISPLAY sur un serveur X 
     <message>
         <source>Pick a calendar color</source>
         <translation>Choisir une couleur de calendrier</translation>
+    </message>
+    <message>
+        <source>Reading the password from the system keyring…</source>
+        <translation>Lecture du mot de passe dans le trousseau du système…</translation>
     </message>
 </context>
 <context>
@@ -1127,6 +1193,10 @@ Lancez-le depuis une session de bureau, ou définissez DISPLAY sur un serveur X 
     <message>
         <source>Event</source>
         <translation>Événement</translation>
+    </message>
+    <message>
+        <source>Can&apos;t delete event</source>
+        <translation>Impossible de supprimer l’événement</translation>
     </message>
 </context>
 <context>
@@ -1370,6 +1440,18 @@ Lancez-le depuis une session de bureau, ou définissez DISPLAY sur un serveur X 
         <source>Show all</source>
         <translation>Tout afficher</translation>
     </message>
+    <message>
+        <source>Date or time not understood</source>
+        <translation>Date ou heure non comprise</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a date or a time. Nothing was saved; type it as the field shows it.</source>
+        <translation>« %1 » ne peut être lu ni comme une date ni comme une heure. Rien n&apos;a été enregistré ; saisissez-le comme le champ l&apos;affiche.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>
@@ -1380,6 +1462,10 @@ Lancez-le depuis une session de bureau, ou définissez DISPLAY sur un serveur X 
     <message>
         <source>Resized &quot;%1&quot;</source>
         <translation>Durée de « %1 » modifiée</translation>
+    </message>
+    <message>
+        <source>Can&apos;t change event</source>
+        <translation>Impossible de modifier l’événement</translation>
     </message>
 </context>
 <context>
@@ -1908,6 +1994,29 @@ Lancez-le depuis une session de bureau, ou définissez DISPLAY sur un serveur X 
             <numerusform>Le reste de chaque série endommagée a aussi été laissé de côté, pour qu’aucune série ne soit importée en partie : %Ln événement.</numerusform>
             <numerusform>Le reste de chaque série endommagée a aussi été laissé de côté, pour qu’aucune série ne soit importée en partie : %Ln événements.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>(no title)</source>
+        <translation>(sans titre)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; from %2</source>
+        <translation>« %1 » à partir du %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>« %1 »</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more</source>
+        <translation>
+            <numerusform>%n autre</numerusform>
+            <numerusform>%n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Left out: %1.</source>
+        <translation>Omis : %1.</translation>
     </message>
 </context>
 <context>
@@ -2857,6 +2966,10 @@ Le calendrier existe toujours sur le serveur et reste ici ; il continue de se sy
     <message>
         <source>&quot;%1&quot; was not deleted: its account changed while the password was read, so nothing was sent to the server. The calendar stays as it was.</source>
         <translation>« %1 » n’a pas été supprimé : son compte a changé pendant la lecture du mot de passe, donc rien n’a été envoyé au serveur. Le calendrier reste tel quel.</translation>
+    </message>
+    <message>
+        <source>%1 · password needed: no system keyring (Secret Service) is available to keep it</source>
+        <translation>%1 · mot de passe requis : aucun trousseau du système (Secret Service) n’est disponible pour le conserver</translation>
     </message>
 </context>
 <context>
@@ -4618,6 +4731,13 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
             <numerusform>%n tâches</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) could not sync: no system keyring (Secret Service) is available to keep the password</source>
+        <translation>
+            <numerusform>%n compte n’a pas pu être synchronisé : aucun trousseau du système (Secret Service) n’est disponible pour conserver le mot de passe</numerusform>
+            <numerusform>%n comptes n’ont pas pu être synchronisés : aucun trousseau du système (Secret Service) n’est disponible pour conserver le mot de passe</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>
@@ -4989,6 +5109,14 @@ Date d’achèvement : prochaine échéance = aujourd’hui + intervalle.</trans
     <message>
         <source>New subtask of &quot;%1&quot;</source>
         <translation>Nouvelle sous-tâche de « %1 »</translation>
+    </message>
+    <message>
+        <source>Date or time not understood</source>
+        <translation>Date ou heure non comprise</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a date or a time. Nothing was saved; type it as the field shows it.</source>
+        <translation>« %1 » ne peut être lu ni comme une date ni comme une heure. Rien n&apos;a été enregistré ; saisissez-le comme le champ l&apos;affiche.</translation>
     </message>
 </context>
 <context>

@@ -153,6 +153,38 @@
         <source>Password not stored</source>
         <translation>パスワードは保存されていません</translation>
     </message>
+    <message>
+        <source>(reading the system keyring…)</source>
+        <translation>（システムのキーリングを読み込み中…）</translation>
+    </message>
+    <message>
+        <source>(the system keyring is locked; type to replace)</source>
+        <translation>（システムのキーリングがロックされています。置き換えるには入力してください）</translation>
+    </message>
+    <message>
+        <source>(the system keyring did not answer; type to replace)</source>
+        <translation>（システムのキーリングが応答しませんでした。置き換えるには入力してください）</translation>
+    </message>
+    <message>
+        <source>(no system keyring is available to keep it)</source>
+        <translation>（保存できるシステムのキーリングがありません）</translation>
+    </message>
+    <message>
+        <source>Invalid server URL</source>
+        <translation>無効なサーバー URL</translation>
+    </message>
+    <message>
+        <source>Enter the server&apos;s address with its host name, such as https://dav.example.com/dav/.</source>
+        <translation>サーバーのアドレスをホスト名付きで入力してください（例: https://dav.example.com/dav/）。</translation>
+    </message>
+    <message>
+        <source>Account removed</source>
+        <translation>アカウントは削除されました</translation>
+    </message>
+    <message>
+        <source>This account was removed while the form was open. Nothing was saved.</source>
+        <translation>フォームを開いている間にこのアカウントは削除されました。何も保存されていません。</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -345,6 +377,12 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
         <translation>カレンダーのウィンドウを表示するディスプレイがありません（DISPLAY、WAYLAND_DISPLAY が未設定です）。
 デスクトップセッションから起動するか、DISPLAY を実行中の X サーバー（たとえば Xvfb で起動したもの）に設定してください。</translation>
     </message>
+    <message>
+        <source>The calendar needs a display for its window, and the display %1 could not be reached (no X server answers there, or it does not let this user in).
+Start it from a desktop session, or set DISPLAY to a running X server, for example one started with Xvfb.</source>
+        <translation>カレンダーのウィンドウにはディスプレイが必要ですが、ディスプレイ %1 に接続できませんでした（X サーバーが応答しないか、このユーザーの接続を許可していません）。
+デスクトップ セッションから起動するか、DISPLAY を実行中の X サーバー（Xvfb で起動したものなど）に設定してください。</translation>
+    </message>
 </context>
 <context>
     <name>CalDavAccess</name>
@@ -363,6 +401,26 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
     <message>
         <source>The password could not be stored: the system keyring refused it (it may be locked). Unlock it and save again.</source>
         <translation>パスワードを保存できませんでした: システムのキーリングに拒否されました（ロックされている可能性があります）。ロックを解除して、もう一度保存してください。</translation>
+    </message>
+    <message>
+        <source>The account no longer exists.</source>
+        <translation>アカウントはもう存在しません。</translation>
+    </message>
+    <message>
+        <source>The account changed while its password was read, so nothing was sent to the server. Try again.</source>
+        <translation>パスワードの読み込み中にアカウントが変更されたため、サーバーには何も送信されませんでした。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The password could not be read: the system keyring did not answer. Try again once it answers.</source>
+        <translation>パスワードを読み込めませんでした: システムのキーリングが応答しませんでした。応答するようになったらもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The password could not be read: the system keyring is locked. Unlock it and try again.</source>
+        <translation>パスワードを読み込めませんでした: システムのキーリングがロックされています。ロックを解除してもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The password could not be read: no system keyring (Secret Service) is available. Set one up, or start it, and enter the password again.</source>
+        <translation>パスワードを読み込めませんでした: システムのキーリング（Secret Service）がありません。キーリングを設定または起動してから、パスワードをもう一度入力してください。</translation>
     </message>
 </context>
 <context>
@@ -758,6 +816,10 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
         <source>Couldn&apos;t undo: &quot;%1&quot; was changed elsewhere since, so it stays as it is.</source>
         <translation>元に戻せませんでした: 「%1」はその後ほかの場所で変更されたため、そのままにしています。</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is a read-only calendar: its events can&apos;t be changed or deleted here.</source>
+        <translation>「%1」は読み取り専用のカレンダーです。ここではその予定を変更または削除できません。</translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>
@@ -903,6 +965,10 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
     <message>
         <source>Pick a calendar color</source>
         <translation>カレンダーの色を選択</translation>
+    </message>
+    <message>
+        <source>Reading the password from the system keyring…</source>
+        <translation>システムのキーリングからパスワードを読み込み中…</translation>
     </message>
 </context>
 <context>
@@ -1121,6 +1187,10 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
     <message>
         <source>Event</source>
         <translation>予定</translation>
+    </message>
+    <message>
+        <source>Can&apos;t delete event</source>
+        <translation>予定を削除できません</translation>
     </message>
 </context>
 <context>
@@ -1364,6 +1434,18 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
         <source>Show all</source>
         <translation>すべて表示</translation>
     </message>
+    <message>
+        <source>Date or time not understood</source>
+        <translation>日付または時刻を認識できません</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a date or a time. Nothing was saved; type it as the field shows it.</source>
+        <translation>「%1」は日付または時刻として読み取れません。何も保存されていません。フィールドの表示どおりに入力してください。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>
@@ -1374,6 +1456,10 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
     <message>
         <source>Resized &quot;%1&quot;</source>
         <translation>「%1」の長さを変更</translation>
+    </message>
+    <message>
+        <source>Can&apos;t change event</source>
+        <translation>予定を変更できません</translation>
     </message>
 </context>
 <context>
@@ -1898,6 +1984,28 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
         <translation>
             <numerusform>一部だけのシリーズが取り込まれないよう、破損したシリーズの残りも除外しました: %Ln 件の予定。</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>(no title)</source>
+        <translation>（タイトルなし）</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; from %2</source>
+        <translation>「%1」（%2 から）</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>「%1」</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more</source>
+        <translation>
+            <numerusform>ほか %n 件</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Left out: %1.</source>
+        <translation>取り込まなかったもの: %1。</translation>
     </message>
 </context>
 <context>
@@ -2837,6 +2945,10 @@ The calendar still exists on the server and stays here; it keeps syncing.</sourc
     <message>
         <source>&quot;%1&quot; was not deleted: its account changed while the password was read, so nothing was sent to the server. The calendar stays as it was.</source>
         <translation>「%1」は削除されませんでした。パスワードの読み取り中にアカウントが変更されたため、サーバーには何も送信されていません。カレンダーはそのまま残ります。</translation>
+    </message>
+    <message>
+        <source>%1 · password needed: no system keyring (Secret Service) is available to keep it</source>
+        <translation>%1 · パスワードが必要です: 保存できるシステムのキーリング（Secret Service）がありません</translation>
     </message>
 </context>
 <context>
@@ -4572,6 +4684,12 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
             <numerusform>%n 件のタスク</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) could not sync: no system keyring (Secret Service) is available to keep the password</source>
+        <translation>
+            <numerusform>%n 件のアカウントを同期できませんでした: パスワードを保存できるシステムのキーリング（Secret Service）がありません</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>
@@ -4940,6 +5058,14 @@ Completion date: next due = today + interval.</source>
     <message>
         <source>New subtask of &quot;%1&quot;</source>
         <translation>「%1」の新しいサブタスク</translation>
+    </message>
+    <message>
+        <source>Date or time not understood</source>
+        <translation>日付または時刻を認識できません</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a date or a time. Nothing was saved; type it as the field shows it.</source>
+        <translation>「%1」は日付または時刻として読み取れません。何も保存されていません。フィールドの表示どおりに入力してください。</translation>
     </message>
 </context>
 <context>
