@@ -1,16 +1,32 @@
 #include "weather/weatherformat.h"
 
+#include <QStringList>
 #include <QtNumeric>
 
 #include <climits>
 
 namespace Weather {
 
+namespace {
+
+// A temperature with its degree sign, or a dash when the service sent none.
+QString degreesText(const std::optional<double> &celsius, const QString &unit)
+{
+    if (!celsius)
+        return QStringLiteral(u"\u2013");
+    return QString::number(toDisplayDegrees(*celsius, unit)) + QStringLiteral(u"\u00B0");
+}
+
+} // namespace
+
 QString forecastLabel(const DayForecast &day, const QString &unit)
 {
-    return QStringLiteral("%1 %2°/%3°")
-        .arg(weatherGlyph(day.weatherCode), QString::number(toDisplayDegrees(day.maxC, unit)),
-             QString::number(toDisplayDegrees(day.minC, unit)));
+    QStringList parts;
+    if (day.weatherCode)
+        parts.append(weatherGlyph(*day.weatherCode));
+    if (day.maxC || day.minC)
+        parts.append(degreesText(day.maxC, unit) + u'/' + degreesText(day.minC, unit));
+    return parts.join(u' ');
 }
 
 QString weatherGlyph(int code)

@@ -12,6 +12,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrlQuery>
+#include <QtNumeric>
+
+#include <climits>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcWeather, "velmora.weather")
 
@@ -26,9 +30,25 @@ double settingNumber(const PreferencesRepository *preferences, const QString &ke
     return ok ? value : 0;
 }
 
-double numberAt(const QJsonArray &array, qsizetype index)
+// Element `index` of a reply's array when it is a finite number; missing when the array is
+// shorter, or the element is null or not a number.
+std::optional<double> numberAt(const QJsonArray &array, qsizetype index)
 {
-    return index < array.size() ? array.at(index).toDouble(0) : 0;
+    if (index >= array.size() || !array.at(index).isDouble())
+        return std::nullopt;
+    const double value = array.at(index).toDouble();
+    if (!qIsFinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// A WMO code is a whole number; anything else the service sends is no code.
+std::optional<int> codeAt(const QJsonArray &array, qsizetype index)
+{
+    const std::optional<double> value = numberAt(array, index);
+    if (!value || *value != std::trunc(*value) || *value < double(INT_MIN) || *value > double(INT_MAX))
+        return std::nullopt;
+    return int(*value);
 }
 
 } // namespace
@@ -198,8 +218,10 @@ void Service::readForecast(BoundedReply *reply)
             continue;
         day.maxC = numberAt(highs, j);
         day.minC = numberAt(lows, j);
-        day.weatherCode = j < codes.size() ? codes.at(j).toInt(0) : 0;
-        forecast.append(day);
+        day.weatherCode = codeAt(codes, j);
+        // A day the service sent nothing for has no forecast.
+        if (!day.isEmpty())
+            forecast.append(day);
     }
 
     cache = forecast;

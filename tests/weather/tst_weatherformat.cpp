@@ -71,6 +71,13 @@ private slots:
         day.maxC = -3.2;
         day.minC = -20;
         QCOMPARE(Weather::forecastLabel(day, QStringLiteral("F")), QStringLiteral(u"\u2600\uFE0F 26°/-4°"));
+        // What the service did not send is not shown as 0 °C, 32 °F or a clear sky.
+        day.maxC.reset();
+        QCOMPARE(Weather::forecastLabel(day, QStringLiteral("F")), QStringLiteral(u"\u2600\uFE0F \u2013/-4°"));
+        day.weatherCode.reset();
+        QCOMPARE(Weather::forecastLabel(day, QStringLiteral("C")), QStringLiteral(u"\u2013/-20°"));
+        day.minC.reset();
+        QCOMPARE(Weather::forecastLabel(day, QStringLiteral("C")), QString());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 #include "weather/geocodingclient.h"
+#include "weather/weatherformat.h"
 #include "weather/weatherservice.h"
 
 #include <QJsonArray>
@@ -140,9 +141,9 @@ private slots:
         QCOMPARE(dates.first(), firstDay);
         const std::optional<DayForecast> third = m_service->forecastFor(firstDay.addDays(2));
         QVERIFY(third);
-        QCOMPARE(third->maxC, 22.0);
-        QCOMPARE(third->minC, 12.0);
-        QCOMPARE(third->weatherCode, 61);
+        QCOMPARE(third->maxC, std::optional<double>(22.0));
+        QCOMPARE(third->minC, std::optional<double>(12.0));
+        QCOMPARE(third->weatherCode, std::optional<int>(61));
         QVERIFY(!m_service->forecastFor(firstDay.addDays(14)));
         QTest::qWait(50);
         QCOMPARE(m_server->requestCount(forecastPath), 1);
@@ -189,14 +190,51 @@ private slots:
         QVERIFY(m_service->forecastFor(firstDay));
     }
 
-    void missingCodesReadAsZero()
+    // The service sends null for days its models do not reach: such a value is missing, never 0
+    // (0 °C, 32 °F) or a clear sky, and a day without any value has no forecast.
+    void missingValuesStayMissing_data()
     {
-        m_server->setResponse(forecastPath, 200, forecastJson(firstDay, 7, 5));
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QByteArray>("high");
+        QTest::addColumn<QByteArray>("low");
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QString>("label");  // empty: no forecast for the day
+        QTest::newRow("null high, Fahrenheit") << "F" << QByteArray("null") << QByteArray("12.3") << QByteArray("2")
+                                               << QStringLiteral(u"\u26C5 \u2013/54\u00B0");
+        QTest::newRow("null low, Celsius") << "C" << QByteArray("25.1") << QByteArray("null") << QByteArray("2")
+                                           << QStringLiteral(u"\u26C5 25\u00B0/\u2013");
+        QTest::newRow("null code") << "C" << QByteArray("25.1") << QByteArray("12") << QByteArray("null")
+                                   << QStringLiteral(u"25\u00B0/12\u00B0");
+        QTest::newRow("only a code") << "F" << QByteArray("null") << QByteArray("null") << QByteArray("0")
+                                     << QStringLiteral(u"\u2600\uFE0F");
+        QTest::newRow("text for a number") << "C" << QByteArray("\"hot\"") << QByteArray("12") << QByteArray("\"61\"")
+                                           << QStringLiteral(u"\u2013/12\u00B0");
+        QTest::newRow("all null") << "F" << QByteArray("null") << QByteArray("null") << QByteArray("null") << QString();
+        QTest::newRow("control: zero is a value") << "C" << QByteArray("0") << QByteArray("-0.2") << QByteArray("0")
+                                                  << QStringLiteral(u"\u2600\uFE0F 0\u00B0/0\u00B0");
+    }
+
+    void missingValuesStayMissing()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QByteArray, high);
+        QFETCH(QByteArray, low);
+        QFETCH(QByteArray, code);
+        QFETCH(QString, label);
+        // The day asked about, between two whole days; the last day's arrays are cut short.
+        const QByteArray reply = R"({"daily":{"time":["2026-03-02","2026-03-03","2026-03-04","2026-03-05"],)"
+                                 R"("temperature_2m_max":[20,)" + high + R"(,22],"temperature_2m_min":[10,)" + low
+                                 + R"(,12],"weather_code":[61,)" + code + R"(,61]}})";
+        m_server->setResponse(forecastPath, 200, reply);
+        m_preferences->set(QStringLiteral("weather/unit"), unit);
         enableWeather();
         QVERIFY(fetchOnce());
-        QCOMPARE(m_service->forecastFor(firstDay.addDays(4))->weatherCode, 61);
-        QCOMPARE(m_service->forecastFor(firstDay.addDays(5))->weatherCode, 0);
-        QCOMPARE(m_service->forecastFor(firstDay.addDays(6))->weatherCode, 0);
+
+        const std::optional<DayForecast> day = m_service->forecastFor(firstDay.addDays(1));
+        QCOMPARE(day ? Weather::forecastLabel(*day, m_service->unit()) : QString(), label);
+        QVERIFY(m_service->forecastFor(firstDay));
+        QCOMPARE(Weather::forecastLabel(*m_service->forecastFor(firstDay.addDays(2)), unit).isEmpty(), false);
+        QVERIFY(!m_service->forecastFor(firstDay.addDays(3)));  // a date without values
     }
 
     // A failed fetch keeps what was cached and holds the next one back for the pause.
