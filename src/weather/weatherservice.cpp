@@ -27,7 +27,7 @@ double settingNumber(const PreferencesRepository *preferences, const QString &ke
 {
     bool ok = false;
     const double value = preferences->get(key, QString()).toDouble(&ok);
-    return ok ? value : 0;
+    return ok && qIsFinite(value) ? value : 0;
 }
 
 // Element `index` of a reply's array when it is a finite number; missing when the array is
@@ -106,9 +106,16 @@ void Service::loadSettings()
 {
     m_enabled = m_preferences->getBool(QStringLiteral("weather/enabled"), false)
         && m_preferences->get(QStringLiteral("weather/location_lat")).has_value();
-    m_latitude = settingNumber(m_preferences, QStringLiteral("weather/location_lat"));
-    m_longitude = settingNumber(m_preferences, QStringLiteral("weather/location_lng"));
+    m_place = Place{settingNumber(m_preferences, QStringLiteral("weather/location_lat")),
+                    settingNumber(m_preferences, QStringLiteral("weather/location_lng"))};
     m_unit = m_preferences->get(QStringLiteral("weather/unit"), QStringLiteral("F"));
+    // Another place's forecast is never shown for this one.
+    if (lastFetch.isValid() && m_cachePlace != m_place) {
+        cache.clear();
+        lastFetch = QDateTime();
+        m_lastFetchMs = 0;
+        m_retryNotBeforeMs = 0;
+    }
 }
 
 bool Service::isEnabled() const
@@ -149,12 +156,13 @@ void Service::refresh()
     if (inFlight || !m_enabled)
         return;
     inFlight = true;
+    const Place place = m_place;
 
     QUrl url = m_baseUrl;
     url.setPath(QStringLiteral("/v1/forecast"));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("latitude"), QString::number(m_latitude, 'g', 6));
-    query.addQueryItem(QStringLiteral("longitude"), QString::number(m_longitude, 'g', 6));
+    query.addQueryItem(QStringLiteral("latitude"), QString::number(place.latitude, 'g', 6));
+    query.addQueryItem(QStringLiteral("longitude"), QString::number(place.longitude, 'g', 6));
     query.addQueryItem(QStringLiteral("daily"), QStringLiteral("temperature_2m_max,temperature_2m_min,weather_code"));
     query.addQueryItem(QStringLiteral("timezone"), QStringLiteral("auto"));
     query.addQueryItem(QStringLiteral("forecast_days"), QStringLiteral("14"));
@@ -165,7 +173,7 @@ void Service::refresh()
     request.setMaximumRedirectsAllowed(5);
     request.setTransferTimeout(m_transferTimeoutMs);
     auto *reply = new BoundedReply(threadNetworkManager()->get(request), ReplyLimits{maxReplyBytes, m_deadlineMs}, this);
-    connect(reply, &BoundedReply::finished, this, [this, reply] { readForecast(reply); });
+    connect(reply, &BoundedReply::finished, this, [this, reply, place] { readForecast(reply, place); });
 }
 
 void Service::fail(const QString &reason)
@@ -174,10 +182,17 @@ void Service::fail(const QString &reason)
     emit forecastFailed(reason);
 }
 
-void Service::readForecast(BoundedReply *reply)
+void Service::readForecast(BoundedReply *reply, const Place &place)
 {
     inFlight = false;
     reply->deleteLater();
+    // The place was changed while the reply was on its way: it is dropped, and the chosen
+    // place's forecast is asked for at once.
+    if (place != m_place) {
+        qCInfo(lcWeather) << "[Weather] dropped the forecast of a place no longer chosen";
+        refresh();
+        return;
+    }
     if (reply->stoppedBy() == BoundedReply::Stop::TooLarge) {
         fail(tr("Open-Meteo sent a forecast larger than %1 MB.").arg(maxReplyBytes / (1024 * 1024)));
         return;
@@ -225,6 +240,7 @@ void Service::readForecast(BoundedReply *reply)
     }
 
     cache = forecast;
+    m_cachePlace = place;
     const qint64 now = nowMs();
     lastFetch = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC);
     m_lastFetchMs = now;

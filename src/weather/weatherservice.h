@@ -18,9 +18,10 @@ class PreferencesRepository;
 namespace Weather {
 
 // The 14-day daily forecast for the place chosen in the weather settings, fetched from the
-// forecast service on demand and kept in memory for an hour. The "weather/" settings are read
-// once and again whenever one of them changes, so every query here is answered from memory and
-// is cheap enough to run for each visible day on every repaint. One request at a time; a
+// forecast service on demand and kept in memory for an hour, for that place only: a reply for a
+// place no longer chosen is dropped, and a change of place empties the cache. The "weather/"
+// settings are read once and again whenever one of them changes, so every query here is
+// answered from memory and is cheap enough to run for each visible day on every repaint. One request at a time; a
 // request that fails, gets no byte for 30 s, runs for 30 s or sends more than 1 MB is given up,
 // and the next one waits 5 minutes. GUI thread only.
 class Service : public QObject
@@ -67,8 +68,16 @@ signals:
     void forecastFailed(const QString &reason);
 
 private:
+    // A place as the settings give it, in decimal degrees.
+    struct Place
+    {
+        double latitude = 0;
+        double longitude = 0;
+        bool operator==(const Place &) const = default;
+    };
+
     void refresh();
-    void readForecast(BoundedReply *reply);
+    void readForecast(BoundedReply *reply, const Place &place);
     void fail(const QString &reason);
     void loadSettings();
     qint64 nowMs() const;
@@ -79,8 +88,8 @@ private:
     bool inFlight = false;
 
     bool m_enabled = false;
-    double m_latitude = 0;
-    double m_longitude = 0;
+    Place m_place;       // the chosen place
+    Place m_cachePlace;  // the place of the cached days
     QString m_unit = QStringLiteral("F");
     qint64 m_lastFetchMs = 0;
     qint64 m_retryNotBeforeMs = 0;

@@ -237,6 +237,75 @@ private slots:
         QVERIFY(!m_service->forecastFor(firstDay.addDays(3)));  // a date without values
     }
 
+    // Berlin's forecast is slow to come; the user picks Santiago meanwhile (as the weather
+    // settings save it, then empty the cache). Berlin's reply is dropped, Santiago's is shown.
+    void replyForAnotherPlaceIsDropped_data()
+    {
+        QTest::addColumn<bool>("clearsCache");
+        QTest::newRow("saved in the weather settings") << true;
+        QTest::newRow("changed by a settings sync") << false;
+    }
+
+    void replyForAnotherPlaceIsDropped()
+    {
+        QFETCH(bool, clearsCache);
+        const auto reply = [](double high, double low, int code) {
+            return QByteArray(R"({"daily":{"time":["2026-03-02"],"temperature_2m_max":[)") + QByteArray::number(high)
+                + R"(],"temperature_2m_min":[)" + QByteArray::number(low) + R"(],"weather_code":[)"
+                + QByteArray::number(code) + "]}}";
+        };
+        m_server->setRequestHandler([&](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+            const bool berlin = QUrlQuery(request.query).queryItemValue(QStringLiteral("latitude")) == u"52.52";
+            LocalHttpServer::Response response{200, berlin ? reply(31, 21, 0) : reply(14, 6, 61), {}};
+            response.delayMs = berlin ? 1500 : 0;
+            return response;
+        });
+        m_preferences->set(QStringLiteral("weather/unit"), QStringLiteral("C"));
+        enableWeather();  // Berlin
+        QSignalSpy refreshed(m_service.get(), &Weather::Service::forecastRefreshed);
+        QVERIFY(!m_service->forecastFor(firstDay));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount(forecastPath), 1, 5000);
+
+        QVERIFY(m_preferences->setValues({{QStringLiteral("weather/location_lat"), QStringLiteral("-33.45694")},
+                                          {QStringLiteral("weather/location_lng"), QStringLiteral("-70.64827")},
+                                          {QStringLiteral("weather/location_name"), QStringLiteral("Santiago, CL")}}));
+        if (clearsCache)
+            m_service->clearCache();
+        QVERIFY(!m_service->forecastFor(firstDay));
+
+        QVERIFY(refreshed.wait(5000));
+        QCOMPARE(refreshed.size(), 1);
+        QCOMPARE(m_server->requestCount(forecastPath), 2);
+        const std::optional<DayForecast> day = m_service->forecastFor(firstDay);
+        QVERIFY(day);
+        QCOMPARE(Weather::forecastLabel(*day, m_service->unit()), QStringLiteral(u"\U0001F327\uFE0F 14\u00B0/6\u00B0"));
+        // Santiago's forecast is the fresh one: no fetch for an hour, and Berlin's never lands.
+        QVERIFY(!refreshed.wait(2000));
+        m_now = m_now.addSecs(3000);
+        QCOMPARE(Weather::forecastLabel(*m_service->forecastFor(firstDay), m_service->unit()),
+                 QStringLiteral(u"\U0001F327\uFE0F 14\u00B0/6\u00B0"));
+        QCOMPARE(m_server->requestCount(forecastPath), 2);
+    }
+
+    // A forecast kept for one place is not shown once another is chosen.
+    void changeOfPlaceEmptiesTheCache()
+    {
+        enableWeather();
+        QVERIFY(fetchOnce());
+        QVERIFY(m_service->forecastFor(firstDay));
+        m_preferences->set(QStringLiteral("weather/location_lat"), QStringLiteral("-33.45694"));
+        QSignalSpy refreshed(m_service.get(), &Weather::Service::forecastRefreshed);
+        QVERIFY(!m_service->forecastFor(firstDay));
+        QVERIFY(refreshed.wait(5000));
+        QCOMPARE(m_server->requestCount(forecastPath), 2);
+        QCOMPARE(QUrlQuery(m_server->requests().last().query).queryItemValue(QStringLiteral("latitude")),
+                 QStringLiteral("-33.4569"));
+        // The unit is applied when drawn: changing it keeps the days.
+        m_preferences->set(QStringLiteral("weather/unit"), QStringLiteral("C"));
+        QVERIFY(m_service->forecastFor(firstDay));
+        QCOMPARE(m_server->requestCount(forecastPath), 2);
+    }
+
     // A failed fetch keeps what was cached and holds the next one back for the pause.
     void failedFetchKeepsCacheAndPauses_data()
     {
