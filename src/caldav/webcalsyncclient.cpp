@@ -3,6 +3,7 @@
 #include "caldav/caldavlogging.h"
 #include "model/icalreader.h"
 #include "model/version.h"
+#include "network/bodytext.h"
 #include "network/boundedreply.h"
 #include "network/threadnetwork.h"
 #include "storage/eventrepository.h"
@@ -275,7 +276,7 @@ void SyncClient::handleReply(BoundedReply *fetch, const QString &calendarId)
         emit calendarSyncFailed(calendarId, tr("Subscription returned an empty body"));
         return;
     }
-    const QString text = QString::fromUtf8(body);
+    const QString text = bodyText(body, reply->rawHeader("Content-Type"));
     body.clear();
     if (!isWholeCalendar(text)) {
         emit calendarSyncFailed(calendarId, tr("Subscription did not return calendar data."));

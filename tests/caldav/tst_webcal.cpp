@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -448,6 +449,55 @@ private slots:
         QVERIFY(emptied.completed);
         QCOMPARE(emptied.eventCount, 2);  // both removed
         QVERIFY(storedTitles().isEmpty());
+    }
+
+    // The body is read in the charset its Content-Type names, UTF-8 when it names none.
+    void bodyIsDecodedAsItsContentTypeSays_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("summary");  // the SUMMARY line's value as sent
+        QTest::addColumn<QString>("title");
+        const QString reunion = QStringLiteral(u"R\u00E9union d'\u00E9quipe");
+        const QByteArray latin1 = QStringLiteral(u"R\u00E9union d'\u00E9quipe").toLatin1();
+        QTest::newRow("ISO-8859-1") << QByteArray("text/calendar; charset=ISO-8859-1") << latin1 << reunion;
+        QTest::newRow("quoted, lower case") << QByteArray("text/calendar;charset=\"iso-8859-1\"") << latin1 << reunion;
+        QTest::newRow("windows-1252") << QByteArray("text/calendar; charset=windows-1252")
+                                      << latin1 + " \x80 \x93ok\x94" << reunion + QStringLiteral(u" \u20AC \u201Cok\u201D");
+        QTest::newRow("none: UTF-8") << QByteArray("text/calendar") << reunion.toUtf8() << reunion;
+        QTest::newRow("UTF-8") << QByteArray("text/calendar; charset=utf-8") << reunion.toUtf8() << reunion;
+        QTest::newRow("unknown charset, UTF-8 bytes") << QByteArray("text/calendar; charset=x-unknown")
+                                                      << reunion.toUtf8() << reunion;
+        QTest::newRow("unknown charset, single bytes") << QByteArray("text/calendar; charset=iso-8859-15")
+                                                       << latin1 << reunion;
+    }
+
+    void bodyIsDecodedAsItsContentTypeSays()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, summary);
+        QFETCH(QString, title);
+        const QByteArray feed = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Feed//EN\r\nBEGIN:VEVENT\r\nUID:r\r\n"
+                                "DTSTART:20250106T090000Z\r\nDURATION:PT1H\r\nSUMMARY:" + summary
+                                + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        server.setResponse(QStringLiteral("/x.ics"), 200, feed, {{"Content-Type", contentType}});
+        const Outcome outcome = sync(server.url(QStringLiteral("/x.ics")).toString());
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(storedTitles(), QStringList{title});
+    }
+
+    void utf16BodyIsDecoded()
+    {
+        const QString text = QString::fromUtf8(calendar(vevent(QStringLiteral("r"), QStringLiteral(u"R\u00E9union \u65E5\u672C"))));
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        QStringEncoder encoder(QStringConverter::Utf16LE);
+        server.setResponse(QStringLiteral("/x.ics"), 200, QByteArray(encoder.encode(text)),
+                           {{"Content-Type", "text/calendar; charset=UTF-16LE"}});
+        const Outcome outcome = sync(server.url(QStringLiteral("/x.ics")).toString());
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(storedTitles(), QStringList{QStringLiteral(u"R\u00E9union \u65E5\u672C")});
     }
 
     void subscriptionsAccount()
