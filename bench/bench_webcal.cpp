@@ -158,7 +158,7 @@ struct Fixture
     // One refresh through the client, waited for on the event loop.
     void refresh()
     {
-        Webcal::SyncClient client(events.get());
+        Webcal::SyncClient client(events.get(), database.get());
         QEventLoop loop;
         bool completed = false;
         QObject::connect(&client, &Webcal::SyncClient::calendarSyncCompleted, &loop, [&] {

@@ -105,7 +105,7 @@ class WebcalSyncJob : public SyncJob
 public:
     WebcalSyncJob(AppState *state, QObject *parent)
         : SyncJob(parent)
-        , m_client(state->events, this)
+        , m_client(state->events, state->database, this)
     {
         connect(&m_client, &Webcal::SyncClient::calendarSyncStarted, this, &SyncJob::calendarSyncStarted);
         connect(&m_client, &Webcal::SyncClient::calendarSyncCompleted, this, &SyncJob::calendarSyncCompleted);

@@ -2,10 +2,12 @@
 
 #include "caldav/caldavlogging.h"
 #include "model/icalreader.h"
+#include "model/offthread.h"
 #include "model/version.h"
 #include "network/bodytext.h"
 #include "network/boundedreply.h"
 #include "network/threadnetwork.h"
+#include "storage/database.h"
 #include "storage/eventrepository.h"
 
 #include <QAuthenticator>
@@ -17,10 +19,21 @@
 #include <QSet>
 #include <QUuid>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
 namespace Webcal {
+
+// What a refresh from a feed's body did to its calendar.
+struct FeedRefresh
+{
+    enum class Outcome { Refreshed, NotCalendar, NotSaved };
+    Outcome outcome = Outcome::NotSaved;
+    int changedSeries = 0;  // the feed's events (a series with its moved occurrences once) written or removed
+    int written = 0;
+    int removed = 0;
+};
 
 namespace {
 
@@ -144,6 +157,103 @@ QString withoutUserInfo(QString text, const QUrl &url)
     return text;
 }
 
+// Makes the calendar's rows match the feed's events: events are matched by UID and recurrence
+// id, unchanged ones are left alone, those gone from the feed are deleted; all in one batch.
+FeedRefresh mirrorFeed(EventRepository &events, const QString &calendarId, const QString &icsText)
+{
+    QList<Event> feedEvents = parseIcsEvents(withDerivedUids(icsText));
+
+    QHash<SeriesKey, StoredRow> stored;
+    const QList<EventRepository::StoredCopy> rows = events.getStoredCopies(calendarId);
+    stored.reserve(rows.size());
+    for (const EventRepository::StoredCopy &row : rows)
+        stored.insert(seriesKey(row.uid, row.recurrenceId),
+                      StoredRow{row.id, row.rawIcalendar, !row.isDeleted && row.syncStatus == SyncStatus::Synced});
+
+    int eventCount = 0;
+    int written = 0;
+    int removed = 0;
+    QSet<QString> changedUids;  // the series whose rows this refresh wrote or removed
+    QSet<SeriesKey> inFeed;
+    inFeed.reserve(feedEvents.size());
+    const bool saved = events.writeBatch([&] {
+        for (Event &event : feedEvents) {
+            if (event.uid.isEmpty())
+                continue;
+            const SeriesKey key = seriesKey(event.uid, event.recurrenceId);
+            inFeed.insert(key);
+            ++eventCount;
+            event.calendarId = calendarId;
+            event.syncStatus = SyncStatus::Synced;
+
+            const auto found = stored.find(key);
+            if (found != stored.end()) {
+                // Rewriting an unchanged event would only reset its reminders' acknowledgement.
+                if (found->isCurrent && found->rawIcalendar == event.rawIcalendar)
+                    continue;
+                event.id = found->id;
+                if (!events.update(event))
+                    return false;
+                found->rawIcalendar = event.rawIcalendar;
+                found->isCurrent = true;
+            } else {
+                event.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                if (!events.insert(event))
+                    return false;
+                stored.insert(key, StoredRow{event.id, event.rawIcalendar, true});
+            }
+            ++written;
+            changedUids.insert(event.uid);
+        }
+        for (const EventRepository::StoredCopy &row : rows) {
+            if (row.isDeleted || inFeed.contains(seriesKey(row.uid, row.recurrenceId)))
+                continue;
+            if (!events.hardDelete(row.id))
+                return false;
+            ++removed;
+            changedUids.insert(row.uid);
+        }
+        return true;
+    }, ChangeOrigin::Sync);
+
+    if (!saved)
+        return FeedRefresh();
+    qCInfo(lcWebcal) << "refreshed" << calendarId << "events:" << eventCount << "written:" << written
+                     << "removed:" << removed;
+    return FeedRefresh{FeedRefresh::Outcome::Refreshed, int(changedUids.size()), written, removed};
+}
+
+// The refresh of a calendar from a feed's body as the server sent it.
+FeedRefresh refreshFromBody(EventRepository &events, const QString &calendarId, const QByteArray &body,
+                            const QByteArray &contentType)
+{
+    const QString text = bodyText(body, contentType);
+    if (!isWholeCalendar(text))
+        return FeedRefresh{FeedRefresh::Outcome::NotCalendar};
+    return mirrorFeed(events, calendarId, text);
+}
+
+QString refreshConnectionName()
+{
+    static std::atomic_int next{0};
+    return QStringLiteral("webcal-refresh-%1").arg(next.fetch_add(1));
+}
+
+// The same on a connection of its own to the database file, for a pool thread. It announces
+// nothing: the caller tells the GUI thread's store.
+FeedRefresh refreshOnConnectionOfItsOwn(const QString &path, const QString &calendarId, const QByteArray &body,
+                                        const QByteArray &contentType)
+{
+    Database database(refreshConnectionName());
+    if (!database.open(path)) {
+        qCWarning(lcWebcal) << "could not open the database to refresh" << calendarId << database.lastError();
+        return FeedRefresh();
+    }
+    EventRepository events(&database);
+    events.blockSignals(true);
+    return refreshFromBody(events, calendarId, body, contentType);
+}
+
 } // namespace
 
 QUrl feedUrl(const QString &address)
@@ -159,9 +269,10 @@ QUrl feedUrl(const QString &address)
     return url;
 }
 
-SyncClient::SyncClient(EventRepository *events, QObject *parent)
+SyncClient::SyncClient(EventRepository *events, Database *database, QObject *parent)
     : QObject(parent)
     , m_events(events)
+    , m_database(database)
 {
 }
 
@@ -271,84 +382,42 @@ void SyncClient::handleReply(BoundedReply *fetch, const QString &calendarId)
         return;
     }
 
-    QByteArray body = fetch->takeBody();
+    const QByteArray body = fetch->takeBody();
     if (body.isEmpty()) {
         emit calendarSyncFailed(calendarId, tr("Subscription returned an empty body"));
         return;
     }
-    const QString text = bodyText(body, reply->rawHeader("Content-Type"));
-    body.clear();
-    if (!isWholeCalendar(text)) {
-        emit calendarSyncFailed(calendarId, tr("Subscription did not return calendar data."));
+    const QByteArray contentType = reply->rawHeader("Content-Type");
+    // A large feed is decoded, parsed and written on a pool thread on a connection of its own to
+    // the file, so that the window stays responsive. A database without a file has only this
+    // connection: the feed is then stored here.
+    const QString path = m_database ? m_database->connection().databaseName() : QString();
+    if (path.isEmpty() || path == u":memory:") {
+        finishRefresh(calendarId, refreshFromBody(*m_events, calendarId, body, contentType));
         return;
     }
-    apply(calendarId, text);
+    runOffThread(this, [path, calendarId, body, contentType] {
+        return refreshOnConnectionOfItsOwn(path, calendarId, body, contentType);
+    }, [this, calendarId](const FeedRefresh &refresh) {
+        if (refresh.written > 0 || refresh.removed > 0)
+            m_events->announceWrittenElsewhere(calendarId, ChangeOrigin::Sync);
+        finishRefresh(calendarId, refresh);
+    });
 }
 
-void SyncClient::apply(const QString &calendarId, const QString &icsText)
+void SyncClient::finishRefresh(const QString &calendarId, const FeedRefresh &refresh)
 {
-    QList<Event> feedEvents = parseIcsEvents(withDerivedUids(icsText));
-
-    QHash<SeriesKey, StoredRow> stored;
-    const QList<EventRepository::StoredCopy> rows = m_events->getStoredCopies(calendarId);
-    stored.reserve(rows.size());
-    for (const EventRepository::StoredCopy &row : rows)
-        stored.insert(seriesKey(row.uid, row.recurrenceId),
-                      StoredRow{row.id, row.rawIcalendar, !row.isDeleted && row.syncStatus == SyncStatus::Synced});
-
-    int eventCount = 0;
-    int written = 0;
-    int removed = 0;
-    QSet<QString> changedUids;  // the series whose rows this refresh wrote or removed
-    QSet<SeriesKey> inFeed;
-    inFeed.reserve(feedEvents.size());
-    const bool saved = m_events->writeBatch([&] {
-        for (Event &event : feedEvents) {
-            if (event.uid.isEmpty())
-                continue;
-            const SeriesKey key = seriesKey(event.uid, event.recurrenceId);
-            inFeed.insert(key);
-            ++eventCount;
-            event.calendarId = calendarId;
-            event.syncStatus = SyncStatus::Synced;
-
-            const auto found = stored.find(key);
-            if (found != stored.end()) {
-                // Rewriting an unchanged event would only reset its reminders' acknowledgement.
-                if (found->isCurrent && found->rawIcalendar == event.rawIcalendar)
-                    continue;
-                event.id = found->id;
-                if (!m_events->update(event))
-                    return false;
-                found->rawIcalendar = event.rawIcalendar;
-                found->isCurrent = true;
-            } else {
-                event.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-                if (!m_events->insert(event))
-                    return false;
-                stored.insert(key, StoredRow{event.id, event.rawIcalendar, true});
-            }
-            ++written;
-            changedUids.insert(event.uid);
-        }
-        for (const EventRepository::StoredCopy &row : rows) {
-            if (row.isDeleted || inFeed.contains(seriesKey(row.uid, row.recurrenceId)))
-                continue;
-            if (!m_events->hardDelete(row.id))
-                return false;
-            ++removed;
-            changedUids.insert(row.uid);
-        }
-        return true;
-    }, ChangeOrigin::Sync);
-
-    if (!saved) {
+    switch (refresh.outcome) {
+    case FeedRefresh::Outcome::NotCalendar:
+        emit calendarSyncFailed(calendarId, tr("Subscription did not return calendar data."));
+        return;
+    case FeedRefresh::Outcome::NotSaved:
         emit calendarSyncFailed(calendarId, tr("Subscription could not be saved to the calendar database."));
         return;
+    case FeedRefresh::Outcome::Refreshed:
+        emit calendarSyncCompleted(calendarId, refresh.changedSeries, 0);
+        return;
     }
-    qCInfo(lcWebcal) << "refreshed" << calendarId << "events:" << eventCount << "written:" << written
-                     << "removed:" << removed;
-    emit calendarSyncCompleted(calendarId, int(changedUids.size()), 0);
 }
 
 } // namespace Webcal

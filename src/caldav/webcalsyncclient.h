@@ -8,11 +8,14 @@
 #include <QUrl>
 
 class BoundedReply;
+class Database;
 class EventRepository;
 class QAuthenticator;
 class QNetworkReply;
 
 namespace Webcal {
+
+struct FeedRefresh;
 
 // The address a subscription is fetched from: webcal and webcals become https, http and https
 // stay as they are; any other scheme, or an address without a host, gives an invalid URL.
@@ -23,8 +26,10 @@ QUrl feedUrl(const QString &address);
 // events are left alone; events gone from the feed are deleted). A feed that cannot be read
 // leaves the rows as they were. Several calendars may sync at once. A feed is read as it arrives
 // and refused the moment it passes maxFeedBytes; a fetch ends when no byte came for the transfer
-// timeout or when it has run for the deadline. The creator owns the client; deleting it drops
-// the fetches in flight without a signal. GUI thread only.
+// timeout or when it has run for the deadline. A feed is decoded, parsed and written on a pool
+// thread on a connection of its own to the database file (on the GUI thread only for a database
+// without a file); the client then announces the change through its store. The creator owns the
+// client; deleting it drops the fetches in flight without a signal. GUI thread only.
 class SyncClient : public QObject
 {
     Q_OBJECT
@@ -37,7 +42,8 @@ public:
     // A fetch fails when it has not finished this long after it was sent.
     static constexpr int defaultDeadlineMs = 5 * 60 * 1000;
 
-    explicit SyncClient(EventRepository *events, QObject *parent = nullptr);
+    // `database` is the file `events` works on; neither is owned.
+    SyncClient(EventRepository *events, Database *database, QObject *parent = nullptr);
     ~SyncClient() override;
 
     // Starts the refresh of the calendar's feed (its `url`) and returns at once; the outcome
@@ -70,9 +76,10 @@ private:
 
     void answerLogin(QNetworkReply *reply, QAuthenticator *authenticator);
     void handleReply(BoundedReply *fetch, const QString &calendarId);
-    void apply(const QString &calendarId, const QString &icsText);
+    void finishRefresh(const QString &calendarId, const FeedRefresh &refresh);
 
     EventRepository *m_events;
+    Database *m_database;
     QHash<const QNetworkReply *, Login> m_logins;
     int m_transferTimeoutMs = defaultTransferTimeoutMs;
     int m_deadlineMs = defaultDeadlineMs;

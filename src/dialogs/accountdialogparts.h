@@ -7,6 +7,7 @@
 class AccountRepository;
 class CalendarChanges;
 class CalendarRepository;
+class Database;
 class EventRepository;
 class PreferencesRepository;
 class ProviderTokens;
@@ -27,6 +28,9 @@ struct AccountDialogParts
     CalendarRepository *calendars = nullptr;
     EventRepository *events = nullptr;
     TaskRepository *tasks = nullptr;
+    // The database of the stores; a feed's first fetch is stored on a connection of its own to
+    // its file. Without it the feed is stored on the stores' connection, on the GUI thread.
+    Database *database = nullptr;
     // The writer of the user's changes to events and tasks (a calendar's removal).
     CalendarChanges *changes = nullptr;
     // Asks for a sync of every account now; empty: nothing is asked.

@@ -162,7 +162,7 @@ void HolidayPickerDialog::subscribe(const QString &url, const QString &country)
         return;
     }
 
-    auto *client = new Webcal::SyncClient(m_parts.events, m_parts.events);
+    auto *client = new Webcal::SyncClient(m_parts.events, m_parts.database, m_parts.events);
     connect(client, &Webcal::SyncClient::calendarSyncCompleted, client, &QObject::deleteLater);
     connect(client, &Webcal::SyncClient::calendarSyncFailed, client, &QObject::deleteLater);
     client->syncCalendar(calendar);

@@ -159,7 +159,7 @@ void WebcalSubscriptionDialog::subscribe()
     if (!typed.user.isEmpty() || !typed.password.isEmpty())
         FeedLogin::save(calendar.id, FeedLogin::Login{typed.user, typed.password});
 
-    auto *client = new Webcal::SyncClient(m_parts.events, m_parts.events);
+    auto *client = new Webcal::SyncClient(m_parts.events, m_parts.database, m_parts.events);
     connect(client, &Webcal::SyncClient::calendarSyncCompleted, client, &QObject::deleteLater);
     connect(client, &Webcal::SyncClient::calendarSyncFailed, client, &QObject::deleteLater);
     client->syncCalendar(calendar, typed.user, typed.password);

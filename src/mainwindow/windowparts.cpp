@@ -39,6 +39,7 @@ WindowParts windowPartsOf(AppState &session)
     parts.accountDialogs.calendars = session.calendars;
     parts.accountDialogs.events = session.events;
     parts.accountDialogs.tasks = session.tasks;
+    parts.accountDialogs.database = session.database;
     parts.accountDialogs.changes = session.changes;
     parts.accountDialogs.accountClient = session.accountClient;
     AppState *state = &session;

@@ -104,7 +104,7 @@ private slots:
         StreamingServer server(feedHead, chunk(64 * 1024, 'x'), 0, floodCap);
         server.holdAfterHead(800);
         QVERIFY(server.listen());
-        Webcal::SyncClient client(m_events.get());
+        Webcal::SyncClient client(m_events.get(), m_database->database());
         QSignalSpy failed(&client, &Webcal::SyncClient::calendarSyncFailed);
         Calendar feed;
         feed.id = QStringLiteral("feed");
@@ -139,7 +139,7 @@ private slots:
     {
         StreamingServer server(feedHead, chunk(1, ' '), 100);
         QVERIFY(server.listen());
-        Webcal::SyncClient client(m_events.get());
+        Webcal::SyncClient client(m_events.get(), m_database->database());
         client.setDeadline(800);
         QSignalSpy failed(&client, &Webcal::SyncClient::calendarSyncFailed);
         Calendar feed;

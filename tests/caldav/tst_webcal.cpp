@@ -11,13 +11,18 @@
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
+
+#include <time.h>
 
 namespace {
 
@@ -68,7 +73,8 @@ private:
     std::unique_ptr<EventRepository> m_events;
     std::unique_ptr<Webcal::SyncClient> m_client;
 
-    Outcome sync(const QString &url, const QString &user = QString(), const QString &password = QString())
+    Outcome sync(const QString &url, const QString &user = QString(), const QString &password = QString(),
+                 int timeoutMs = 20000)
     {
         Calendar subscription;
         subscription.id = calendarId;
@@ -78,7 +84,7 @@ private:
         QSignalSpy failed(m_client.get(), &Webcal::SyncClient::calendarSyncFailed);
         m_client->syncCalendar(subscription, user, password);
         if (completed.isEmpty() && failed.isEmpty())
-            (void)QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, 20000);
+            (void)QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, timeoutMs);
         Outcome outcome;
         if (started.size() != 1 || started.first().value(0).toString() != calendarId)
             return outcome;
@@ -104,7 +110,7 @@ private slots:
         QVERIFY(m_database->exec(
             QStringLiteral("INSERT INTO calendars (id, account_id, url, name) VALUES ('sub', 'acc', '', 'Feed')")));
         m_events = std::make_unique<EventRepository>(m_database->database());
-        m_client = std::make_unique<Webcal::SyncClient>(m_events.get());
+        m_client = std::make_unique<Webcal::SyncClient>(m_events.get(), m_database->database());
     }
 
     void cleanup()
@@ -498,6 +504,71 @@ private slots:
         const Outcome outcome = sync(server.url(QStringLiteral("/x.ics")).toString());
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
         QCOMPARE(storedTitles(), QStringList{QStringLiteral(u"R\u00E9union \u65E5\u672C")});
+    }
+
+    // A big feed is decoded, parsed and written off the GUI thread: a 100 ms timer keeps firing
+    // through the first refresh and through an unchanged one. The work is counted in this
+    // thread's own processor time (on a busy machine the gaps between ticks also hold the time
+    // the thread waits its turn); what is left here is taking in the body, which an instrumented
+    // build on a loaded machine spreads over a few ticks at up to about 100 ms each, against
+    // seconds for parsing and writing the feed here.
+    void bigFeedKeepsTheWindowResponsive()
+    {
+        constexpr int eventCount = 4000;
+        QByteArray events;
+        const QDateTime first(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
+        for (int i = 0; i < eventCount; ++i) {
+            events += vevent(QStringLiteral("big-%1").arg(i), QStringLiteral("Meeting %1").arg(i),
+                             first.addSecs(qint64(i) * 3600).toString(QStringLiteral("yyyyMMddTHHmmssZ")),
+                             QStringLiteral("DESCRIPTION:Agenda item %1 %2\r\n").arg(i).arg(QString(200, u'x')));
+        }
+        // Served from a thread of its own, so that only the client's work counts on this one.
+        const QByteArray feed = calendar(events);
+        StreamingServer server("HTTP/1.1 200 OK\r\nContent-Type: text/calendar\r\nContent-Length: "
+                                   + QByteArray::number(feed.size()) + "\r\nConnection: close\r\n\r\n" + feed,
+                               QByteArray(), 0, 0);
+        QVERIFY(server.listen());
+        const QString url = server.url(QStringLiteral("/big.ics")).toString();
+        // The process's first request sets up its network access; that is not the refresh.
+        LocalHttpServer warmUp;
+        QVERIFY(warmUp.listen());
+        QVERIFY(!sync(warmUp.url(QStringLiteral("/none.ics")).toString()).completed);
+
+        const auto threadMs = [] {
+            timespec used{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+            return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+        };
+        QElapsedTimer clock;
+        qint64 lastTick = 0;
+        qint64 lastWork = 0;
+        qint64 longestGap = 0;
+        qint64 mostWork = 0;
+        QTimer ticker;
+        ticker.setInterval(100);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+            mostWork = std::max(mostWork, threadMs() - lastWork);
+            lastTick = clock.elapsed();
+            lastWork = threadMs();
+        });
+        for (const int expected : {eventCount, 0}) {
+            clock.start();
+            lastTick = 0;
+            lastWork = threadMs();
+            longestGap = 0;
+            mostWork = 0;
+            ticker.start();
+            const Outcome outcome = sync(url, QString(), QString(), 240000);
+            ticker.stop();
+            QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+            QCOMPARE(outcome.eventCount, expected);
+            QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM events WHERE calendar_id = ?"), {calendarId})
+                         .toInt(),
+                     eventCount);
+            QVERIFY2(mostWork <= 150, qPrintable(QStringLiteral("%1 ms of work between two ticks").arg(mostWork)));
+            QVERIFY2(longestGap < 1000, qPrintable(QStringLiteral("the timer waited %1 ms").arg(longestGap)));
+        }
     }
 
     void subscriptionsAccount()

@@ -73,6 +73,7 @@ inline AccountDialogParts accountDialogs(AppState *session)
     parts.calendars = session->calendars;
     parts.events = session->events;
     parts.tasks = session->tasks;
+    parts.database = session->database;
     parts.changes = session->changes;
     parts.accountClient = session->accountClient;
     parts.isServiceUserConfirmed = [session] { return session->isServiceUserConfirmed(); };
