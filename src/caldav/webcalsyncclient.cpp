@@ -269,6 +269,26 @@ QUrl feedUrl(const QString &address)
     return url;
 }
 
+bool isSameFeed(const QString &address, const QString &other)
+{
+    const auto reached = [](const QString &text) {
+        QUrl url = feedUrl(text);
+        if (!url.isValid())
+            return QUrl();
+        url.setUserInfo(QString());
+        if (url.port() == (url.scheme() == u"https" ? 443 : 80))
+            url.setPort(-1);
+        if (url.path().isEmpty())
+            url.setPath(QStringLiteral("/"));
+        return url;
+    };
+    const QUrl first = reached(address);
+    const QUrl second = reached(other);
+    if (!first.isValid() || !second.isValid())
+        return address.trimmed() == other.trimmed();
+    return first == second;
+}
+
 SyncClient::SyncClient(EventRepository *events, Database *database, QObject *parent)
     : QObject(parent)
     , m_events(events)

@@ -20,6 +20,10 @@ struct FeedRefresh;
 // The address a subscription is fetched from: webcal and webcals become https, http and https
 // stay as they are; any other scheme, or an address without a host, gives an invalid URL.
 QUrl feedUrl(const QString &address);
+// Whether two subscription addresses reach one feed: compared as they are fetched (webcal and
+// webcals as https), without user information, with a default port written or left out alike.
+// Addresses that are not feed addresses match only when their texts do.
+bool isSameFeed(const QString &address, const QString &other);
 
 // Mirrors read-only iCalendar feeds into their calendars: each syncCalendar downloads the whole
 // feed and makes the calendar's rows match it (matched by UID and recurrence id; unchanged

@@ -134,7 +134,8 @@ void HolidayPickerDialog::rebuildTree()
 bool HolidayPickerDialog::isSubscribed(const QString &url) const
 {
     const QList<Calendar> all = m_parts.calendars->getAll();
-    return std::any_of(all.begin(), all.end(), [&url](const Calendar &calendar) { return calendar.url == url; });
+    return std::any_of(all.begin(), all.end(),
+                       [&url](const Calendar &calendar) { return Webcal::isSameFeed(calendar.url, url); });
 }
 
 void HolidayPickerDialog::subscribe(const QString &url, const QString &country)

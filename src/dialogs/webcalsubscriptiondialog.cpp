@@ -26,6 +26,8 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 WebcalSubscriptionDialog::WebcalSubscriptionDialog(const AccountDialogParts &parts, QWidget *parent)
     : QDialog(parent)
     , m_parts(parts)
@@ -129,6 +131,16 @@ void WebcalSubscriptionDialog::subscribe()
     const QString scheme = url.scheme().toLower();
     if (scheme != u"http" && scheme != u"https" && scheme != u"webcal" && scheme != u"webcals") {
         DialogMessages::warning(this, tr("Invalid URL"), tr("Invalid subscription URL: %1").arg(text));
+        return;
+    }
+
+    const QList<Calendar> calendars = m_parts.calendars->getAll();
+    const auto subscribed = std::find_if(calendars.begin(), calendars.end(), [&text](const Calendar &calendar) {
+        return Webcal::isSameFeed(calendar.url, text);
+    });
+    if (subscribed != calendars.end()) {
+        DialogMessages::information(this, tr("Already subscribed"),
+                                    tr("You're already subscribed to \"%1\".").arg(subscribed->name));
         return;
     }
 

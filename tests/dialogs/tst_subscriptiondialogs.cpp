@@ -75,6 +75,7 @@ class TestSubscriptionDialogs : public QObject
 private slots:
     void initTestCase()
     {
+        LocalHttpServer::trustTestCertificate();
         QVERIFY(server.listen());
         DialogMessages::handler() = [this](QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text) {
             messages.append({icon, title, text});
@@ -173,6 +174,41 @@ private slots:
         QCOMPARE(subscriptions().size(), 1);
         const QString calendarId = subscriptions().first().id;
         QTRY_COMPARE(state->events->getForCalendar(calendarId).size(), 1);
+    }
+
+    // A feed already subscribed to is refused, however its address is written; another is not.
+    void sameFeedTwiceIsRefused()
+    {
+        LocalHttpServer secure;
+        secure.useTls();
+        QVERIFY(secure.listen());
+        secure.setResponse(QStringLiteral("/team.ics"), 200, feedBody, {{"Content-Type", "text/calendar"}});
+        secure.setResponse(QStringLiteral("/other.ics"), 200, feedBody, {{"Content-Type", "text/calendar"}});
+        const auto subscribeTo = [this](const QString &url) {
+            WebcalSubscriptionDialog dialog(SessionParts::accountDialogs(state), nullptr);
+            dialog.findChildren<QLineEdit *>().at(0)->setText(url);
+            dialog.findChildren<QLineEdit *>().at(1)->setText(QStringLiteral("Team"));
+            dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            (void)QTest::qWaitFor([&] { return dialog.result() == QDialog::Accepted || !messages.isEmpty(); }, 10000);
+            return dialog.result() == QDialog::Accepted;
+        };
+        const int port = secure.port();
+        QVERIFY(subscribeTo(QStringLiteral("https://127.0.0.1:%1/team.ics").arg(port)));
+        for (const QString &again : {QStringLiteral("https://127.0.0.1:%1/team.ics"), QStringLiteral("webcal://127.0.0.1:%1/team.ics"),
+                                     QStringLiteral("WEBCALS://127.0.0.1:%1/team.ics"),
+                                     QStringLiteral("webcal://me:secret@127.0.0.1:%1/team.ics")}) {
+            messages.clear();
+            QVERIFY2(!subscribeTo(again.arg(port)), qPrintable(again));
+            QCOMPARE(messages.size(), 1);
+            QCOMPARE(messages.first().title, QStringLiteral("Already subscribed"));
+            QCOMPARE(messages.first().text, QStringLiteral("You're already subscribed to \"Team\"."));
+        }
+        QCOMPARE(subscriptions().size(), 1);
+        QCOMPARE(secure.requestCount(QStringLiteral("/team.ics")), 1);
+        messages.clear();
+        QVERIFY(subscribeTo(QStringLiteral("webcal://127.0.0.1:%1/other.ics").arg(port)));
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(subscriptions().size(), 2);
     }
 
     // A login typed into the feed address goes to the secret store, not into the stored address,
