@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 WebcalSubscriptionDialog::WebcalSubscriptionDialog(const AccountDialogParts &parts, QWidget *parent)
     : QDialog(parent)
@@ -84,6 +85,12 @@ WebcalSubscriptionDialog::WebcalSubscriptionDialog(const AccountDialogParts &par
 
     layout->addStretch();
 
+    statusLabel = new QLabel(this);
+    statusLabel->setProperty("muted", true);
+    statusLabel->setTextFormat(Qt::PlainText);
+    statusLabel->hide();
+    layout->addWidget(statusLabel);
+
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     okButton = buttons->button(QDialogButtonBox::Ok);
     okButton->setText(tr("Subscribe"));
@@ -92,9 +99,13 @@ WebcalSubscriptionDialog::WebcalSubscriptionDialog(const AccountDialogParts &par
     connect(colorButton, &QToolButton::clicked, this, [this] { chooseColor(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { subscribe(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(this, &QDialog::rejected, this, [this] { abandonPending(); });
 }
 
-WebcalSubscriptionDialog::~WebcalSubscriptionDialog() = default;
+WebcalSubscriptionDialog::~WebcalSubscriptionDialog()
+{
+    abandonPending();
+}
 
 void WebcalSubscriptionDialog::applyColorStyle()
 {
@@ -168,12 +179,52 @@ void WebcalSubscriptionDialog::subscribe()
         return;
     }
 
-    if (!typed.user.isEmpty() || !typed.password.isEmpty())
-        FeedLogin::save(calendar.id, FeedLogin::Login{typed.user, typed.password});
-
-    auto *client = new Webcal::SyncClient(m_parts.events, m_parts.database, m_parts.events);
-    connect(client, &Webcal::SyncClient::calendarSyncCompleted, client, &QObject::deleteLater);
-    connect(client, &Webcal::SyncClient::calendarSyncFailed, client, &QObject::deleteLater);
+    auto *client = new Webcal::SyncClient(m_parts.events, m_parts.database, this);
+    m_pendingClient = client;
+    m_pendingCalendarId = calendar.id;
+    connect(client, &Webcal::SyncClient::calendarSyncCompleted, this, [this, client, calendarId = calendar.id, typed] {
+        client->deleteLater();
+        m_pendingClient = nullptr;
+        m_pendingCalendarId.clear();
+        // The login is kept for the next refreshes only once it has read the feed.
+        if (!typed.user.isEmpty() || !typed.password.isEmpty())
+            FeedLogin::save(calendarId, FeedLogin::Login{typed.user, typed.password});
+        setWaiting(false);
+        accept();
+    });
+    connect(client, &Webcal::SyncClient::calendarSyncFailed, this,
+            [this](const QString &, const QString &reason) { firstFetchFailed(reason); });
+    setWaiting(true);
     client->syncCalendar(calendar, typed.user, typed.password);
-    accept();
+}
+
+void WebcalSubscriptionDialog::setWaiting(bool waiting)
+{
+    statusLabel->setText(waiting ? tr("Reading the feed…") : QString());
+    statusLabel->setVisible(waiting);
+    okButton->setEnabled(!waiting);
+    urlEdit->setReadOnly(waiting);
+    nameEdit->setReadOnly(waiting);
+    colorButton->setEnabled(!waiting);
+}
+
+void WebcalSubscriptionDialog::firstFetchFailed(const QString &reason)
+{
+    abandonPending();
+    setWaiting(false);
+    DialogMessages::warning(this, tr("Couldn't subscribe"), reason);
+}
+
+void WebcalSubscriptionDialog::abandonPending()
+{
+    if (m_pendingClient) {
+        // Deleting the client drops its fetch, and the feed it would store.
+        m_pendingClient->disconnect(this);
+        m_pendingClient->deleteLater();
+    }
+    m_pendingClient = nullptr;
+    if (m_pendingCalendarId.isEmpty())
+        return;
+    // A failure is logged by the store.
+    m_parts.calendars->hardDelete(std::exchange(m_pendingCalendarId, QString()));
 }

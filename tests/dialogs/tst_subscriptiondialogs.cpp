@@ -106,7 +106,6 @@ private slots:
         QTest::newRow("webcal keeps its scheme, name from host")
             << "  webcal://feeds.example.org/team.ics " << "" << "feeds.example.org";
         QTest::newRow("name trimmed") << "https://feeds.example.org/a.ics" << "  Team games  " << "Team games";
-        QTest::newRow("no host") << "webcal:/local/feed.ics" << "" << "New Subscription";
     }
 
     void subscribeStoresTheFeed()
@@ -125,7 +124,9 @@ private slots:
         dialog.findChildren<QLineEdit *>().at(0)->setText(url);
         dialog.findChildren<QLineEdit *>().at(1)->setText(name);
         dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        // The calendar is there while the dialog waits for the first fetch.
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
         QVERIFY(messages.isEmpty());
         const QList<Calendar> stored = subscriptions();
         QCOMPARE(stored.size(), 1);
@@ -134,8 +135,10 @@ private slots:
         QCOMPARE(stored.first().color.toLower(), QStringLiteral("#4285f4"));
         QVERIFY(stored.first().isReadOnly);
         QVERIFY(stored.first().isVisible);
-        if (!QUrl(url.trimmed()).host().isEmpty())
-            QTRY_VERIFY(proxy.hasPendingConnections());
+        QTRY_VERIFY(proxy.hasPendingConnections());
+        // Cancelled while it waits: no calendar is left.
+        dialog.reject();
+        QVERIFY(subscriptions().isEmpty());
     }
 
     void refusedAddresses_data()
@@ -171,9 +174,46 @@ private slots:
         WebcalSubscriptionDialog dialog(SessionParts::accountDialogs(state), nullptr);
         dialog.findChildren<QLineEdit *>().at(0)->setText(server.url(QStringLiteral("/team.ics")).toString());
         dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(subscriptions().size(), 1);
         const QString calendarId = subscriptions().first().id;
         QTRY_COMPARE(state->events->getForCalendar(calendarId).size(), 1);
+    }
+
+    // A first fetch that fails is told in the dialog, which stays open with what was typed, and
+    // leaves no calendar.
+    void failedFirstFetchIsTold_data()
+    {
+        QTest::addColumn<QString>("path");  // empty: an address without a host
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("404") << "/missing.ics" << "Subscription fetch failed (404): ";
+        QTest::newRow("html login page") << "/login" << "Subscription did not return calendar data.";
+        QTest::newRow("no host") << "" << "Invalid subscription URL: webcal:/local/feed.ics";
+    }
+
+    void failedFirstFetchIsTold()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        server.setResponse(QStringLiteral("/login"), 200, "<!DOCTYPE html><html><body><form>Sign in</form></body></html>",
+                           {{"Content-Type", "text/html"}});
+        const QString url = path.isEmpty() ? QStringLiteral("webcal:/local/feed.ics") : server.url(path).toString();
+        WebcalSubscriptionDialog dialog(SessionParts::accountDialogs(state), nullptr);
+        dialog.findChildren<QLineEdit *>().at(0)->setText(url);
+        dialog.findChildren<QLineEdit *>().at(1)->setText(QStringLiteral("Team games"));
+        QPushButton *subscribe = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        subscribe->click();
+        QTRY_COMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(messages.first().title, QStringLiteral("Couldn't subscribe"));
+        QVERIFY2(messages.first().text.startsWith(reason), qPrintable(messages.first().text));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(subscribe->isEnabled());
+        QCOMPARE(dialog.findChildren<QLineEdit *>().at(0)->text(), url);
+        QCOMPARE(dialog.findChildren<QLineEdit *>().at(1)->text(), QStringLiteral("Team games"));
+        QVERIFY(subscriptions().isEmpty());
+        for (const Calendar &removed : state->calendars->getDeleted())
+            QVERIFY(removed.accountId != QLatin1StringView(Webcal::subscriptionsAccountId));
     }
 
     // A feed already subscribed to is refused, however its address is written; another is not.
@@ -234,7 +274,7 @@ private slots:
         WebcalSubscriptionDialog dialog(SessionParts::accountDialogs(state), nullptr);
         dialog.findChildren<QLineEdit *>().at(0)->setText(typed.toString());
         dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         const QList<Calendar> stored = subscriptions();
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().url, feed.url(QStringLiteral("/private.ics")).toString());
