@@ -100,8 +100,10 @@ CalendarPage makeCalendarPage(ViewMode mode, const CalendarPageParts &parts, Vie
     case ViewMode::Month: {
         auto *view = new MonthView(occurrences, settings, parts.actions);
         view->setWeatherLabels(weatherLabelsOf(weather));
-        if (weather)
+        if (weather) {
             QObject::connect(weather, &Weather::Service::forecastRefreshed, view, &MonthView::reload);
+            QObject::connect(weather, &Weather::Service::settingsChanged, view, &MonthView::reload);
+        }
         view->setDate(navigation->currentDate());
         CalendarPage page;
         page.widget = view;
@@ -114,8 +116,10 @@ CalendarPage makeCalendarPage(ViewMode mode, const CalendarPageParts &parts, Vie
         // The week grid follows the current date by itself.
         auto *view = new WeekGridView(navigation, occurrences, settings, parts.actions);
         view->setWeatherLabels(weatherLabelsOf(weather));
-        if (weather)
+        if (weather) {
             QObject::connect(weather, &Weather::Service::forecastRefreshed, view, &WeekGridView::reload);
+            QObject::connect(weather, &Weather::Service::settingsChanged, view, &WeekGridView::reload);
+        }
         QObject::connect(view, &WeekGridView::dayActivated, area, &ViewArea::showDay);
         CalendarPage page;
         page.widget = view;

@@ -284,6 +284,7 @@ void ViewArea::connectState()
         };
         // Asking for a forecast may start a fetch; its arrival retitles.
         connect(weather, &Weather::Service::forecastRefreshed, this, &ViewArea::updateTitle);
+        connect(weather, &Weather::Service::settingsChanged, this, &ViewArea::updateTitle);
     }
 
     // The source's notice covers events, calendars, accounts, filter rules and the active group.

@@ -95,8 +95,11 @@ WeekView::WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSe
     else
         connect(navigation, &Navigation::weekHorizonChanged, this, &WeekView::onRangeSettingChanged);
 
-    if (weather)
+    if (weather) {
         connect(weather, &Weather::Service::forecastRefreshed, this, &WeekView::rebuildHeader);
+        connect(weather, &Weather::Service::settingsChanged, this, &WeekView::rebuildHeader);
+        connect(settings, &ViewSettings::weatherUnitChanged, this, &WeekView::rebuildHeader);
+    }
 
     connect(m_timeline, &TimelineWidget::eventSelected, this, &WeekView::showEventPopover);
     if (selection)
@@ -230,7 +233,7 @@ void WeekView::rebuildHeader()
             // Every label gets the third line, so the labels stay level.
             text += QLatin1Char('\n');
             if (const std::optional<DayForecast> forecast = weather->forecastFor(date))
-                text += Weather::forecastLabel(*forecast, weather->unit());
+                text += Weather::forecastLabel(*forecast, m_settings->weatherUnit());
         }
         label->setText(text);
         const QFont::Weight weight = date == m_headerToday ? QFont::Bold : QFont::Normal;

@@ -104,6 +104,8 @@ qint64 Service::nowMs() const
 
 void Service::loadSettings()
 {
+    const bool wasEnabled = m_enabled;
+    const Place oldPlace = m_place;
     m_enabled = m_preferences->getBool(QStringLiteral("weather/enabled"), false)
         && m_preferences->get(QStringLiteral("weather/location_lat")).has_value();
     m_place = Place{settingNumber(m_preferences, QStringLiteral("weather/location_lat")),
@@ -116,6 +118,8 @@ void Service::loadSettings()
         m_lastFetchMs = 0;
         m_retryNotBeforeMs = 0;
     }
+    if (m_enabled != wasEnabled || m_place != oldPlace)
+        emit settingsChanged();
 }
 
 bool Service::isEnabled() const

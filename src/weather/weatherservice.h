@@ -66,6 +66,9 @@ signals:
     void forecastRefreshed(const QList<QDate> &dates);
     // After a failed fetch; the cache stays as it was. `reason` is translated.
     void forecastFailed(const QString &reason);
+    // After weather was turned on or off or another place was chosen: the views draw their
+    // forecast again. (A change of unit alone comes from the views' own settings.)
+    void settingsChanged();
 
 private:
     // A place as the settings give it, in decimal degrees.

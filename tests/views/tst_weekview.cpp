@@ -6,11 +6,13 @@
 #include "model/task.h"
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
+#include "support/localhttpserver.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/alldaystrip.h"
 #include "views/formsport.h"
 #include "views/taskdragmime.h"
+#include "weather/weatherservice.h"
 #include "weekviewtestdata.h"
 
 #include <QApplication>
@@ -386,6 +388,45 @@ private slots:
         QCOMPARE(view.timeline()->selectedEventId(), QStringLiteral("focused"));
         selection.setSelectedEventId(QString());
         QVERIFY(view.timeline()->selectedEventId().isEmpty());
+    }
+
+    // The headers follow "Show weather in calendar headers" and the unit as soon as they are
+    // saved, without navigating.
+    void weatherHeadersFollowTheSettings()
+    {
+        const QDate monday(2026, 3, 9);
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        server.setResponse(QStringLiteral("/v1/forecast"), 200,
+                           R"({"daily":{"time":["2026-03-09","2026-03-10"],"temperature_2m_max":[20,21],)"
+                           R"("temperature_2m_min":[10,11],"weather_code":[2,2]}})");
+        state->weather->setBaseUrl(server.url());
+        QVERIFY(state->preferences->setValues({{QStringLiteral("weather/enabled"), QStringLiteral("1")},
+                                               {QStringLiteral("weather/unit"), QStringLiteral("C")},
+                                               {QStringLiteral("weather/location_lat"), QStringLiteral("52.52")},
+                                               {QStringLiteral("weather/location_lng"), QStringLiteral("13.405")}}));
+        WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather,
+                      SessionParts::actions(state), true);
+        view.resize(1400, 900);
+        view.setDate(monday);
+        view.show();
+        const QString partly = QStringLiteral(u"\u26C5 ");
+        QTRY_COMPARE(headerTexts(view).first(), QStringLiteral("Mon\nMar 9\n") + partly + QStringLiteral("20°/10°"));
+        QCOMPARE(headerTexts(view).at(2), QStringLiteral("Wed\nMar 11\n"));
+
+        // Fahrenheit, as the weather settings save it.
+        QVERIFY(state->preferences->setValues({{QStringLiteral("weather/unit"), QStringLiteral("F")}}));
+        state->weather->clearCache();
+        QTRY_COMPARE(headerTexts(view).first(), QStringLiteral("Mon\nMar 9\n") + partly + QStringLiteral("68°/50°"));
+        QVERIFY(state->preferences->setValues({{QStringLiteral("weather/unit"), QStringLiteral("C")}}));
+        QTRY_COMPARE(headerTexts(view).at(1), QStringLiteral("Tue\nMar 10\n") + partly + QStringLiteral("21°/11°"));
+
+        // Unticked in Preferences: the weather line goes at once.
+        QVERIFY(state->preferences->setValues({{QStringLiteral("weather/enabled"), QStringLiteral("0")}}));
+        QCOMPARE(headerTexts(view).first(), QStringLiteral("Mon\nMar 9"));
+        QCOMPARE(headerTexts(view).last(), QStringLiteral("Sun\nMar 15"));
+        QVERIFY(state->preferences->setValues({{QStringLiteral("weather/enabled"), QStringLiteral("1")}}));
+        QTRY_COMPARE(headerTexts(view).first(), QStringLiteral("Mon\nMar 9\n") + partly + QStringLiteral("20°/10°"));
     }
 
     // At midnight today's label and column move on.
