@@ -116,7 +116,7 @@ private slots:
         subscription.isReadOnly = true;
         subscription.createdAt = subscription.updatedAt = QDateTime::currentDateTimeUtc();
         QVERIFY(state->calendars->insert(subscription));
-        client = std::make_unique<Webcal::SyncClient>(state->events);
+        client = std::make_unique<Webcal::SyncClient>(state->events, state->database);
         QVERIFY(refresh());
         QCOMPARE(stored(QStringLiteral("alpha")).title, QStringLiteral("Alpha"));
 
