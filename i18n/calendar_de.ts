@@ -6147,6 +6147,22 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
         <source>Couldn&apos;t create the subscription calendar.</source>
         <translation>Der Abonnement-Kalender konnte nicht angelegt werden.</translation>
     </message>
+    <message>
+        <source>Already subscribed</source>
+        <translation>Bereits abonniert</translation>
+    </message>
+    <message>
+        <source>You&apos;re already subscribed to &quot;%1&quot;.</source>
+        <translation>Sie haben „%1“ bereits abonniert.</translation>
+    </message>
+    <message>
+        <source>Reading the feed…</source>
+        <translation>Feed wird gelesen…</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t subscribe</source>
+        <translation>Abonnieren fehlgeschlagen</translation>
+    </message>
 </context>
 <context>
     <name>WelcomeDialog</name>

@@ -6124,6 +6124,22 @@ Completion date: next due = today + interval.</source>
         <source>Couldn&apos;t create the subscription calendar.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Already subscribed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;re already subscribed to &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading the feed…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t subscribe</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WelcomeDialog</name>

@@ -6147,6 +6147,22 @@ Fecha de finalización: próximo vencimiento = hoy + intervalo.</translation>
         <source>Couldn&apos;t create the subscription calendar.</source>
         <translation>No se pudo crear el calendario de la suscripción.</translation>
     </message>
+    <message>
+        <source>Already subscribed</source>
+        <translation>Ya suscrito</translation>
+    </message>
+    <message>
+        <source>You&apos;re already subscribed to &quot;%1&quot;.</source>
+        <translation>Ya estás suscrito a «%1».</translation>
+    </message>
+    <message>
+        <source>Reading the feed…</source>
+        <translation>Leyendo el feed…</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t subscribe</source>
+        <translation>No se pudo suscribir</translation>
+    </message>
 </context>
 <context>
     <name>WelcomeDialog</name>

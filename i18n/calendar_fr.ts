@@ -6147,6 +6147,22 @@ Date d’achèvement : prochaine échéance = aujourd’hui + intervalle.</trans
         <source>Couldn&apos;t create the subscription calendar.</source>
         <translation>Impossible de créer le calendrier de l’abonnement.</translation>
     </message>
+    <message>
+        <source>Already subscribed</source>
+        <translation>Déjà abonné</translation>
+    </message>
+    <message>
+        <source>You&apos;re already subscribed to &quot;%1&quot;.</source>
+        <translation>Vous êtes déjà abonné à « %1 ».</translation>
+    </message>
+    <message>
+        <source>Reading the feed…</source>
+        <translation>Lecture du flux…</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t subscribe</source>
+        <translation>Abonnement impossible</translation>
+    </message>
 </context>
 <context>
     <name>WelcomeDialog</name>

@@ -6087,6 +6087,22 @@ Completion date: next due = today + interval.</source>
         <source>Couldn&apos;t create the subscription calendar.</source>
         <translation>購読カレンダーを作成できませんでした。</translation>
     </message>
+    <message>
+        <source>Already subscribed</source>
+        <translation>購読済み</translation>
+    </message>
+    <message>
+        <source>You&apos;re already subscribed to &quot;%1&quot;.</source>
+        <translation>「%1」はすでに購読しています。</translation>
+    </message>
+    <message>
+        <source>Reading the feed…</source>
+        <translation>フィードを読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t subscribe</source>
+        <translation>購読できませんでした</translation>
+    </message>
 </context>
 <context>
     <name>WelcomeDialog</name>
