@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/clockformat.h"
 #include "app/occurrencesource.h"
+#include "model/datetexts.h"
 #include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "model/filterrules.h"
@@ -152,7 +153,8 @@ std::optional<QList<Event>> seriesFromSource(OccurrenceSource &source, const Eve
 
 } // namespace
 
-QString eventReminderText(int minutesBefore, const QString &startText, const QString &location)
+QString eventReminderText(int minutesBefore, const QString &startText, const QString &location,
+                          const QDate &startDay, const QDate &today)
 {
     QString text;
     if (minutesBefore == 0)
@@ -161,8 +163,11 @@ QString eventReminderText(int minutesBefore, const QString &startText, const QSt
         text = QCoreApplication::translate("NotificationService", "In %1 minutes (%2)").arg(minutesBefore).arg(startText);
     else if (minutesBefore < 1440)
         text = QCoreApplication::translate("NotificationService", "In %1h (%2)").arg(minutesBefore / 60).arg(startText);
-    else
+    else if (startDay == today.addDays(1))
         text = QCoreApplication::translate("NotificationService", "Tomorrow at %1").arg(startText);
+    else
+        text = QCoreApplication::translate("NotificationService", "%1 at %2")
+                   .arg(localDateText(startDay, WeekdayForm::Short, MonthForm::Short, false), startText);
     if (!location.isEmpty())
         text += QStringLiteral(" · ") + location;
     return text;
@@ -318,7 +323,8 @@ void NotificationService::pollAt(const QDateTime &now)
         const bool silenced = reminder.silenced ? *reminder.silenced : suppressed.contains(occurrence.id);
         if (!occurrence.id.isEmpty() && !silenced) {
             const QDateTime localStart = eventStartOnLocalClock(occurrence).toLocalTime();
-            const QString text = eventReminderText(reminder.minutesBefore, formatTime(localStart), occurrence.location);
+            const QString text = eventReminderText(reminder.minutesBefore, formatTime(localStart), occurrence.location,
+                                                   localStart.date(), now.toLocalTime().date());
             const QString title = occurrence.title.isEmpty() ? QCoreApplication::translate("NotificationService", "Reminder") : occurrence.title;
             lastEventId = occurrence.id;
             lastEventDate = localStart.date();

@@ -66,8 +66,11 @@ private:
     QDate lastEventDate;
 };
 
-// The message text of an event reminder M minutes before a start at `startText`.
-QString eventReminderText(int minutesBefore, const QString &startText, const QString &location);
+// The message text of an event reminder M minutes before a start at `startText` on the local
+// date `startDay`, shown on the local date `today`: a reminder a day or more ahead says
+// "Tomorrow" only when the start is tomorrow, else it names the start's day.
+QString eventReminderText(int minutesBefore, const QString &startText, const QString &location,
+                          const QDate &startDay, const QDate &today);
 // The message text of a task reminder; `anchorText` is empty for a date-only anchor. A task
 // with no due date reminds relative to its start, and says so.
 QString taskReminderText(int minutesBefore, const QString &anchorText, bool relativeToStart);

@@ -114,23 +114,53 @@ private slots:
     {
         QTest::addColumn<int>("minutes");
         QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("daysAhead");
         QTest::addColumn<QString>("text");
-        QTest::newRow("0") << 0 << "" << "Starting now (10:00)";
-        QTest::newRow("15") << 15 << "" << "In 15 minutes (10:00)";
-        QTest::newRow("negative") << -5 << "" << "In -5 minutes (10:00)";
-        QTest::newRow("90") << 90 << "" << "In 1h (10:00)";
-        QTest::newRow("1439") << 1439 << "" << "In 23h (10:00)";
-        QTest::newRow("1440") << 1440 << "" << "Tomorrow at 10:00";
-        QTest::newRow("2880") << 2880 << "" << "Tomorrow at 10:00";
-        QTest::newRow("location") << 15 << "Room 4" << "In 15 minutes (10:00) · Room 4";
+        QTest::newRow("0") << 0 << "" << 0 << "Starting now (10:00)";
+        QTest::newRow("15") << 15 << "" << 0 << "In 15 minutes (10:00)";
+        QTest::newRow("negative") << -5 << "" << 0 << "In -5 minutes (10:00)";
+        QTest::newRow("90") << 90 << "" << 0 << "In 1h (10:00)";
+        QTest::newRow("1439") << 1439 << "" << 1 << "In 23h (10:00)";
+        QTest::newRow("1440") << 1440 << "" << 1 << "Tomorrow at 10:00";
+        QTest::newRow("2880") << 2880 << "" << 2 << "Tue, Jun 1 at 10:00";
+        QTest::newRow("1440 seen late") << 1440 << "" << 0 << "Tue, Jun 1 at 10:00";
+        QTest::newRow("location") << 15 << "Room 4" << 0 << "In 15 minutes (10:00) · Room 4";
     }
 
     void eventTexts()
     {
         QFETCH(int, minutes);
         QFETCH(QString, location);
+        QFETCH(int, daysAhead);
         QFETCH(QString, text);
-        QCOMPARE(eventReminderText(minutes, "10:00", location), text);
+        const QDate start(2027, 6, 1);
+        QCOMPARE(eventReminderText(minutes, "10:00", location, start, start.addDays(-daysAhead)), text);
+    }
+
+    // A reminder a day or more ahead says "Tomorrow" only on the day before the start.
+    void daysAheadNameTheStartDay_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QDateTime>("shownAt");
+        QTest::addColumn<QString>("day");
+        const auto may = [](int day) { return QDateTime(QDate(2027, 5, day), QTime(10, 0), Qt::LocalTime); };
+        QTest::newRow("1 day before") << 1440 << may(31) << "Tomorrow";
+        QTest::newRow("2 days before") << 2880 << may(30) << "Tue, Jun 1";
+        QTest::newRow("1 week before") << 10080 << may(25) << "Tue, Jun 1";
+    }
+
+    void daysAheadNameTheStartDay()
+    {
+        QFETCH(int, minutes);
+        QFETCH(QDateTime, shownAt);
+        QFETCH(QString, day);
+        const QDateTime start(QDate(2027, 6, 1), QTime(10, 0), Qt::LocalTime);
+        Event event = eventAt("dentist", start, minutes);
+        event.title = "Dentist";
+        QVERIFY(state->events->insert(event));
+        NotificationService service(state, nullptr);
+        QVERIFY(pollAt(service, shownAt.addSecs(-60)).isEmpty());
+        QCOMPARE(pollAt(service, shownAt), QStringList{"Dentist | " + day + " at " + formatTime(state, start)});
     }
 
     void taskTexts()
