@@ -7,6 +7,7 @@
 #include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "model/filterrules.h"
+#include "model/localday.h"
 #include "model/recurrence.h"
 #include "storage/reminderrepository.h"
 #include "storage/eventrepository.h"
@@ -28,6 +29,16 @@ constexpr qint64 missedAfterSeconds = 1800;
 // An occurrence of a series counts as begun once it started more than one poll ago; a reminder
 // at the start itself still fires at the first poll after it.
 constexpr qint64 begunAfterSeconds = pollIntervalMs / 1000;
+
+// Whether an item that begins at `begins` can still be reminded at `now`: a timed one until 30
+// minutes after it began, a whole-day one (an all-day event, a task due on a date) until its day
+// ends, so that it is shown once whenever the program runs on that day.
+bool canStillRemind(const QDateTime &begins, bool isWholeDay, const QDateTime &now)
+{
+    if (isWholeDay)
+        return now < localDay(begins.toLocalTime().date()).end;
+    return begins > now.addSecs(-missedAfterSeconds);
+}
 
 // One event reminder that came due in a poll.
 struct DueEventReminder
@@ -238,7 +249,7 @@ void NotificationService::pollAt(const QDateTime &now)
         // An all-day event begins at local midnight of its date, whatever instant stored the date;
         // its trigger counts back from there (also for a row whose stored trigger counted from
         // the date's UTC midnight).
-        const QDateTime begins = row.isAllDay && start.isValid() ? start.date().startOfDay() : start;
+        const QDateTime begins = row.isAllDay && start.isValid() ? localDay(start.date()).start : start;
         QDateTime trigger = row.trigger;
         if (row.isAllDay && !row.isRecurring && begins.isValid())
             trigger = begins.addSecs(-60LL * minutes);
@@ -246,7 +257,7 @@ void NotificationService::pollAt(const QDateTime &now)
             continue;
 
         if (!row.isRecurring) {
-            if (!begins.isValid() || begins <= cutoff)
+            if (!begins.isValid() || !canStillRemind(begins, row.isAllDay, now))
                 continue;
             DueEventReminder reminder{row.id, minutes, Event(), std::nullopt, false, std::nullopt};
             reminder.occurrence.id = eventId;
@@ -285,9 +296,10 @@ void NotificationService::pollAt(const QDateTime &now)
             // An override with reminders of its own is reminded by them.
             if (!occurrence.masterEventUid.isEmpty() && !occurrence.reminders.isEmpty())
                 continue;
-            firing = eventStartOnLocalClock(occurrence).addSecs(begunAfterSeconds) > now
-                         ? std::optional<Event>(occurrence)
-                         : std::nullopt;
+            const QDateTime begins = eventStartOnLocalClock(occurrence);
+            const bool notBegun = occurrence.isAllDay ? canStillRemind(begins, true, now)
+                                                      : begins.addSecs(begunAfterSeconds) > now;
+            firing = notBegun ? std::optional<Event>(occurrence) : std::nullopt;
         }
         DueEventReminder reminder{row.id, minutes, firing.value_or(Event()), std::nullopt, true, std::nullopt};
         // Every occurrence up to now + M has had its trigger; the next one is strictly later.
@@ -341,12 +353,12 @@ void NotificationService::pollAt(const QDateTime &now)
         // A task without a due date reminds relative to its start.
         // A date-only due (or start) is reached at local midnight of its date, whatever instant
         // stored the date (an iCalendar date's 00:00 UTC, the task form's too).
-        const QDateTime anchor = row.isDateOnly && row.anchor.isValid() ? row.anchor.date().startOfDay() : row.anchor;
+        const QDateTime anchor = row.isDateOnly && row.anchor.isValid() ? localDay(row.anchor.date()).start : row.anchor;
         if (!anchor.isValid())
             continue;
         const int minutes = row.minutesBefore;
         const QDateTime trigger = anchor.addSecs(-60LL * minutes);
-        if (trigger > now || anchor <= cutoff)
+        if (trigger > now || !canStillRemind(anchor, row.isDateOnly, now))
             continue;
         const QDateTime localAnchor = anchor.toLocalTime();
         const QString text = taskReminderText(minutes, row.isDateOnly ? QString() : formatTime(localAnchor), !row.anchorIsDue);

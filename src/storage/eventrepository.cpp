@@ -2,6 +2,7 @@
 
 #include "model/eventdays.h"
 #include "model/eventzone.h"
+#include "model/localday.h"
 #include "model/recurrence.h"
 #include "storage/atomicwrites.h"
 #include "storage/database.h"
@@ -136,57 +137,140 @@ QString updateEventSql()
     return SqlStatements::updateStatement(QStringLiteral("events"), eventColumns);
 }
 
+// Where an occurrence stands in its series: the start its recurrence id names for an override,
+// however far it was moved, and its own begin for one the rule generated. All-day ones stand at
+// local midnight of their day.
+QDateTime occurrencePlace(const Event &master, const Event &occurrence)
+{
+    const QDateTime begins = eventStartOnLocalClock(occurrence);
+    if (occurrence.masterEventUid.isEmpty() || occurrence.recurrenceId.isEmpty())
+        return begins;
+    if (master.isAllDay) {
+        const QDate day = allDaySeriesDate(occurrence.recurrenceId, master.startTime);
+        return day.isValid() ? day.startOfDay() : begins;
+    }
+    QDateTime place = QDateTime::fromString(occurrence.recurrenceId, QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    place.setTimeSpec(Qt::UTC);
+    return place.isValid() ? place : begins;
+}
+
 // The trigger of a series' reminder: that of its first occurrence still ahead of `now`, or of the
 // one after it when that occurrence's reminder time has passed and the stored trigger already
-// moved beyond it (it was announced). Invalid when no occurrence lies ahead within ten years.
-// Occurrences begin where eventStartOnLocalClock says: all-day ones at local midnight.
-QDateTime seriesTrigger(const Event &event, int minutesBefore, const QDateTime &stored, const QDateTime &now)
+// moved beyond it (it was announced); a whole-day occurrence counts as ahead until its day ends.
+// The series is `master` with its stored `overrides`: a moved
+// occurrence reminds at its own time, one with reminders of its own by them. An occurrence moved
+// earlier than its place counts as announced only once the stored trigger moved beyond its place.
+// Invalid when no occurrence lies ahead within ten years. Occurrences begin where
+// eventStartOnLocalClock says: all-day ones at local midnight.
+QDateTime seriesTrigger(const Event &master, const QList<Event> &overrides, int minutesBefore,
+                        const QDateTime &stored, const QDateTime &now)
 {
+    const qint64 lead = 60LL * minutesBefore;
+    const auto announced = [&](const QDateTime &trigger, const QDateTime &place) {
+        return trigger <= now && stored.isValid() && stored > std::max(trigger, place.addSecs(-lead));
+    };
     // A series that has not begun: its first start, unless that was announced already.
-    const QDateTime firstStart = eventStartOnLocalClock(event);
-    const QDateTime firstTrigger = firstStart.addSecs(-60LL * minutesBefore);
-    const bool firstAnnounced = firstTrigger <= now && stored.isValid() && stored > firstTrigger;
-    if (firstStart > now && !firstAnnounced)
+    const QDateTime firstStart = eventStartOnLocalClock(master);
+    const QDateTime firstTrigger = firstStart.addSecs(-lead);
+    if (overrides.isEmpty() && firstStart > now && !announced(firstTrigger, firstStart))
         return firstTrigger;
+    QList<Event> series{master};
+    series.append(overrides);
     // An all-day date's stored instant lies up to a day from its local midnight.
-    const QDateTime from = event.isAllDay ? now.addDays(-1) : now;
+    const QDateTime from = master.isAllDay ? now.addDays(-1) : now;
     for (const qint64 days : {31, 366, 3660}) {
-        for (const Event &occurrence : expandRecurringEvent(event, from, now.addDays(days))) {
-            const QDateTime begins = eventStartOnLocalClock(occurrence);
-            if (begins <= now)
+        const QDateTime to = now.addDays(days);
+        QList<Event> occurrences = expandRecurrences(series, from, to);
+        // An override that matches no occurrence of the range is answered wherever it lies.
+        occurrences.removeIf([&](const Event &occurrence) { return eventStartOnLocalClock(occurrence) > to; });
+        std::stable_sort(occurrences.begin(), occurrences.end(), [](const Event &a, const Event &b) {
+            return eventStartOnLocalClock(a) < eventStartOnLocalClock(b);
+        });
+        for (const Event &occurrence : std::as_const(occurrences)) {
+            const bool isOverride = !occurrence.masterEventUid.isEmpty() && !occurrence.recurrenceId.isEmpty();
+            if (isOverride && !occurrence.reminders.isEmpty())
                 continue;
-            const QDateTime trigger = begins.addSecs(-60LL * minutesBefore);
-            if (trigger <= now && stored.isValid() && stored > trigger)
+            const QDateTime begins = eventStartOnLocalClock(occurrence);
+            // A whole-day occurrence can be reminded until its day ends.
+            if ((occurrence.isAllDay ? localDay(begins.toLocalTime().date()).end : begins) <= now)
+                continue;
+            const QDateTime trigger = begins.addSecs(-lead);
+            if (announced(trigger, occurrencePlace(master, occurrence)))
                 continue;
             return trigger;
         }
     }
+    if (firstStart > now && !announced(firstTrigger, firstStart))
+        return firstTrigger;
     return QDateTime();
 }
 
-// Replaces the event's reminder rows. The trigger time is always derived from the event's
-// start, so a moved event reminds at its new time; a series' trigger stays at its next
-// occurrence still ahead, so an edit never brings back one already announced or begun. A
-// reminder whose trigger moves into the future loses its acknowledgement.
-bool writeReminderRows(WriteStatements &statements, const Event &event, bool replacing)
+// A reminder row as stored before a write replaced it, with the start of its item then.
+struct StoredReminder
 {
-    QHash<QString, QDateTime> storedTriggers;
-    const bool anyAcknowledged = std::any_of(event.reminders.cbegin(), event.reminders.cend(),
-                                             [](const Reminder &r) { return r.acknowledged; });
-    const bool isSeries = !event.recurrenceRule.isEmpty() && event.startTime.isValid();
-    if (replacing && (anyAcknowledged || isSeries)) {
-        QSqlQuery *query = statements.prepared(
-            SelectReminderTriggers, QStringLiteral("SELECT id, trigger_time FROM reminders WHERE event_id = ?"));
-        if (query) {
-            query->bindValue(0, event.id);
-            if (query->exec()) {
-                while (query->next())
-                    storedTriggers.insert(query->value(0).toString(), parseStoredTime(query->value(1).toString()));
-            }
-            query->finish();
+    QString id;
+    int minutesBefore = 0;
+    bool acknowledged = false;
+    QDateTime trigger;
+    QDateTime itemStart;
+};
+
+// The stored row a reminder of a new write stands for: the one with its id, else the first not
+// yet taken with the same offset (a sync reads alarms afresh, without row ids). Taken rows are
+// removed from `stored`.
+std::optional<StoredReminder> takeStoredReminder(QList<StoredReminder> &stored, const QString &id, int minutesBefore)
+{
+    auto found = stored.end();
+    if (!id.isEmpty())
+        found = std::find_if(stored.begin(), stored.end(), [&](const StoredReminder &row) { return row.id == id; });
+    if (found == stored.end())
+        found = std::find_if(stored.begin(), stored.end(),
+                             [&](const StoredReminder &row) { return row.minutesBefore == minutesBefore; });
+    if (found == stored.end())
+        return std::nullopt;
+    StoredReminder row = *found;
+    stored.erase(found);
+    return row;
+}
+
+bool sameInstant(const QDateTime &a, const QDateTime &b)
+{
+    // Stored times keep whole seconds.
+    return a.isValid() && b.isValid() && a.toSecsSinceEpoch() == b.toSecsSinceEpoch();
+}
+
+// The reminder rows of an event as stored now, with the event's stored start; read before the
+// event's row is written over.
+QList<StoredReminder> storedReminders(WriteStatements &statements, const QString &eventId)
+{
+    QList<StoredReminder> rows;
+    QSqlQuery *query = statements.prepared(
+        SelectReminderTriggers,
+        QStringLiteral("SELECT r.id, r.minutes_before, r.acknowledged, r.trigger_time, e.start_time "
+                       "FROM reminders r JOIN events e ON e.id = r.event_id WHERE r.event_id = ?"));
+    if (!query)
+        return rows;
+    query->bindValue(0, eventId);
+    if (query->exec()) {
+        while (query->next()) {
+            rows.append({query->value(0).toString(), query->value(1).toInt(), query->value(2).toInt() != 0,
+                         parseStoredTime(query->value(3).toString()), parseStoredTime(query->value(4).toString())});
         }
     }
+    query->finish();
+    return rows;
+}
 
+// Replaces the event's reminder rows; `stored` holds them as they were before the write (see
+// storedReminders). The trigger time is always derived from the event's start, so a moved event
+// reminds at its new time; a series' trigger stays at its next occurrence still ahead (its
+// `overrides` counted), so an edit never brings back one already announced or begun. A reminder
+// that was shown stays shown when a write keeps its offset and its event's start, whether or not
+// the write carries its row (a sync reads alarms afresh); a changed start or offset arms it again,
+// and so does an acknowledged reminder whose trigger moves into the future.
+bool writeReminderRows(WriteStatements &statements, const Event &event, QList<StoredReminder> stored,
+                       const QList<Event> &overrides)
+{
     QSqlError error;
     if (!statements.exec(DeleteReminders, QStringLiteral("DELETE FROM reminders WHERE event_id = ?"), {event.id}, &error)) {
         qCWarning(lcStorage) << "writeReminderRows delete failed:" << error.text();
@@ -204,21 +288,24 @@ bool writeReminderRows(WriteStatements &statements, const Event &event, bool rep
         qCWarning(lcStorage) << "writeReminderRows insert failed:" << error.text();
         return false;
     }
+    const bool isSeries = !event.recurrenceRule.isEmpty() && event.startTime.isValid();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const Reminder &reminder : event.reminders) {
-        const QString id = reminder.id.isEmpty() ? newRowId() : reminder.id;
+        const std::optional<StoredReminder> was = takeStoredReminder(stored, reminder.id, reminder.minutesBefore);
+        const bool sameStart = was && sameInstant(was->itemStart, event.startTime);
+        const QString id = !reminder.id.isEmpty() ? reminder.id : was ? was->id : newRowId();
         QDateTime trigger = event.startTime.isValid()
                                 ? eventStartOnLocalClock(event).addSecs(-60LL * reminder.minutesBefore)
                                 : reminder.triggerTime.value_or(QDateTime());
         if (isSeries)
-            trigger = seriesTrigger(event, reminder.minutesBefore, storedTriggers.value(id), now);
+            trigger = seriesTrigger(event, overrides, reminder.minutesBefore, sameStart ? was->trigger : QDateTime(), now);
         bool acknowledged = reminder.acknowledged;
+        if (!acknowledged && was && was->acknowledged && was->minutesBefore == reminder.minutesBefore && sameStart
+            && (!trigger.isValid() || sameInstant(was->trigger, trigger)))
+            acknowledged = true;
         if (acknowledged && trigger.isValid() && trigger > now) {
-            const auto stored = storedTriggers.constFind(id);
-            const QDateTime before = stored != storedTriggers.constEnd() ? *stored
-                                                                         : reminder.triggerTime.value_or(QDateTime());
-            // Stored times keep whole seconds.
-            if (!before.isValid() || before.toSecsSinceEpoch() != trigger.toSecsSinceEpoch())
+            const QDateTime before = was ? was->trigger : reminder.triggerTime.value_or(QDateTime());
+            if (!sameInstant(before, trigger))
                 acknowledged = false;
         }
         insert->bindValue(0, id);
@@ -1248,6 +1335,7 @@ bool EventRepository::write(const Event &event, bool isInsert)
             if (!isInsert)
                 row.bindValue(next, event.id);
         };
+        const QList<StoredReminder> storedRows = isInsert ? QList<StoredReminder>() : storedReminders(statements, event.id);
         QSqlError error;
         const bool rowWritten = isInsert ? statements.exec(InsertEvent, insertEventSql(), bindRow, &error)
                                          : statements.exec(UpdateEvent, updateEventSql(), bindRow, &error);
@@ -1255,7 +1343,12 @@ bool EventRepository::write(const Event &event, bool isInsert)
             qCWarning(lcStorage) << failure << error.text();
             return false;
         }
-        return writeReminderRows(statements, event, !isInsert) && writeAttendeeRows(statements, event);
+        const bool isSeries = !event.recurrenceRule.isEmpty() && event.startTime.isValid();
+        const QList<Event> overrides = isSeries ? getOverrides(event.uid, event.calendarId) : QList<Event>();
+        if (!writeReminderRows(statements, event, storedRows, overrides) || !writeAttendeeRows(statements, event))
+            return false;
+        const bool isOverride = !event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty();
+        return !isOverride || rearmSeriesReminders(event.masterEventUid, event.calendarId);
     });
     if (written) {
         noteWritten(event);
@@ -1264,6 +1357,33 @@ bool EventRepository::write(const Event &event, bool isInsert)
             announce(previousCalendarId);
     }
     return written;
+}
+
+bool EventRepository::rearmSeriesReminders(const QString &masterUid, const QString &calendarId)
+{
+    const std::optional<Event> master = firstEvent(
+        QStringLiteral("SELECT %1 FROM events WHERE uid = ? AND calendar_id = ? AND COALESCE(recurrence_id, '') = '' "
+                       "AND COALESCE(recurrence_rule, '') <> '' AND deleted_at IS NULL")
+            .arg(eventColumns),
+        {masterUid, calendarId}, true);
+    if (!master || !master->startTime.isValid())
+        return true;
+    const QList<Event> overrides = getOverrides(master->uid, master->calendarId);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const Reminder &reminder : master->reminders) {
+        const QDateTime stored = reminder.triggerTime.value_or(QDateTime());
+        const QDateTime trigger = seriesTrigger(*master, overrides, reminder.minutesBefore, stored, now);
+        if (trigger.isValid() == stored.isValid() && (!trigger.isValid() || sameInstant(trigger, stored)))
+            continue;
+        const bool acknowledged = reminder.acknowledged && !(trigger.isValid() && trigger > now);
+        if (!SqlStatements::runStatement(
+                m_database->connection(), QStringLiteral("UPDATE reminders SET trigger_time = ?, acknowledged = ? WHERE id = ?"),
+                {trigger.isValid() ? QVariant(storedTimeText(trigger)) : QVariant(QMetaType::fromType<QString>()),
+                 acknowledged ? 1 : 0, reminder.id},
+                "EventRepository::rearmSeriesReminders failed:"))
+            return false;
+    }
+    return true;
 }
 
 bool EventRepository::insert(const Event &event)

@@ -226,6 +226,10 @@ private:
     void announce(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User);
 
     bool write(const Event &event, bool isInsert);
+    // Works out again where the reminders of the series `masterUid` next trigger, after one of
+    // its overrides was written: an occurrence moved earlier than the stored trigger reminds at
+    // its own time. Inside the caller's transaction.
+    bool rearmSeriesReminders(const QString &masterUid, const QString &calendarId);
     QList<Event> events(const QString &sql, const QVariantList &values, bool withChildRows);
     // The same, keeping only rows that overlap [fromMs, toMs) by instant; room is made for
     // `expectedRows` at once.

@@ -42,7 +42,7 @@ constexpr qsizetype reminderChunkSize = 500;
 // the rows then checked by instant.
 constexpr qint64 rangeMarginSeconds = 24 * 3600;
 
-enum WriteStatement { InsertTask, UpdateTask, DeleteReminders, InsertReminder, WriteStatementCount };
+enum WriteStatement { InsertTask, UpdateTask, SelectStoredReminders, DeleteReminders, InsertReminder, WriteStatementCount };
 
 using WriteStatements = StatementCache<WriteStatementCount>;
 
@@ -174,10 +174,50 @@ QString updateTaskSql()
     return SqlStatements::updateStatement(QStringLiteral("tasks"), taskColumns);
 }
 
-// Replaces the task's reminder rows. Any failure fails the whole write, so a task never ends up
-// with part of its reminders. An acknowledged reminder whose trigger (counted back from the due,
-// else the start) moves into the future is armed again at its new time.
-bool writeReminders(WriteStatements &statements, const Task &task)
+// A reminder row as stored before a write replaced it, with its task's anchor then (the due
+// date, else the start date).
+struct StoredReminder
+{
+    QString id;
+    int minutesBefore = 0;
+    bool acknowledged = false;
+    std::optional<QDateTime> trigger;
+    QDateTime anchor;
+};
+
+// The reminder rows of a task as stored now; read before the task's row is written over.
+QList<StoredReminder> storedReminders(WriteStatements &statements, const QString &taskId)
+{
+    QList<StoredReminder> rows;
+    QSqlQuery *query = statements.prepared(
+        SelectStoredReminders,
+        QStringLiteral("SELECT tr.id, tr.minutes_before, tr.acknowledged, tr.trigger_time, t.due_date, t.start_date "
+                       "FROM task_reminders tr JOIN tasks t ON t.id = tr.task_id WHERE tr.task_id = ?"));
+    if (!query)
+        return rows;
+    query->bindValue(0, taskId);
+    if (query->exec()) {
+        while (query->next()) {
+            StoredReminder row{query->value(0).toString(), query->value(1).toInt(), query->value(2).toInt() != 0,
+                               std::nullopt, QDateTime()};
+            if (const QString trigger = query->value(3).toString(); !trigger.isEmpty())
+                row.trigger = parseStoredTime(trigger);
+            const QString due = query->value(4).toString();
+            row.anchor = parseStoredTime(due.isEmpty() ? query->value(5).toString() : due);
+            rows.append(row);
+        }
+    }
+    query->finish();
+    return rows;
+}
+
+// Replaces the task's reminder rows; `stored` holds them as they were before the write (see
+// storedReminders). Any failure fails the whole write, so a task never ends up with part of its
+// reminders. A reminder that was shown stays shown when a write keeps its offset and the task's
+// due (else start), whether or not the write carries its row (a sync reads alarms afresh, without
+// row ids); an acknowledged reminder whose trigger (counted back from the due, else the start)
+// moves into the future is armed again at its new time.
+bool writeReminders(WriteStatements &statements, const Task &task, QList<StoredReminder> stored)
 {
     QSqlError error;
     if (!statements.exec(DeleteReminders, QStringLiteral("DELETE FROM task_reminders WHERE task_id = ?"), {task.id}, &error)) {
@@ -202,18 +242,40 @@ bool writeReminders(WriteStatements &statements, const Task &task)
     else if (task.startDate && task.startDate->isValid())
         anchor = task.startDate;
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    // Stored times keep whole seconds.
+    const auto sameInstant = [](const QDateTime &a, const QDateTime &b) {
+        return a.isValid() && b.isValid() && a.toSecsSinceEpoch() == b.toSecsSinceEpoch();
+    };
     for (const Reminder &reminder : task.reminders) {
+        // The stored row this reminder stands for: its own, else the first with its offset.
+        auto was = stored.end();
+        if (!reminder.id.isEmpty())
+            was = std::find_if(stored.begin(), stored.end(), [&](const StoredReminder &row) { return row.id == reminder.id; });
+        if (was == stored.end())
+            was = std::find_if(stored.begin(), stored.end(),
+                               [&](const StoredReminder &row) { return row.minutesBefore == reminder.minutesBefore; });
+        std::optional<StoredReminder> earlier;
+        if (was != stored.end()) {
+            earlier = *was;
+            stored.erase(was);
+        }
         bool acknowledged = reminder.acknowledged;
         std::optional<QDateTime> trigger = reminder.triggerTime;
+        if (!acknowledged && earlier && earlier->acknowledged && earlier->minutesBefore == reminder.minutesBefore
+            && anchor && sameInstant(earlier->anchor, *anchor)) {
+            acknowledged = true;
+            if (!trigger)
+                trigger = earlier->trigger;
+        }
         if (acknowledged && anchor) {
             const QDateTime moved = anchor->addSecs(-60LL * reminder.minutesBefore);
-            // Stored times keep whole seconds.
-            if (moved > now && (!trigger || trigger->toSecsSinceEpoch() != moved.toSecsSinceEpoch())) {
+            if (moved > now && (!trigger || !sameInstant(*trigger, moved))) {
                 acknowledged = false;
                 trigger = moved;
             }
         }
-        insert->bindValue(0, reminder.id.isEmpty() ? newRowId() : reminder.id);
+        const QString id = !reminder.id.isEmpty() ? reminder.id : earlier ? earlier->id : newRowId();
+        insert->bindValue(0, id);
         insert->bindValue(1, task.id);
         insert->bindValue(2, reminder.minutesBefore);
         insert->bindValue(3, reminder.action.isEmpty() ? QStringLiteral("display") : reminder.action);
@@ -544,6 +606,7 @@ bool TaskRepository::write(const Task &task, bool isInsert)
             if (!isInsert)
                 row.bindValue(next, task.id);
         };
+        const QList<StoredReminder> storedRows = isInsert ? QList<StoredReminder>() : storedReminders(statements, task.id);
         QSqlError error;
         const bool rowWritten = isInsert ? statements.exec(InsertTask, insertTaskSql(), bindRow, &error)
                                          : statements.exec(UpdateTask, updateTaskSql(), bindRow, &error);
@@ -551,7 +614,7 @@ bool TaskRepository::write(const Task &task, bool isInsert)
             qCWarning(lcStorage) << failure << error.text();
             return false;
         }
-        return writeReminders(statements, task);
+        return writeReminders(statements, task, storedRows);
     });
     if (written)
         m_writes->announce(task.calendarId);

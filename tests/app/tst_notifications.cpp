@@ -4,6 +4,7 @@
 #include "app/occurrencesource.h"
 #include "app/statefixture.h"
 #include "model/icalreader.h"
+#include "model/localday.h"
 #include "storage/calendarrepository.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
@@ -509,6 +510,168 @@ private slots:
                                                       "trigger_time").toString(), Qt::ISODate),
                  local(12, 23, 45));
         QCOMPARE(pollAt(service, local(12, 23, 45)), QStringList{"Gym day | In 15 minutes (" + midnight + ")"});
+    }
+
+    // A sync writes an item again with its alarms read afresh (no row ids, not acknowledged).
+    // What was shown stays shown while the offset and the start stay; a changed start or offset
+    // arms it again. The repositories' clock is the real one, so the times are around now.
+    void pulledRewriteKeepsShownReminder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("shownAgain");
+        for (const char *kind : {"event", "series", "task"}) {
+            QTest::newRow(qPrintable(QString("%1, same").arg(kind))) << kind << "same" << 0;
+            QTest::newRow(qPrintable(QString("%1, start later").arg(kind))) << kind << "start" << 1;
+            QTest::newRow(qPrintable(QString("%1, other offset").arg(kind))) << kind << "offset" << 1;
+        }
+    }
+
+    void pulledRewriteKeepsShownReminder()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, change);
+        QFETCH(int, shownAgain);
+        QDateTime now = QDateTime::currentDateTime();
+        now.setTime(QTime(now.time().hour(), now.time().minute()));
+        const QDateTime start = now.addSecs(10 * 60);
+        const auto afresh = [](QList<Reminder> &reminders, const QString &change) {
+            for (Reminder &reminder : reminders) {
+                reminder.id.clear();
+                reminder.acknowledged = false;
+                reminder.triggerTime.reset();
+                if (change == "offset")
+                    reminder.minutesBefore = 20;
+            }
+        };
+        const int moved = change == "start" ? 5 * 60 : 0;
+        if (kind == "task") {
+            insertTask("rent", "Pay rent", start, std::nullopt, false, 15);
+        } else {
+            Event event = eventAt("standup", kind == "series" ? start.addDays(-3) : start, 15,
+                                  kind == "series" ? "FREQ=DAILY" : "");
+            event.title = "Standup";
+            QVERIFY(state->events->insert(event));
+        }
+        NotificationService service(state, nullptr);
+        const QString shown = kind == "task" ? "Pay rent | Due soon (" + formatTime(state, start) + ")"
+                                             : "Standup | In 15 minutes (" + formatTime(state, start) + ")";
+        QCOMPARE(pollAt(service, now), QStringList{shown});
+
+        if (kind == "task") {
+            Task pulled = *state->tasks->getById("rent");
+            afresh(pulled.reminders, change);
+            pulled.dueDate = pulled.dueDate->addSecs(moved);
+            pulled.description = "Notes from the phone";
+            QVERIFY(state->tasks->update(pulled));
+        } else {
+            Event pulled = *state->events->getById("standup");
+            afresh(pulled.reminders, change);
+            pulled.startTime = pulled.startTime.addSecs(moved);
+            pulled.endTime = pulled.endTime->addSecs(moved);
+            pulled.description = "Notes from the phone";
+            QVERIFY(state->events->update(pulled));
+        }
+        QCOMPARE(pollAt(service, now.addSecs(120)).size(), shownAgain);
+        QVERIFY(pollAt(service, now.addSecs(180)).isEmpty());
+    }
+
+    // A daily series whose next trigger is stored for today's occurrence; an override written
+    // for that occurrence (as a pull or the form writes it, without alarms of its own) moves it
+    // earlier or later: its one message comes at its own time.
+    void overrideMovesTheSeriesTrigger_data()
+    {
+        QTest::addColumn<int>("movedMinutes"); // from the occurrence's place
+        QTest::newRow("earlier") << -150;
+        QTest::newRow("later") << 120;
+    }
+
+    void overrideMovesTheSeriesTrigger()
+    {
+        QFETCH(int, movedMinutes);
+        QDateTime now = QDateTime::currentDateTime();
+        now.setTime(QTime(now.time().hour(), now.time().minute()));
+        const QDateTime place = now.addSecs(3 * 3600);
+        Event series = eventAt("daily", place.addDays(-2), 10, "FREQ=DAILY");
+        series.title = "Daily";
+        QVERIFY(state->events->insert(series));
+        QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "daily-r", "trigger_time").toString(), Qt::ISODate),
+                 place.addSecs(-600));
+
+        const QDateTime movedStart = place.addSecs(60LL * movedMinutes);
+        Event moved = eventAt("daily-moved", movedStart, 0);
+        moved.uid = "daily";
+        moved.title = "Daily";
+        moved.masterEventUid = "daily";
+        moved.recurrenceId = place.toUTC().toString("yyyyMMdd'T'HHmmss'Z'");
+        moved.reminders.clear();
+        QVERIFY(state->events->insert(moved));
+
+        NotificationService service(state, nullptr);
+        QList<QDateTime> polls{now.addSecs(60), movedStart.addSecs(-660), movedStart.addSecs(-600),
+                               movedStart.addSecs(-540), place.addSecs(-600), place.addSecs(60)};
+        std::sort(polls.begin(), polls.end());
+        QStringList shown;
+        for (const QDateTime &at : std::as_const(polls))
+            shown += pollAt(service, at);
+        QCOMPARE(shown, QStringList{"Daily | In 10 minutes (" + formatTime(state, movedStart) + ")"});
+        QCOMPARE(service.lastShownEventId(), QString("daily-moved"));
+        // The next day is reminded at its place again.
+        QCOMPARE(pollAt(service, place.addDays(1).addSecs(-600)).size(), 1);
+    }
+
+    // A whole-day item lasts until its day ends: a task due on a date with "Due today" and an
+    // all-day event reminded at its time are shown once when the program first runs on that day,
+    // early or late, and not after the day. Also where the clock skips the day's midnight.
+    void wholeDayItemsRemindOnTheirDay_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<int>("startedAfter"); // seconds after the day's first instant
+        QTest::addColumn<bool>("shown");
+        const struct
+        {
+            const char *zone;
+            QDate day;
+        } zones[] = {{"Asia/Tokyo", QDate(2027, 6, 1)},
+                     {"America/New_York", QDate(2027, 6, 1)},
+                     {"America/Santiago", QDate(2024, 9, 8)}};
+        for (const auto &zone : zones) {
+            QTest::addRow("%s, started at 00:10", zone.zone) << QByteArray(zone.zone) << zone.day << 600 << true;
+            QTest::addRow("%s, started at 08:00", zone.zone) << QByteArray(zone.zone) << zone.day << 8 * 3600 << true;
+            QTest::addRow("%s, started the day after", zone.zone)
+                << QByteArray(zone.zone) << zone.day << 24 * 3600 + 600 << false;
+        }
+    }
+
+    void wholeDayItemsRemindOnTheirDay()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, day);
+        QFETCH(int, startedAfter);
+        QFETCH(bool, shown);
+        fixture.reset();
+        const SystemZone systemZone(zone);
+        fixture = std::make_unique<StateFixture>();
+        state = fixture->open();
+        // Dates stored as the iCalendar reader stores them, at 00:00 UTC.
+        insertTask("rent", "Pay rent", QDateTime(day, QTime(0, 0), Qt::UTC), std::nullopt, true, 0);
+        Event holiday = eventAt("holiday", QDateTime(day, QTime(0, 0), Qt::UTC), 0);
+        holiday.title = "Holiday";
+        holiday.isAllDay = true;
+        holiday.endTime = QDateTime(day.addDays(1), QTime(0, 0), Qt::UTC);
+        QVERIFY(state->events->insert(holiday));
+
+        NotificationService service(state, nullptr);
+        const QDateTime dayStart = localDay(day).start;
+        const QDateTime started = dayStart.addSecs(startedAfter);
+        const QStringList expected = shown ? QStringList{"Holiday | Starting now (" + formatTime(state, dayStart) + ")",
+                                                         "Pay rent | Due today"}
+                                           : QStringList();
+        QCOMPARE(pollAt(service, started), expected);
+        QCOMPARE(reminderColumn("reminders", "holiday-r", "acknowledged").toInt(), shown ? 1 : 0);
+        QCOMPARE(reminderColumn("task_reminders", "rent-r", "acknowledged").toInt(), shown ? 1 : 0);
+        QVERIFY(pollAt(service, started.addSecs(60)).isEmpty());
     }
 
     void clickOpensTheLastEventMessage()
