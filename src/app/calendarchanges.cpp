@@ -225,10 +225,38 @@ std::optional<Event> takenBack(const Event &before, const Event &after, const Ev
 // keeps what the server knows of the row (href, ETag, provider id, the text last synced); a
 // removed row gone since is inserted anew without it. Writes nothing and returns false when a
 // row was changed elsewhere since in what the change set, or deleted since.
-enum class TakeBack { Done, ChangedElsewhere, NotWritten };
+enum class TakeBack { Done, ChangedElsewhere, CalendarRemoved, NotWritten };
 
-TakeBack takeBack(EventRepository *events, const QList<Event> &before, const QList<Event> &after,
-                  const QList<Event> &added)
+// Whether the calendar is still here and not being removed: an undo never writes a live row
+// into a calendar that is gone (no view shows it, and a removed calendar's rows cannot be
+// stored at all).
+bool calendarIsLive(CalendarRepository *calendars, const QString &calendarId)
+{
+    const std::optional<Calendar> calendar = calendars->getById(calendarId);
+    return calendar && !calendar->deletedAt.isValid();
+}
+
+// Writes a take-back as one batch of the user's: the rows `removals` become pending tombstones,
+// then each restored row is inserted (where `inserts` says so) or written over its stored row.
+TakeBack writeTakeBack(EventRepository *events, const QStringList &removals, const QList<Event> &restoredRows,
+                       const QList<bool> &inserts)
+{
+    const bool written = events->writeBatch([&] {
+        for (const QString &id : removals) {
+            if (!events->remove(id))
+                return false;
+        }
+        for (qsizetype i = 0; i < restoredRows.size(); ++i) {
+            if (!(inserts.at(i) ? events->insert(restoredRows.at(i)) : events->update(restoredRows.at(i))))
+                return false;
+        }
+        return true;
+    }, ChangeOrigin::User);
+    return written ? TakeBack::Done : TakeBack::NotWritten;
+}
+
+TakeBack takeBack(EventRepository *events, CalendarRepository *calendars, const QList<Event> &before,
+                  const QList<Event> &after, const QList<Event> &added)
 {
     QList<Event> restoredRows;
     QList<bool> inserts;
@@ -288,18 +316,87 @@ TakeBack takeBack(EventRepository *events, const QList<Event> &before, const QLi
             return TakeBack::ChangedElsewhere;
         removals.append(row.id);
     }
-    const bool written = events->writeBatch([&] {
-        for (const QString &id : std::as_const(removals)) {
-            if (!events->remove(id))
-                return false;
+    for (const Event &row : std::as_const(restoredRows)) {
+        if (!row.deletedAt && !calendarIsLive(calendars, row.calendarId))
+            return TakeBack::CalendarRemoved;
+    }
+    return writeTakeBack(events, removals, restoredRows, inserts);
+}
+
+// What the undo of a change to the event `title` tells the user when it cannot take it back.
+QString refusalText(TakeBack result, const QString &title)
+{
+    switch (result) {
+    case TakeBack::ChangedElsewhere:
+        return CalendarChanges::tr("Couldn't undo: \"%1\" was changed elsewhere since, so it stays as it is.")
+            .arg(displayLine(title));
+    case TakeBack::CalendarRemoved:
+        return CalendarChanges::tr("Couldn't undo: the calendar of \"%1\" was removed, so it stays as it is.")
+            .arg(displayLine(title));
+    case TakeBack::NotWritten:
+        return CalendarChanges::tr("Couldn't undo: \"%1\" could not be stored, so it stays as it is.")
+            .arg(displayLine(title));
+    case TakeBack::Done:
+        break;
+    }
+    return QString();
+}
+
+// Takes back a move of event rows to another calendar: `earlier` holds the rows as they were
+// (now tombstones, or gone once their deletion was synced), `written` the new rows the move wrote
+// in their place, in the same order. Each row goes back to its calendar under its earlier
+// identity with only what the move set taken back (see takenBack), so an edit pulled into the
+// new row meanwhile comes along; the new rows become pending tombstones. A row that still holds
+// its server identity keeps it; one gone is inserted anew without it. Writes nothing when a new
+// row was deleted or changed elsewhere in what the move set, or an earlier calendar was removed.
+TakeBack takeBackMove(EventRepository *events, CalendarRepository *calendars, const QList<Event> &earlier,
+                      const QList<Event> &written)
+{
+    QList<Event> restoredRows;
+    QList<bool> inserts;
+    for (qsizetype i = 0; i < earlier.size() && i < written.size(); ++i) {
+        const Event &was = earlier.at(i);
+        const Event &left = written.at(i);
+        const std::optional<Event> current = events->getById(left.id);
+        if (!current || current->deletedAt)
+            return TakeBack::ChangedElsewhere;
+        const std::optional<Event> merged = takenBack(was, left, *current);
+        if (!merged)
+            return TakeBack::ChangedElsewhere;
+        if (!calendarIsLive(calendars, was.calendarId))
+            return TakeBack::CalendarRemoved;
+        Event restored = *merged;
+        restored.id = was.id;
+        restored.uid = was.uid;
+        restored.masterEventUid = was.masterEventUid;
+        restored.recurrenceId = was.recurrenceId;
+        restored.calendarId = was.calendarId;
+        restored.created = was.created;
+        restored.deletedAt.reset();
+        for (Reminder &reminder : restored.reminders) {
+            reminder.id.clear();
+            reminder.eventId = was.id;
         }
-        for (qsizetype i = 0; i < restoredRows.size(); ++i) {
-            if (!(inserts.at(i) ? events->insert(restoredRows.at(i)) : events->update(restoredRows.at(i))))
-                return false;
+        for (Attendee &attendee : restored.attendees) {
+            attendee.id.clear();
+            attendee.eventId = was.id;
         }
-        return true;
-    }, ChangeOrigin::User);
-    return written ? TakeBack::Done : TakeBack::NotWritten;
+        const std::optional<Event> kept = events->getById(was.id);
+        restored.etag = kept ? kept->etag : QString();
+        restored.href = kept ? kept->href : QString();
+        restored.providerEventId = kept ? kept->providerEventId : QString();
+        // The earlier row's text as its server has it, else its own, with the record merged in.
+        restored.rawIcalendar = mergedText(kept && !kept->href.isEmpty() ? kept->rawIcalendar : was.rawIcalendar,
+                                           restored);
+        restored.sequence = std::max({was.sequence, kept ? kept->sequence : 0, current->sequence}) + 1;
+        stampChange(restored);
+        restoredRows.append(restored);
+        inserts.append(!kept);
+    }
+    QStringList removals;
+    for (const Event &row : written)
+        removals.append(row.id);
+    return writeTakeBack(events, removals, restoredRows, inserts);
 }
 
 // The stored rows of these ids as they are now, tombstones included; a row gone counts as a
@@ -414,10 +511,9 @@ void CalendarChanges::pushTakeBack(const QString &summary, const QString &title,
         return;
     EventRepository *events = m_stores.events;
     UndoStack *stack = m_undoStack;
+    CalendarRepository *calendars = m_stores.calendars;
     const QList<Event> after = storedRows(events, idsOf(before));
     const QList<Event> added = storedRows(events, addedIds);
-    const QString refusal =
-        tr("Couldn't undo: \"%1\" was changed elsewhere since, so it stays as it is.").arg(displayLine(title));
     QStringList calendarIds;
     for (const QList<Event> *rows : {&before, &after, &added}) {
         for (const Event &row : *rows) {
@@ -425,9 +521,10 @@ void CalendarChanges::pushTakeBack(const QString &summary, const QString &title,
                 calendarIds.append(row.calendarId);
         }
     }
-    pushUndo(summary, calendarIds, [events, stack, before, after, added, refusal] {
-        if (takeBack(events, before, after, added) == TakeBack::ChangedElsewhere)
-            stack->refuse(refusal);
+    pushUndo(summary, calendarIds, [events, calendars, stack, before, after, added, title] {
+        const TakeBack result = takeBack(events, calendars, before, after, added);
+        if (result != TakeBack::Done)
+            stack->refuse(refusalText(result, title));
     });
 }
 
@@ -535,18 +632,13 @@ QString CalendarChanges::moveEvent(const Event &stored, Event moved, const QStri
     QStringList newIds{moved.id};
     for (const Event &row : std::as_const(movedOverrides))
         newIds.append(row.id);
-    pushUndo(undoSummary, {stored.calendarId, moved.calendarId}, [events, earlier, newIds] {
-        events->writeBatch([&] {
-            for (const QString &id : newIds) {
-                if (!events->remove(id))
-                    return false;
-            }
-            for (const Event &row : earlier) {
-                if (!events->undoRestore(row))
-                    return false;
-            }
-            return true;
-        }, ChangeOrigin::User);
+    const QList<Event> newRows = storedRows(events, newIds);
+    UndoStack *stack = m_undoStack;
+    CalendarRepository *calendars = m_stores.calendars;
+    pushUndo(undoSummary, {stored.calendarId, moved.calendarId}, [events, calendars, stack, earlier, newRows] {
+        const TakeBack result = takeBackMove(events, calendars, earlier, newRows);
+        if (result != TakeBack::Done)
+            stack->refuse(refusalText(result, earlier.first().title));
     });
     return moved.id;
 }
@@ -606,18 +698,20 @@ bool CalendarChanges::deleteEvent(const QString &eventId)
         return false;
     const Event saved = *stored;
     UndoStack *stack = m_undoStack;
-    const QString refusal = tr("Couldn't undo: \"%1\" was changed elsewhere since, so it stays as it is.")
-                                .arg(displayLine(saved.title));
-    pushUndo(tr("Deleted \"%1\"").arg(displayLine(saved.title)), {saved.calendarId}, [events, stack, saved, refusal] {
+    CalendarRepository *calendars = m_stores.calendars;
+    pushUndo(tr("Deleted \"%1\"").arg(displayLine(saved.title)), {saved.calendarId}, [events, calendars, stack, saved] {
         // A sync that could not delete it on the server brought the server's version back: that
         // version stands, and the undo writes nothing over it.
         const std::optional<Event> current = events->getById(saved.id);
         if (current && !current->deletedAt) {
-            if (!sameContent(*current, saved) && stack)
-                stack->refuse(refusal);
+            if (!sameContent(*current, saved))
+                stack->refuse(refusalText(TakeBack::ChangedElsewhere, saved.title));
             return;
         }
-        events->undoRestore(saved);
+        if (!calendarIsLive(calendars, saved.calendarId))
+            stack->refuse(refusalText(TakeBack::CalendarRemoved, saved.title));
+        else if (!events->undoRestore(saved))
+            stack->refuse(refusalText(TakeBack::NotWritten, saved.title));
     });
     return true;
 }

@@ -84,8 +84,9 @@ public:
     // the same batch (see followSeriesStart), and so does its UNTIL unless the edit changed the
     // rule; when it renames a series, the overrides that kept the old title take the new one (an
     // occurrence renamed alone keeps its own). One undo entry (`undoSummary`) takes back what the
-    // edit set in the row and the overrides it changed. Returns the id of the row written, empty
-    // when nothing was stored.
+    // edit set in the row and the overrides it changed; the undo of a move puts the rows back in
+    // their calendar under their earlier identity, keeping what arrived in the moved copy since.
+    // Returns the id of the row written, empty when nothing was stored.
     QString saveEvent(const QString &eventId, const std::function<void(Event &)> &edit,
                       const QString &undoSummary);
 
@@ -107,6 +108,8 @@ public:
     // edit pulled in by a sync meanwhile stays. When a part the edit set was changed since, or a
     // row it wrote was deleted since, the undo writes nothing and the undo list reports
     // "Couldn't undo: "%1" was changed elsewhere since, so it stays as it is." (UndoStack::refused).
+    // No undo writes a live row into a calendar that was removed since, and none reports a write
+    // that failed as done: it writes nothing and says why instead.
     bool changeRecurringTimes(const Event &master, const QDateTime &occurrenceStart, const QDateTime &newStart,
                               const std::optional<QDateTime> &newEnd, RecurringEditScope scope);
 

@@ -1,13 +1,15 @@
 // Undo of a change made here after a sync brought another client's change of the same event, with
 // the event on a real CalDAV server, east and west of UTC: the undo takes back only what the change
 // set and keeps what arrived, or says it cannot; afterwards both copies agree and nothing stays
-// pending. The deletions are of a single event and of a whole series.
+// pending. The deletions are of a single event and of a whole series. Also undo after the event's
+// calendar was removed, and of a move to another calendar after a pull changed the moved copy.
 #include "app/calendarchanges.h"
 #include "app/undostack.h"
 #include "caldav/caldavsyncclient.h"
 #include "model/eventdays.h"
 #include "model/icalreader.h"
 #include "seriesstores.h"
+#include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "support/radicaleserver.h"
@@ -148,7 +150,140 @@ private slots:
         }
     }
 
+    // Undo after the event's calendar was removed as the Calendar Accounts dialog removes it: a
+    // local calendar (its removal goes to the service as a tombstone) or the CalDAV calendar
+    // removed from this computer only. The undo says why it cannot undo and writes nothing: no
+    // live event in the removed calendar, a moved event stays where it was moved to.
+    void undoAfterTheCalendarWasRemoved_data()
+    {
+        QTest::addColumn<bool>("onServer");
+        QTest::addColumn<bool>("moved"); // else deleted
+        QTest::newRow("local, moved to Personal") << false << true;
+        QTest::newRow("local, deleted") << false << false;
+        QTest::newRow("CalDAV removed here only, moved to Personal") << true << true;
+        QTest::newRow("CalDAV removed here only, deleted") << true << false;
+    }
+
+    void undoAfterTheCalendarWasRemoved()
+    {
+        QFETCH(bool, onServer);
+        QFETCH(bool, moved);
+        Account local;
+        local.id = QStringLiteral("local");
+        local.name = QStringLiteral("Velmora");
+        local.type = AccountKind::Velmora;
+        local.createdAt = local.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_accounts->insert(local));
+        const auto addLocalCalendar = [this](const QString &id, const QString &name) {
+            Calendar calendar;
+            calendar.id = id;
+            calendar.accountId = QStringLiteral("local");
+            calendar.url = QStringLiteral("local://calendar/") + id;
+            calendar.name = name;
+            calendar.createdAt = calendar.updatedAt = QDateTime::currentDateTimeUtc();
+            return m_calendars->insert(calendar);
+        };
+        QVERIFY(addLocalCalendar(QStringLiteral("personal"), QStringLiteral("Personal")));
+        QString workId = QStringLiteral("work");
+        if (onServer) {
+            if (!startRadicale())
+                return;
+            addCalendar();
+            workId = calendarId;
+        } else {
+            QVERIFY(addLocalCalendar(workId, QStringLiteral("Work")));
+        }
+
+        const QString id = addDentist(workId);
+        QVERIFY(!id.isEmpty());
+        if (onServer) {
+            QVERIFY(sync());
+            QVERIFY(!m_events->getById(id)->href.isEmpty());
+        }
+        if (moved) {
+            QVERIFY(!m_changes->saveEvent(id, [](Event &event) { event.calendarId = QStringLiteral("personal"); },
+                                          QStringLiteral("Edited \"Dentist\""))
+                         .isEmpty());
+        } else {
+            QVERIFY(m_changes->deleteEvent(id));
+        }
+        // As the Calendar Accounts dialog removes it.
+        if (onServer)
+            QVERIFY(m_calendars->hardDelete(workId));
+        else
+            QVERIFY(m_changes->removeCalendarKeepingTombstone(workId));
+
+        QSignalSpy undone(m_undo.get(), &UndoStack::undone);
+        QSignalSpy refused(m_undo.get(), &UndoStack::refused);
+        m_undo->undo();
+        QCOMPARE(undone.size(), 0);
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().first().toString(),
+                 QStringLiteral("Couldn't undo: the calendar of \"Dentist\" was removed, so it stays as it is."));
+        QVERIFY(m_events->getForCalendar(workId).isEmpty());
+        const QList<Event> personal = m_events->getForCalendar(QStringLiteral("personal"));
+        QCOMPARE(personal.size(), moved ? 1 : 0);
+        if (moved)
+            QCOMPARE(personal.first().location, QStringLiteral("Clinic"));
+    }
+
+    // "Dentist" moved here from a local calendar to the CalDAV one, pushed, its place changed on
+    // a phone and pulled: the undo takes back only the move. The event is back in its calendar
+    // under its earlier identity with the phone's place, and the moved copy leaves the server.
+    void undoOfMoveKeepsAnEditThatArrived()
+    {
+        if (!startRadicale())
+            return;
+        addCalendar();
+        Calendar work;
+        work.id = QStringLiteral("work");
+        work.accountId = QStringLiteral("acc");
+        work.url = QStringLiteral("local://calendar/work");
+        work.name = QStringLiteral("Work");
+        work.createdAt = work.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_calendars->insert(work));
+
+        const QString id = addDentist(work.id);
+        QVERIFY(!id.isEmpty());
+        const QString movedId = m_changes->saveEvent(
+            id, [](Event &event) { event.calendarId = calendarId; }, QStringLiteral("Edited \"Dentist\""));
+        QVERIFY(!movedId.isEmpty());
+        QVERIFY(sync());
+        const QString href = m_events->getById(movedId)->href;
+        QVERIFY(!href.isEmpty());
+        QVERIFY(editOnServer(href, [](QString text) {
+            return text.replace(QStringLiteral("LOCATION:Clinic"), QStringLiteral("LOCATION:Room 5"));
+        }));
+        QVERIFY(sync());
+        QCOMPARE(m_events->getById(movedId)->location, QStringLiteral("Room 5"));
+
+        QSignalSpy undone(m_undo.get(), &UndoStack::undone);
+        QSignalSpy refused(m_undo.get(), &UndoStack::refused);
+        m_undo->undo();
+        QCOMPARE(refused.size(), 0);
+        QCOMPARE(undone.size(), 1);
+        const QList<Event> back = m_events->getForCalendar(work.id);
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.first().id, id);
+        QCOMPARE(back.first().location, QStringLiteral("Room 5"));
+        QVERIFY(m_events->getForCalendar(calendarId).isEmpty());
+        QVERIFY(sync());
+        QVERIFY(serverRows().isEmpty());
+    }
+
 private:
+    // "Dentist" at "Clinic" on 1 June 2027, added as the user adds it; its id.
+    QString addDentist(const QString &calendar)
+    {
+        Event draft;
+        draft.calendarId = calendar;
+        draft.title = QStringLiteral("Dentist");
+        draft.location = QStringLiteral("Clinic");
+        draft.startTime = QDateTime(QDate(2027, 6, 1), QTime(10, 0), Qt::UTC);
+        draft.endTime = draft.startTime.addSecs(3600);
+        return m_changes->addEvent(draft);
+    }
+
     QNetworkRequest request(const QUrl &url) const
     {
         QNetworkRequest request(url);
