@@ -284,7 +284,11 @@ void NotificationService::pollAt(const QDateTime &now)
         if (!master || master->deletedAt)
             continue;
         const QList<Event> series = seriesOf(*master, events);
-        const QDateTime firstStart = trigger.addSecs(60LL * minutes);
+        // Only occurrences that can still be shown matter: those ahead and those begun within
+        // the last 30 minutes (a whole-day one within its day). After an absence the catch-up
+        // goes straight to them instead of going through every day the program was closed.
+        const QDateTime stillShown = master->isAllDay ? now.addDays(-1) : cutoff;
+        const QDateTime firstStart = std::max(trigger.addSecs(60LL * minutes), stillShown);
         const QDateTime lastDueStart = now.addSecs(60LL * minutes);
         std::optional<QList<Event>> inWindow;
         if (occurrences)
