@@ -826,6 +826,14 @@ Starten Sie ihn aus einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen lau
         <source>&quot;%1&quot; is a read-only calendar: its events can&apos;t be changed or deleted here.</source>
         <translation>„%1“ ist ein schreibgeschützter Kalender: Seine Termine können hier nicht geändert oder gelöscht werden.</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t undo: the calendar of &quot;%1&quot; was removed, so it stays as it is.</source>
+        <translation>Rückgängig nicht möglich: Der Kalender von &quot;%1&quot; wurde entfernt, daher bleibt es, wie es ist.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t undo: &quot;%1&quot; could not be stored, so it stays as it is.</source>
+        <translation>Rückgängig nicht möglich: &quot;%1&quot; konnte nicht gespeichert werden, daher bleibt es, wie es ist.</translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>
@@ -3254,6 +3262,10 @@ Der Kalender besteht auf dem Server weiter und bleibt hier; er wird weiter synch
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
         <translation>Wenn Sie dies sehen, funktionieren Ihre Desktop-Benachrichtigungen. Echte Erinnerungen sehen genauso aus.</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 um %2</translation>
     </message>
 </context>
 <context>

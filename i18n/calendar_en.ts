@@ -808,6 +808,14 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
         <source>&quot;%1&quot; is a read-only calendar: its events can&apos;t be changed or deleted here.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Couldn&apos;t undo: the calendar of &quot;%1&quot; was removed, so it stays as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t undo: &quot;%1&quot; could not be stored, so it stays as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>
@@ -3233,6 +3241,10 @@ The calendar still exists on the server and stays here; it keeps syncing.</sourc
     </message>
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -826,6 +826,14 @@ Inícielo desde una sesión de escritorio o asigne a DISPLAY un servidor X en fu
         <source>&quot;%1&quot; is a read-only calendar: its events can&apos;t be changed or deleted here.</source>
         <translation>«%1» es un calendario de solo lectura: sus eventos no se pueden cambiar ni eliminar aquí.</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t undo: the calendar of &quot;%1&quot; was removed, so it stays as it is.</source>
+        <translation>No se pudo deshacer: el calendario de &quot;%1&quot; se eliminó, así que queda como está.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t undo: &quot;%1&quot; could not be stored, so it stays as it is.</source>
+        <translation>No se pudo deshacer: &quot;%1&quot; no se pudo guardar, así que queda como está.</translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>
@@ -3254,6 +3262,10 @@ El calendario sigue existiendo en el servidor y se queda aquí; se sigue sincron
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
         <translation>Si ve esto, las notificaciones de escritorio funcionan correctamente. Los recordatorios reales tienen este mismo aspecto.</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 a las %2</translation>
     </message>
 </context>
 <context>

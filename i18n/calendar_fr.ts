@@ -826,6 +826,14 @@ Lancez-le depuis une session de bureau, ou faites pointer DISPLAY vers un serveu
         <source>&quot;%1&quot; is a read-only calendar: its events can&apos;t be changed or deleted here.</source>
         <translation>« %1 » est un calendrier en lecture seule : ses événements ne peuvent pas être modifiés ni supprimés ici.</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t undo: the calendar of &quot;%1&quot; was removed, so it stays as it is.</source>
+        <translation>Impossible d’annuler : le calendrier de &quot;%1&quot; a été supprimé, il reste donc tel quel.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t undo: &quot;%1&quot; could not be stored, so it stays as it is.</source>
+        <translation>Impossible d’annuler : &quot;%1&quot; n’a pas pu être enregistré, il reste donc tel quel.</translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>
@@ -3254,6 +3262,10 @@ Le calendrier existe toujours sur le serveur et reste ici ; il continue de se sy
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
         <translation>Si vous voyez ceci, vos notifications de bureau fonctionnent. Les vrais rappels ressemblent exactement à celui-ci.</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 à %2</translation>
     </message>
 </context>
 <context>

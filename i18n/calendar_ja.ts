@@ -820,6 +820,14 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
         <source>&quot;%1&quot; is a read-only calendar: its events can&apos;t be changed or deleted here.</source>
         <translation>「%1」は読み取り専用のカレンダーです。ここではその予定を変更または削除できません。</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t undo: the calendar of &quot;%1&quot; was removed, so it stays as it is.</source>
+        <translation>元に戻せません: &quot;%1&quot; のカレンダーが削除されたため、そのままになります。</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t undo: &quot;%1&quot; could not be stored, so it stays as it is.</source>
+        <translation>元に戻せません: &quot;%1&quot; を保存できなかったため、そのままになります。</translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>
@@ -3232,6 +3240,10 @@ The calendar still exists on the server and stays here; it keeps syncing.</sourc
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
         <translation>これが表示されていれば、デスクトップ通知は正しく設定されています。実際のリマインダーもこのように表示されます。</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
