@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "model/eventdays.h"
+#include "model/localday.h"
 
 #include <algorithm>
 
@@ -17,11 +18,10 @@ QList<Event> upcomingEvents(OccurrenceSource &occurrences, const QDateTime &now)
 {
     const QDate today = now.date();
     const QDate tomorrow = today.addDays(1);
-    const QDateTime from(today, QTime(0, 0));
-    const QDateTime to(tomorrow, QTime(23, 59, 59));
+    const LocalDays days = localDays(today, 2);
 
     QList<Event> result;
-    for (const Event &event : occurrences.load(from, to).events) {
+    for (const Event &event : occurrences.load(days.start, days.end).events) {
         if (event.isAllDay) {
             const EventDays days = eventDays(event);
             if (days.first <= tomorrow && days.last >= today)

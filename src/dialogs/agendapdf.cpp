@@ -3,6 +3,7 @@
 #include "app/occurrencesource.h"
 #include "model/datetexts.h"
 #include "model/eventdays.h"
+#include "model/localday.h"
 #include "storage/calendar.h"
 
 #include <QCoreApplication>
@@ -143,7 +144,8 @@ AgendaEntries agendaEntries(OccurrenceSource &source, const QDate &from, const Q
     AgendaEntries entries;
     const QStringList calendarIds = source.activeCalendarIds();
     if (!calendarIds.isEmpty()) {
-        const Occurrences found = source.load(from.startOfDay(), to.addDays(1).startOfDay(), calendarIds);
+        const LocalDays days = localDays(from, from.daysTo(to) + 1);
+        const Occurrences found = source.load(days.start, days.end, calendarIds);
         addAgendaEvents(entries, found.events, from, to);
     }
     for (const Calendar &calendar : source.calendarList()) {

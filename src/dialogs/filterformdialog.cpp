@@ -4,6 +4,7 @@
 #include "dialogs/dialogmessages.h"
 
 #include "model/filterrules.h"
+#include "model/localday.h"
 #include "model/recurrence.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
@@ -675,8 +676,9 @@ void FilterFormDialog::updatePreview()
 
 void FilterFormDialog::readPreviewOccurrences()
 {
-    const QDateTime from(currentTime().toLocalTime().date(), QTime(0, 0));
-    const QDateTime to = from.addDays(previewDays);
+    const LocalDays days = localDays(currentTime().toLocalTime().date(), previewDays);
+    const QDateTime &from = days.start;
+    const QDateTime &to = days.end;
     QList<Event> events;
     if (m_parts.readEvents)
         events = m_parts.readEvents(from, to);

@@ -41,6 +41,7 @@
 #include "mainwindow/serviceaccountcontrols.h"
 #include "mainwindow/windowactions.h"
 #include "model/eventdays.h"
+#include "model/localday.h"
 #include "model/version.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
@@ -981,9 +982,8 @@ std::optional<Event> MainWindow::eventForDetails(const QString &eventId, const Q
         return event;
     // The occurrence on that day, as the views show it: the stored record at its times (the
     // source's copy has its texts cut for painting, and the popover copies and shows them).
-    const QDateTime from = date.startOfDay();
-    const QDateTime to = date.addDays(1).startOfDay();
-    const Occurrences found = appState->occurrences->load(from, to, {event->calendarId});
+    const LocalDays day = localDay(date);
+    const Occurrences found = appState->occurrences->load(day.start, day.end, {event->calendarId});
     for (const Event &occurrence : found.events) {
         if (occurrence.id == eventId && eventFirstDay(occurrence) == date) {
             Event shown = *event;

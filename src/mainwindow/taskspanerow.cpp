@@ -5,6 +5,7 @@
 #include "app/synccoordinator.h"
 #include "app/traymanager.h"
 #include "model/displaytext.h"
+#include "model/localday.h"
 #include "model/tasktree.h"
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
@@ -61,8 +62,8 @@ QLabel *mutedLabel(const QString &text)
 
 int msecsToAfterMidnight(const QDateTime &now)
 {
-    const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
-    return int(qBound<qint64>(1000, now.msecsTo(midnight) + 1000, qint64(24) * 3600 * 1000 + 1000));
+    const QDateTime tomorrow = localDayStart(now.toLocalTime().date().addDays(1));
+    return int(qBound<qint64>(1000, now.msecsTo(tomorrow) + 1000, qint64(25) * 3600 * 1000 + 1000));
 }
 
 TaskRowContext TaskRowContext::fromParts(const TaskPaneParts &parts, const QDate &today)

@@ -56,7 +56,7 @@ struct TaskRowContext
     static TaskRowContext fromParts(const TaskPaneParts &parts, const QDate &today);
 };
 
-// Milliseconds from `now` to a second past the next local midnight (1 s to a day and a second):
+// Milliseconds from `now` to a second past the start of the next local day (1 s to 25 hours and a second):
 // when the tasks and reminders panes rebuild, so that "Today", sections and filters follow the date.
 int msecsToAfterMidnight(const QDateTime &now);
 

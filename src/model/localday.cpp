@@ -23,6 +23,17 @@ QDateTime dayStartLike(const QDate &date, const QDateTime &reference)
     return wallTimeLike(date, QTime(0, 0), reference);
 }
 
+bool isLocalDayStart(const QDateTime &instant)
+{
+    if (!instant.isValid())
+        return false;
+    const QDateTime local = instant.toLocalTime();
+    if (local.time() == QTime(0, 0))
+        return true;
+    // A day whose midnight is skipped begins within the first hours of its date.
+    return local.time() < QTime(3, 0) && localDayStart(local.date()) == instant;
+}
+
 LocalDays localDays(const QDate &first, qint64 count)
 {
     return {localDayStart(first), localDayStart(first.addDays(count))};

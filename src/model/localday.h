@@ -18,6 +18,10 @@ QDateTime zonedDayStart(const QDate &date, const QTimeZone &zone);
 // its zone or the machine's clock.
 QDateTime dayStartLike(const QDate &date, const QDateTime &reference);
 
+// Whether `instant` is the first instant of its day on the machine's clock: local midnight, or
+// where the clock skips midnight the instant it jumps to.
+bool isLocalDayStart(const QDateTime &instant);
+
 // `count` whole days on the machine's clock from `first`: [start, end).
 struct LocalDays
 {

@@ -978,7 +978,7 @@ QDateTime parseUtcStamp(const QString &text)
     if (!result.isValid()) {
         const QDate date = QDate::fromString(value, QStringLiteral("yyyyMMdd"));
         if (date.isValid())
-            result = QDateTime(date, QTime(0, 0));
+            result = QDateTime(date, QTime(0, 0), Qt::UTC);
     }
     if (!result.isValid())
         return QDateTime();

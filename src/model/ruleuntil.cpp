@@ -1,5 +1,7 @@
 #include "model/ruleuntil.h"
 
+#include "model/localday.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -49,8 +51,9 @@ QString ruleWithUntilMatchingStart(const QString &rule, bool startIsDate, const 
             converted = day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("T235959");
         } else {
             const QTimeZone local = zone.isValid() ? zone : QTimeZone::systemTimeZone();
-            const QDateTime endOfDay(day, QTime(23, 59, 59), local);
-            converted = endOfDay.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+            // The last second of the day on that clock.
+            const QDateTime lastSecond = zonedDayStart(day.addDays(1), local).addSecs(-1);
+            converted = lastSecond.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
         }
         part = part.left(equals + 1) + converted;
         changed = true;

@@ -2,6 +2,7 @@
 
 #include "model/event.h"
 #include "model/icalwriter.h"
+#include "model/localday.h"
 #include "model/recurrence.h"
 #include "storage/atomicwrites.h"
 #include "storage/database.h"
@@ -65,21 +66,6 @@ QStringList stringListFromJson(const QString &text)
 QString stringListToJson(const QStringList &list)
 {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact));
-}
-
-// Midnight of `date` in the time spec of `frame`.
-QDateTime startOfDayIn(const QDate &date, const QDateTime &frame)
-{
-    switch (frame.timeSpec()) {
-    case Qt::TimeZone:
-        return date.startOfDay(frame.timeZone());
-    case Qt::OffsetFromUTC:
-        return date.startOfDay(Qt::OffsetFromUTC, frame.offsetFromUtc());
-    case Qt::UTC:
-    case Qt::LocalTime:
-        break;
-    }
-    return date.startOfDay(frame.timeSpec());
 }
 
 Task taskFromQuery(const QSqlQuery &query)
@@ -573,7 +559,7 @@ QList<Task> TaskRepository::getInRange(const QDateTime &from, const QDateTime &t
     const auto inRange = [&](const std::optional<QDateTime> &value, bool isDateOnly) {
         if (!value || !value->isValid())
             return false;
-        const qint64 ms = isDateOnly ? startOfDayIn(value->date(), from).toMSecsSinceEpoch() : value->toMSecsSinceEpoch();
+        const qint64 ms = isDateOnly ? dayStartLike(value->date(), from).toMSecsSinceEpoch() : value->toMSecsSinceEpoch();
         return ms >= fromMs && ms < toMs;
     };
     QList<Task> result = tasks(sql, values);

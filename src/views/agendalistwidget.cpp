@@ -8,6 +8,7 @@
 #include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "model/filterrules.h"
+#include "model/localday.h"
 #include "model/tasktree.h"
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
@@ -412,11 +413,11 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
     loaded.today = now.date();
     const QDate &today = loaded.today;
     const QDate rangeEnd = rangeStart.addDays(days);  // exclusive
-    const QDateTime from(rangeStart, QTime(0, 0));
     // Date-only and all-day values sit at midnight UTC, up to a day away from local midnight:
     // the reads reach a day further on both sides and the days are picked below.
-    const QDateTime readFrom = from.addDays(-1);
-    const QDateTime readTo = from.addDays(days + 1);
+    const LocalDays read = localDays(rangeStart.addDays(-1), days + 2);
+    const QDateTime &readFrom = read.start;
+    const QDateTime &readTo = read.end;
 
     const Occurrences occurrences = m_parts.occurrences->load(readFrom, readTo, ids);
     loaded.events = occurrences.events;
@@ -442,7 +443,7 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
         // An occurrence began on an earlier day when it starts before the day's first instant:
         // one comparison of instants, where a conversion to local time per comparison made the
         // sort of a busy day cost more than the rest of the load.
-        const QDateTime dayStart = day.key().startOfDay().toUTC();
+        const QDateTime dayStart = localDayStart(day.key()).toUTC();
         const auto rank = [&events, &dayStart](int i) {
             const Event &event = events.at(i);
             return event.isAllDay ? 0 : (event.startTime < dayStart ? 1 : 2);
@@ -456,7 +457,7 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
 
     // Tasks are read for the whole range even for its first days: one read gives one order of
     // equal tasks, so the first days list them as the whole range does.
-    const QDateTime wholeTo = QDateTime(rangeStart, QTime(0, 0)).addDays(m_days + 1);
+    const QDateTime wholeTo = localDayStart(rangeStart.addDays(m_days + 1));
     loaded.tasks = m_parts.actions.changes->tasks()->getInRange(readFrom, std::max(readTo, wholeTo), ids);
     const QList<Task> &tasks = loaded.tasks;
     QMap<QDate, QList<int>> tasksByDay;

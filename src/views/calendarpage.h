@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/localday.h"
 #include "model/viewmode.h"
 #include "views/viewactioncontext.h"
 
@@ -21,15 +22,15 @@ namespace Weather {
 class Service;
 }
 
-// A run of whole local days: [first 00:00, first + days 00:00) in local time, so a day with a
-// clock change is 23 or 25 hours long.
+// A run of whole local days, from the first instant of `first` to the first instant of the day
+// after the last (see localday.h).
 struct DaySpan
 {
     QDate first;
     int days = 0;
 
-    QDateTime from() const { return first.startOfDay(); }
-    QDateTime to() const { return first.addDays(days).startOfDay(); }
+    QDateTime from() const { return localDayStart(first); }
+    QDateTime to() const { return localDayStart(first.addDays(days)); }
 };
 
 // The first day of the week that holds `date`, for weeks that start on `firstDay`.

@@ -4,6 +4,7 @@
 #include "app/occurrencesource.h"
 #include "app/selection.h"
 #include "app/viewsettings.h"
+#include "model/localday.h"
 #include "model/walltime.h"
 #include "storage/calendar.h"
 #include "views/alldaystrip.h"
@@ -124,11 +125,10 @@ void DayView::requestInitialScroll()
 void DayView::reload()
 {
     m_stale = false;
-    const QDateTime from(m_date, QTime(0, 0), Qt::LocalTime);
-    const QDateTime to(m_date.addDays(1), QTime(0, 0), Qt::LocalTime);
-    const Occurrences loaded = m_occurrences->load(from, to);
-    m_loadedFrom = from;
-    m_loadedTo = to;
+    const LocalDays day = localDay(m_date);
+    const Occurrences loaded = m_occurrences->load(day.start, day.end);
+    m_loadedFrom = day.start;
+    m_loadedTo = day.end;
     m_loadedHiddenCount = loaded.hiddenCount;
     m_timeline->setRange(m_date, 1);
     m_timeline->setData(loaded.events, loaded.calendarColors, loaded.dimmedIds, loaded.syncableCalendarIds);

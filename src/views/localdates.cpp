@@ -1,5 +1,7 @@
 #include "views/localdates.h"
 
+#include "model/localday.h"
+
 #include <QTimeZone>
 
 #include <algorithm>
@@ -78,7 +80,10 @@ EventDays LocalDates::daysOf(const Event &event) const
     days.last = days.first;
     if (event.endTime && event.endTime->isValid() && *event.endTime > event.startTime) {
         QDate lastDate = dateOf(*event.endTime);
-        if (timeOf(*event.endTime) == QTime(0, 0))
+        const QTime endTime = timeOf(*event.endTime);
+        // The end at the first instant of a day does not touch that day: midnight, or a later
+        // instant in the first hours where the clock skips midnight.
+        if (endTime == QTime(0, 0) || (endTime < QTime(3, 0) && isLocalDayStart(*event.endTime)))
             lastDate = lastDate.addDays(-1);
         if (lastDate > days.first)
             days.last = lastDate;

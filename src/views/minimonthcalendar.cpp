@@ -4,6 +4,7 @@
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
 #include "model/datetexts.h"
+#include "model/localday.h"
 #include "storage/calendar.h"
 #include "theme/theme.h"
 #include "views/localdates.h"
@@ -201,10 +202,9 @@ void MiniMonthCalendar::load()
     m_loadedIds = ids;
 
     if (!toLoad.isEmpty()) {
-        const QDateTime from(first, QTime(0, 0));
-        const QDateTime to(first.addDays(42), QTime(0, 0));
-        const Occurrences loaded = m_occurrences->load(from, to, toLoad);
-        const LocalDates localDates(from, to);
+        const LocalDays days = localDays(first, 42);
+        const Occurrences loaded = m_occurrences->load(days.start, days.end, toLoad);
+        const LocalDates localDates(days.start, days.end);
         for (const QString &id : std::as_const(toLoad))
             m_busyByCalendar[id];  // a calendar without events keeps its (empty) entry
         for (const Event &event : loaded.events) {

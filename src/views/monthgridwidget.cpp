@@ -2,6 +2,7 @@
 
 #include "app/occurrencesource.h"
 #include "model/displaytext.h"
+#include "model/localday.h"
 #include "views/localdates.h"
 #include "views/taskdrop.h"
 #include "views/taskdragmime.h"
@@ -40,7 +41,8 @@ QHash<QDate, QList<qsizetype>> occurrencesByFirstDay(const QList<Event> &events,
         return byDay;
     // One pass: each event's first day (all-day: its stored date; timed: the local date of its
     // start, from the zone's offsets over the span) and its start as a number for the order.
-    const LocalDates localDates(QDateTime(first, QTime(0, 0)), QDateTime(last.addDays(1), QTime(0, 0)));
+    const LocalDays days = localDays(first, first.daysTo(last) + 1);
+    const LocalDates localDates(days.start, days.end);
     QList<qint64> startMs(events.size(), 0);
     for (qsizetype i = 0; i < events.size(); ++i) {
         const Event &event = events.at(i);
@@ -102,7 +104,8 @@ void MonthGridWidget::regroup()
         return;
     }
     m_byDay = occurrencesByFirstDay(m_occurrences, start, start.addDays(cellCount - 1));
-    m_localTimes = LocalDates(QDateTime(start, QTime(0, 0)), QDateTime(start.addDays(cellCount), QTime(0, 0)));
+    const LocalDays days = localDays(start, cellCount);
+    m_localTimes = LocalDates(days.start, days.end);
 }
 
 void MonthGridWidget::setCompact(bool compact)

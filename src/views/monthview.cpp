@@ -2,6 +2,7 @@
 
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
+#include "model/localday.h"
 #include "views/eventactions.h"
 #include "views/formsport.h"
 #include "views/taskdrop.h"
@@ -112,14 +113,13 @@ void MonthView::load()
         return;
     const Qt::DayOfWeek firstDay = m_settings ? m_settings->firstDayOfWeek() : m_grid->firstDayOfWeek();
     const QDate start = MonthGridWidget::gridStartFor(m_date, firstDay);
-    const QDateTime from(start, QTime(0, 0));
-    const QDateTime to(start.addDays(42), QTime(0, 0));
+    const LocalDays days = localDays(start, 42);
 
     Occurrences loaded;
     if (m_occurrences) {
-        loaded = m_occurrences->load(from, to);
-        m_loadedFrom = from;
-        m_loadedTo = to;
+        loaded = m_occurrences->load(days.start, days.end);
+        m_loadedFrom = days.start;
+        m_loadedTo = days.end;
         m_loadedHiddenCount = loaded.hiddenCount;
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/occurrencesource.h"
 #include "model/displaytext.h"
+#include "model/localday.h"
 #include "model/overlaplayout.h"
 #include "model/walltime.h"
 #include "theme/theme.h"
@@ -38,7 +39,7 @@ struct ClippedPart
     qint64 rowEndMs = 0;
 };
 
-// The local midnights that bound a date, in milliseconds since the epoch.
+// The bounds of a local day, also in milliseconds since the epoch.
 struct DayBounds
 {
     QDateTime start;
@@ -47,8 +48,8 @@ struct DayBounds
     qint64 endMs = 0;
 
     explicit DayBounds(const QDate &date)
-        : start(date, QTime(0, 0), Qt::LocalTime)
-        , end(date.addDays(1), QTime(0, 0), Qt::LocalTime)
+        : start(localDayStart(date))
+        , end(localDayStart(date.addDays(1)))
         , startMs(start.toMSecsSinceEpoch())
         , endMs(end.toMSecsSinceEpoch())
     {
@@ -445,7 +446,7 @@ QList<QList<qsizetype>> timedOccurrencesPerDay(const QList<Event> &occurrences, 
     QList<qint64> midnights;
     midnights.reserve(dayCount + 1);
     for (int d = 0; d <= dayCount; ++d)
-        midnights.append(QDateTime(first.addDays(d), QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch());
+        midnights.append(localDayStart(first.addDays(d)).toMSecsSinceEpoch());
     for (qsizetype i = 0; i < occurrences.size(); ++i) {
         const std::optional<OccurrenceSpan> span = spanOf(occurrences.at(i));
         if (!span || span->startMs >= midnights.last() || span->endMs < midnights.first())

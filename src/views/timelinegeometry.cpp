@@ -1,5 +1,7 @@
 #include "views/timelinegeometry.h"
 
+#include "model/localday.h"
+
 #include <algorithm>
 
 int effectiveHourHeight(int hourHeight, int widgetHeight)
@@ -35,8 +37,9 @@ QDateTime timelineEndFace(const QDateTime &instant)
 
 std::optional<Event> clipToDay(const Event &occurrence, const QDate &date)
 {
-    const QDateTime dayStart(date, QTime(0, 0), Qt::LocalTime);
-    const QDateTime dayEnd(date.addDays(1), QTime(0, 0), Qt::LocalTime);
+    const LocalDays day = localDay(date);
+    const QDateTime &dayStart = day.start;
+    const QDateTime &dayEnd = day.end;
     const QDateTime &start = occurrence.startTime;
     if (!start.isValid())
         return std::nullopt;

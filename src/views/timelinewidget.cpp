@@ -2,6 +2,7 @@
 
 #include "app/calendarchanges.h"
 #include "app/clockformat.h"
+#include "model/localday.h"
 #include "model/walltime.h"
 #include "theme/theme.h"
 #include "views/eventtimechange.h"
@@ -90,11 +91,8 @@ void TimelineWidget::setData(const QList<Event> &occurrences, const QHash<QStrin
     m_multiDayEventIds.clear();
     // Local dates from the zone's offsets over the shown days (a day to spare on each side);
     // instants outside take the full conversion.
-    const LocalDates localDates = m_startDate.isValid()
-                                      ? LocalDates(QDateTime(m_startDate, QTime(0, 0), Qt::LocalTime),
-                                                   QDateTime(m_startDate.addDays(m_dayCount), QTime(0, 0),
-                                                             Qt::LocalTime))
-                                      : LocalDates();
+    const LocalDays shown = localDays(m_startDate, m_dayCount);
+    const LocalDates localDates = m_startDate.isValid() ? LocalDates(shown.start, shown.end) : LocalDates();
     for (const Event &occurrence : std::as_const(m_occurrences)) {
         if (occurrence.isAllDay || !occurrence.endTime)
             continue;

@@ -3,6 +3,7 @@
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
+#include "model/localday.h"
 #include "views/eventactions.h"
 #include "views/formsport.h"
 #include "views/weekgridwidget.h"
@@ -113,11 +114,10 @@ void WeekGridView::load()
     }
     Occurrences loaded;
     if (m_occurrences) {
-        const QDateTime from(m_date, QTime(0, 0));
-        const QDateTime to(m_date.addDays(WeekGridWidget::dayCount), QTime(0, 0));
-        loaded = m_occurrences->load(from, to);
-        m_loadedFrom = from;
-        m_loadedTo = to;
+        const LocalDays days = localDays(m_date, WeekGridWidget::dayCount);
+        loaded = m_occurrences->load(days.start, days.end);
+        m_loadedFrom = days.start;
+        m_loadedTo = days.end;
         m_loadedHiddenCount = loaded.hiddenCount;
     }
     m_grid->setData(m_date, loaded.events, loaded.calendarColors, loaded.dimmedIds, weather);

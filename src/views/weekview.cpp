@@ -6,6 +6,7 @@
 #include "app/selection.h"
 #include "app/viewsettings.h"
 #include "model/datetexts.h"
+#include "model/localday.h"
 #include "model/walltime.h"
 #include "storage/calendar.h"
 #include "views/alldaystrip.h"
@@ -185,11 +186,10 @@ void WeekView::reload()
     m_stale = false;
     const QDate start = startDate();
     const int count = dayCount();
-    const QDateTime from(start, QTime(0, 0), Qt::LocalTime);
-    const QDateTime to(start.addDays(count), QTime(0, 0), Qt::LocalTime);
-    const Occurrences loaded = m_occurrences->load(from, to);
-    m_loadedFrom = from;
-    m_loadedTo = to;
+    const LocalDays days = localDays(start, count);
+    const Occurrences loaded = m_occurrences->load(days.start, days.end);
+    m_loadedFrom = days.start;
+    m_loadedTo = days.end;
     m_loadedHiddenCount = loaded.hiddenCount;
     m_timeline->setRange(start, count);
     m_timeline->setData(loaded.events, loaded.calendarColors, loaded.dimmedIds, loaded.syncableCalendarIds);

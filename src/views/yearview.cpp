@@ -3,6 +3,7 @@
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
 #include "model/eventdays.h"
+#include "model/localday.h"
 #include "views/localdates.h"
 #include "views/yeargridwidget.h"
 
@@ -100,9 +101,10 @@ void YearView::load()
 
 QHash<QString, YearView::CalendarMarks> YearView::marksOf(int year, const QStringList &calendarIds)
 {
-    const QDateTime from(QDate(year, 1, 1), QTime(0, 0));
-    const QDateTime to = from.addYears(1);
     const int dayCount = QDate(year, 1, 1).daysInYear();
+    const LocalDays days = localDays(QDate(year, 1, 1), dayCount);
+    const QDateTime &from = days.start;
+    const QDateTime &to = days.end;
     QHash<QString, CalendarMarks> marks;
     for (const QString &id : calendarIds)
         marks[id].days.resize(dayCount);
