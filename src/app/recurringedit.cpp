@@ -1,6 +1,7 @@
 #include "app/recurringedit.h"
 
 #include "app/applogging.h"
+#include "model/eventdays.h"
 #include "model/eventzone.h"
 #include "model/icalwriter.h"
 #include "model/recurrence.h"
@@ -459,14 +460,14 @@ bool insertOverride(EventRepository *repository, const Event &master, const QDat
     std::optional<Event> existing;
     if (master.isAllDay) {
         // An all-day occurrence is a day: keyed by its day, on the days it was moved to, at
-        // midnight in the series' own representation.
+        // midnight in the series' own representation (00:00 UTC where that clock skips it).
         const SeriesClock clock(master);
         const QDate day = clock.dayOf(occurrenceStart);
         const QDate first = day.addDays(wholeDaysBetween(occurrenceStart, newStart));
         row.recurrenceId = allDayRecurrenceId(day);
-        row.startTime = clock.at(first, QTime(0, 0));
+        row.startTime = allDayValueLike(first, master.startTime);
         if (newEnd)
-            row.endTime = clock.at(first.addDays(std::max(1, wholeDaysBetween(newStart, *newEnd))), QTime(0, 0));
+            row.endTime = allDayValueLike(first.addDays(std::max(1, wholeDaysBetween(newStart, *newEnd))), master.startTime);
         // A deleted override of that day holds it, under whichever instant it was keyed to.
         for (const Event &held : overridesOf(repository, master)) {
             if (clock.dayOf(held.recurrenceId) == day) {

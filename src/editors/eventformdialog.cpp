@@ -7,6 +7,7 @@
 #include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "model/eventzone.h"
+#include "model/localday.h"
 #include "model/recurrencetext.h"
 #include "model/ruleuntil.h"
 #include "model/walltime.h"
@@ -704,9 +705,9 @@ void EventFormDialog::loadEvent(const Event &event)
     if (event.isAllDay) {
         // The stored dates as every view reads them, whatever the zone they were stored in.
         const EventDays days = eventDays(event);
-        const std::optional<QDateTime> end = event.endTime ? std::optional<QDateTime>(QDateTime(days.last, QTime(0, 0)))
+        const std::optional<QDateTime> end = event.endTime ? std::optional<QDateTime>(localDayStart(days.last))
                                                            : std::nullopt;
-        setTimes(QDateTime(days.first, QTime(0, 0)), end, true);
+        setTimes(localDayStart(days.first), end, true);
     } else {
         // Without an end the default end stays, unless the start is later: then the end is the
         // start (the end never comes before it).
@@ -782,8 +783,8 @@ void EventFormDialog::applyForm(Event &event) const
         // Stored on the picked dates: in the spec an all-day row was stored in (an import's UTC
         // midnight stays UTC), else local midnight; the end is the day after the last day.
         const Qt::TimeSpec spec = event.isAllDay && event.startTime.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime;
-        event.startTime = QDateTime(startPicker->date(), QTime(0, 0), spec);
-        event.endTime = QDateTime(endPicker->date().addDays(1), QTime(0, 0), spec);
+        event.startTime = allDayValue(startPicker->date(), spec);
+        event.endTime = allDayValue(endPicker->date().addDays(1), spec);
     } else if (floating) {
         event.startTime = QDateTime(startPicker->date(), startPicker->dateTime().time(), Qt::LocalTime);
         event.endTime = QDateTime(endPicker->date(), endPicker->dateTime().time(), Qt::LocalTime);

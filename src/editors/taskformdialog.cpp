@@ -4,6 +4,8 @@
 #include "app/defaultcalendar.h"
 #include "editors/recurrenceeditdialog.h"
 #include "model/displaytext.h"
+#include "model/eventdays.h"
+#include "model/localday.h"
 #include "model/recurrencetext.h"
 #include "model/ruleuntil.h"
 #include "storage/account.h"
@@ -57,7 +59,7 @@ int priorityBucket(int priority)
 QDateTime pickerValue(const QDateTime &stored, bool dateOnly)
 {
     if (dateOnly)
-        return QDateTime(stored.toUTC().date(), QTime(0, 0));
+        return localDayStart(stored.toUTC().date());
     return stored.toLocalTime();
 }
 
@@ -65,7 +67,7 @@ QDateTime pickerValue(const QDateTime &stored, bool dateOnly)
 QDateTime storedValue(const DateTimePicker *picker, bool dateOnly)
 {
     if (dateOnly)
-        return QDateTime(picker->date(), QTime(0, 0), QTimeZone::utc());
+        return allDayValue(picker->date(), Qt::UTC);
     return picker->dateTime();
 }
 

@@ -1,10 +1,21 @@
 #include "model/eventdays.h"
 
+#include "model/localday.h"
+
 namespace {
 
 bool endsAfterStart(const Event &event)
 {
     return event.endTime && event.endTime->isValid() && *event.endTime > event.startTime;
+}
+
+// Midnight where `start` (the first instant of `date` on some clock) is at midnight, else 00:00
+// UTC of the date.
+QDateTime midnightOrUtc(const QDate &date, const QDateTime &start)
+{
+    if (start.isValid() && start.time() == QTime(0, 0))
+        return start;
+    return QDateTime(date, QTime(0, 0), Qt::UTC);
 }
 
 } // namespace
@@ -36,7 +47,7 @@ EventDays eventDays(const Event &event, const QDateTime &localStart, const QDate
     days.last = days.first;
     if (endsAfterStart(event)) {
         QDate lastDate = localEnd.date();
-        if (localEnd.time() == QTime(0, 0))
+        if (isLocalDayStart(localEnd))
             lastDate = lastDate.addDays(-1);
         if (lastDate > days.first)
             days.last = lastDate;
@@ -58,5 +69,15 @@ QDateTime eventStartOnLocalClock(const Event &event)
 {
     if (!event.isAllDay || !event.startTime.isValid())
         return event.startTime;
-    return eventFirstDay(event).startOfDay();
+    return localDayStart(eventFirstDay(event));
+}
+
+QDateTime allDayValue(const QDate &date, Qt::TimeSpec spec)
+{
+    return midnightOrUtc(date, spec == Qt::LocalTime ? localDayStart(date) : QDateTime());
+}
+
+QDateTime allDayValueLike(const QDate &date, const QDateTime &reference)
+{
+    return midnightOrUtc(date, dayStartLike(date, reference));
 }

@@ -10,7 +10,8 @@
 //   start's own date to the day before the end's date (the end is exclusive); without a later
 //   end, the start date alone.
 // - A timed event covers the local dates it touches: from the local date of its start to the
-//   local date of its end, where an end at exactly local midnight does not touch that day.
+//   local date of its end, where an end at exactly the first instant of a local day (its
+//   midnight, or where the clock skips midnight the instant it jumps to) does not touch that day.
 //   Without an end, or with an end before its start, the start's local date alone.
 struct EventDays
 {
@@ -29,8 +30,16 @@ EventDays eventDays(const Event &event, const QDateTime &localStart, const QDate
 // The day the event is listed under in one-day-per-event views: its first covered day.
 QDate eventFirstDay(const Event &event);
 bool eventCoversDate(const Event &event, const QDate &date);
-// The moment the event begins on the user's clock: an all-day event at local midnight of its
-// first day, whatever zone its dates were stored in (an iCalendar date is stored at 00:00 UTC,
+// The value an all-day date is stored as: 00:00 of the date in `spec` (the machine's local time,
+// as the form stores it, or UTC, as a file's date and a task's date-only value are stored); where
+// the machine's clock skips that midnight, 00:00 UTC. Its own date() is `date` in every zone,
+// which is all that is read of it.
+QDateTime allDayValue(const QDate &date, Qt::TimeSpec spec = Qt::LocalTime);
+// The same in the time representation of `reference` (UTC, its offset, its zone or local time),
+// or 00:00 UTC where that clock skips the date's midnight.
+QDateTime allDayValueLike(const QDate &date, const QDateTime &reference);
+// The moment the event begins on the user's clock: an all-day event at the start of the local
+// day of its first day, whatever zone its dates were stored in (an iCalendar date is stored at 00:00 UTC,
 // one entered here at local midnight); a timed event at its start. What orders events by start
 // and what reminders count back from.
 QDateTime eventStartOnLocalClock(const Event &event);

@@ -3,6 +3,7 @@
 #include "app/calendarchanges.h"
 #include "app/viewsettings.h"
 #include "model/event.h"
+#include "model/eventdays.h"
 #include "model/task.h"
 #include "storage/taskrepository.h"
 #include "views/eventdetailspopover.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
-QDateTime dayStart(const QDateTime &dropTime)
+QDate dropDate(const QDateTime &dropTime)
 {
-    return QDateTime(dropTime.date(), QTime(0, 0), Qt::LocalTime);
+    return dropTime.toLocalTime().date();
 }
 
 void makeEventFromTask(const Task &task, const QDateTime &dropTime, bool allDay, QWidget *)
@@ -33,8 +34,8 @@ void makeEventFromTask(const Task &task, const QDateTime &dropTime, bool allDay,
     event.description = task.description;
     event.isAllDay = allDay;
     if (allDay) {
-        event.startTime = dayStart(dropTime);
-        event.endTime = dayStart(dropTime).addDays(1);
+        event.startTime = allDayValue(dropDate(dropTime));
+        event.endTime = allDayValue(dropDate(dropTime).addDays(1));
     } else {
         event.startTime = dropTime;
         event.endTime = dropTime.addSecs(3600);
@@ -49,7 +50,8 @@ void makeEventFromTask(const Task &task, const QDateTime &dropTime, bool allDay,
 void setTaskDateFromDrop(CalendarChanges *changes, Task task, bool isStart, const QDateTime &dropTime, bool allDay,
                          QWidget *parent)
 {
-    const QDateTime value = allDay ? dayStart(dropTime) : dropTime;
+    // A date-only task value is its date at 00:00 UTC, as every task reader takes it.
+    const QDateTime value = allDay ? allDayValue(dropDate(dropTime), Qt::UTC) : dropTime;
     if (isStart) {
         task.startDate = value;
         task.startIsDateOnly = allDay;

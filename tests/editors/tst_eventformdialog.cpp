@@ -5,6 +5,7 @@
 #include "editors/recurrenceeditdialog.h"
 #include "model/eventdays.h"
 #include "model/icalreader.h"
+#include "model/localday.h"
 #include "model/recurrence.h"
 #include "model/walltime.h"
 #include "storage/eventrepository.h"
@@ -18,6 +19,7 @@
 #include "storage/taskrepository.h"
 #include "storage/templaterepository.h"
 #include "support/clockchangedays.h"
+#include "support/localdaycases.h"
 #include "support/modalscript.h"
 #include "support/systemzone.h"
 #include "support/tempdatabase.h"
@@ -146,6 +148,8 @@ private slots:
     void calendarList();
     void loadsAllDayDates_data();
     void loadsAllDayDates();
+    void allDayOnEveryDate_data() { addLocalDayRows(); }
+    void allDayOnEveryDate();
     void colorsAreChecked();
     void attendeeRows();
     void templates();
@@ -433,6 +437,42 @@ void TestEventFormDialog::loadsAllDayDates()
     QVERIFY(child<QCheckBox>(*dialog, "allDayCheck")->isChecked());
     QCOMPARE(child<DateTimePicker>(*dialog, "startPicker")->date(), QDate(2026, 3, 12));
     QCOMPARE(child<DateTimePicker>(*dialog, "endPicker")->date(), lastDay);
+}
+
+// An all-day event entered on a day whose midnight the clock skips, and on the day before (which
+// ends at that midnight), is stored on its date and opens on it again, here and in another zone.
+void TestEventFormDialog::allDayOnEveryDate()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, date);
+    const SystemZone inZone(zone);
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    for (const QDate &day : {date, date.addDays(-1)}) {
+        const QString title = QStringLiteral("Holiday ") + day.toString(Qt::ISODate);
+        auto dialog = form();
+        child<QLineEdit>(*dialog, "titleEdit")->setText(title);
+        child<QCheckBox>(*dialog, "allDayCheck")->setChecked(true);
+        dialog->setStart(localDayStart(day), 0);
+        pressOk(*dialog);
+        const QList<Event> all = events->getForCalendar(QStringLiteral("c"));
+        const auto stored = std::find_if(all.cbegin(), all.cend(), [&](const Event &e) { return e.title == title; });
+        QVERIFY2(stored != all.cend(), qPrintable(title));
+        QVERIFY(stored->isAllDay);
+        QVERIFY(stored->startTime.isValid());
+        QVERIFY(stored->endTime && stored->endTime->isValid());
+        QCOMPARE(eventDays(*stored).first, day);
+        QCOMPARE(eventDays(*stored).last, day);
+
+        auto again = form(*stored);
+        QCOMPARE(child<DateTimePicker>(*again, "startPicker")->date(), day);
+        QCOMPARE(child<DateTimePicker>(*again, "endPicker")->date(), day);
+
+        const SystemZone elsewhere("Asia/Tokyo");
+        const std::optional<Event> there = events->getById(stored->id);
+        QVERIFY(there);
+        QCOMPARE(eventDays(*there).first, day);
+        QCOMPARE(eventDays(*there).last, day);
+    }
 }
 
 void TestEventFormDialog::colorsAreChecked()
