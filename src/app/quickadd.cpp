@@ -3,8 +3,10 @@
 #include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "model/displaytext.h"
+#include "model/eventdays.h"
 #include "model/eventzone.h"
 #include "model/icalwriter.h"
+#include "model/walltime.h"
 #include "storage/calendarrepository.h"
 #include "storage/capabilities.h"
 #include "storage/eventrepository.h"
@@ -74,11 +76,17 @@ Event eventFrom(const QString &text, const NLParser::ParseResult &parsed, const 
 {
     Event event;
     event.title = titleFor(text, parsed);
-    // An all-day event keeps its dates; a timed one is stored as the instant it names.
-    event.startTime = parsed.allDay ? parsed.start : asInstant(parsed.start);
-    event.endTime = parsed.end;
-    if (event.endTime && !parsed.allDay)
-        event.endTime = asInstant(*event.endTime);
+    // An all-day event is stored on its dates, as the form stores them; a timed one as the
+    // instant it names.
+    if (parsed.allDay) {
+        event.startTime = allDayValue(parsed.start.date());
+        if (parsed.end)
+            event.endTime = allDayValue(parsed.end->date());
+    } else {
+        event.startTime = asInstant(parsed.start);
+        if (parsed.end)
+            event.endTime = asInstant(*parsed.end);
+    }
     event.isAllDay = parsed.allDay;
     event.timezone = systemZoneId();
     event.calendarId = calendarId;
@@ -103,7 +111,7 @@ Task buildQuickAddReminder(const AppState *, const QString &text, const NLParser
     if (parsed.hasTime)
         task.dueDate = asInstant(parsed.start);
     else if (parsed.allDay)
-        task.dueDate = asInstant(QDateTime(parsed.start.date(), QTime(9, 0), parsed.start.timeZone()));
+        task.dueDate = asInstant(wallTimeLike(parsed.start.date(), QTime(9, 0), parsed.start));
     if (task.dueDate) {
         task.dueIsDateOnly = false;
         Reminder reminder;
@@ -126,7 +134,8 @@ Task buildQuickAddTask(const AppState *, const QString &text, const NLParser::Pa
         task.dueDate = asInstant(parsed.start);
         task.dueIsDateOnly = false;
     } else if (parsed.allDay) {
-        task.dueDate = QDateTime(parsed.start.date(), QTime(0, 0), parsed.start.timeZone());
+        // A date-only value, at 00:00 UTC of its date as every task reader takes it.
+        task.dueDate = allDayValue(parsed.start.date(), Qt::UTC);
         task.dueIsDateOnly = true;
     }
     task.rawIcalendar = taskToIcs(task);

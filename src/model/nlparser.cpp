@@ -1,5 +1,8 @@
 #include "model/nlparser.h"
 
+#include "model/localday.h"
+#include "model/walltime.h"
+
 #include <QList>
 #include <QRegularExpression>
 #include <QSet>
@@ -282,22 +285,6 @@ QDateTime advanceToHalfHour(const QDateTime &t)
     return result.addSecs(qint64(minute > 30 ? 60 - minute : 30 - minute) * 60);
 }
 
-// `date` at `time` in the same time spec (UTC, offset, zone or local) as `reference`.
-QDateTime inZoneOf(const QDate &date, const QTime &time, const QDateTime &reference)
-{
-    switch (reference.timeSpec()) {
-    case Qt::UTC:
-        return QDateTime(date, time, Qt::UTC);
-    case Qt::OffsetFromUTC:
-        return QDateTime(date, time, Qt::OffsetFromUTC, reference.offsetFromUtc());
-    case Qt::TimeZone:
-        return QDateTime(date, time, reference.timeZone());
-    case Qt::LocalTime:
-        break;
-    }
-    return QDateTime(date, time, Qt::LocalTime);
-}
-
 } // namespace
 
 ParseResult parse(const QString &text, const QDateTime &now)
@@ -380,14 +367,19 @@ ParseResult parse(const QString &text, const QDateTime &now)
 
     // A relative time that no named day or clock time overrides is the moment itself.
     const bool relativeMoment = relative.instant && !dateMatched && !clock;
-    result.start = relativeMoment ? *relative.instant : inZoneOf(date, time, now);
+    // Wall times on the clock of `now` as the form reads them: a skipped time lands after the gap,
+    // a repeated one on its first pass; a day from its first instant to the next day's.
+    if (relativeMoment)
+        result.start = *relative.instant;
+    else
+        result.start = result.allDay ? dayStartLike(date, now) : wallTimeLike(date, time, now);
     if (clock && clock->end) {
-        QDateTime end = inZoneOf(date, *clock->end, now);
+        QDateTime end = wallTimeLike(date, *clock->end, now);
         if (end <= result.start)
-            end = end.addDays(1);
+            end = wallTimeLike(date.addDays(1), *clock->end, now);
         result.end = end;
     } else if (result.allDay) {
-        result.end = inZoneOf(date.addDays(1), QTime(0, 0), now);
+        result.end = dayStartLike(date.addDays(1), now);
     } else {
         result.end = result.start.addSecs(durationMinutes * 60);
     }

@@ -1,11 +1,15 @@
 // test-env: TZ=America/New_York
 #include "app/quickadd.h"
 #include "app/statefixture.h"
+#include "model/eventdays.h"
+#include "model/localday.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
 #include "storage/database.h"
 #include "storage/storedtime.h"
+#include "support/clockchangedays.h"
+#include "support/localdaycases.h"
 #include "support/systemzone.h"
 #include "support/testmain.h"
 
@@ -224,6 +228,60 @@ private slots:
         const QuickAddPlan reminder = planQuickAdd(state->calendars, "remind me to call in 3 hours", {}, now.toLocalTime());
         QCOMPARE(reminder.kind, QuickAddPlan::Kind::Task);
         QCOMPARE(reminder.task.dueDate->toUTC(), now.addSecs(3 * 3600));
+    }
+
+    // An all-day item on a day whose midnight the clock skips, and on the day before (which ends
+    // at that midnight), is stored on its date; 12:30 AM of that day is half an hour after the
+    // day's first instant, also where the clock skips it.
+    void daysAsTheFormStoresThem_data() { addLocalDayRows(); }
+    void daysAsTheFormStoresThem()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, date);
+        QFETCH(QDateTime, start);
+        const SystemZone systemZone(zone);
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        const QDateTime now = localDayStart(date.addDays(-3)).addSecs(12 * 3600);
+        for (const QDate &day : {date, date.addDays(-1)}) {
+            const QString text = QStringLiteral("Holiday ") + QLocale::c().toString(day, u"MMM d");
+            const QuickAddPlan plan = planQuickAdd(state->calendars, text, {}, now);
+            QCOMPARE(plan.refusal, QuickAddRefusal::None);
+            QCOMPARE(plan.kind, QuickAddPlan::Kind::Event);
+            QVERIFY(plan.event.isAllDay);
+            const QuickAddResult result = storeQuickAddPlan(state->changes, plan);
+            QVERIFY2(!result.id.isEmpty(), qPrintable(text));
+            const std::optional<Event> stored = state->events->getById(result.id);
+            QVERIFY(stored);
+            QCOMPARE(eventDays(*stored).first, day);
+            QCOMPARE(eventDays(*stored).last, day);
+        }
+        const QString text = QStringLiteral("Call mom ") + QLocale::c().toString(date, u"MMM d") + QStringLiteral(" at 12:30am");
+        const QuickAddPlan plan = planQuickAdd(state->calendars, text, {}, now);
+        QCOMPARE(plan.refusal, QuickAddRefusal::None);
+        QCOMPARE(plan.event.startTime.toUTC(), start.addSecs(1800));
+    }
+
+    // A time the clock skips or repeats on a change day is read as the form reads it: after the
+    // gap, or the first pass.
+    void clockChangeTimesAsTheFormReadsThem_data() { addClockChangeRows(); }
+    void clockChangeTimesAsTheFormReadsThem()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, date);
+        QFETCH(QTime, wall);
+        QFETCH(QDateTime, instant);
+        const SystemZone systemZone(zone);
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        // "Call mom Mar 14 at 2:30am"
+        const QString text = QStringLiteral("Call mom %1 at %2")
+                                 .arg(QLocale::c().toString(date, u"MMM d"), QLocale::c().toString(wall, u"h:mmap"));
+        const QuickAddPlan plan = planQuickAdd(state->calendars, text, {}, localDayStart(date.addDays(-3)));
+        QCOMPARE(plan.refusal, QuickAddRefusal::None);
+        QCOMPARE(plan.event.startTime.toUTC(), instant);
+        QCOMPARE(plan.event.endTime->toUTC(), instant.addSecs(3600));
+        QVERIFY(!storeQuickAddPlan(state->changes, plan).id.isEmpty());
     }
 
     // The preview is built by the code that saves: what it shows is what is stored.
