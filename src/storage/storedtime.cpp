@@ -161,7 +161,9 @@ QDateTime parseStoredTime(QStringView text)
 QDateTime parseStoredRowTime(QStringView text)
 {
     const QStringView trimmed = text.trimmed();
-    if (trimmed.size() >= 19 && (trimmed[10] == u' ' || trimmed[10] == u'T')) {
+    // Only SQLite writes a space between date and time; a "T" text without an offset is one of
+    // ours, a local time, and reads as parseStoredTime() reads it.
+    if (trimmed.size() >= 19 && trimmed[10] == u' ') {
         const QStringView clock = trimmed.mid(11);
         const bool hasOffset = clock.contains(u'Z') || clock.contains(u'z') || clock.contains(u'+')
             || clock.contains(u'-');

@@ -34,9 +34,9 @@ QTime skippedWallOfStoredText(QStringView text);
 // time, a local wall time read as localWallTime() reads it). Anything Qt's ISO reader accepts is
 // read; an empty or unreadable text gives an invalid value.
 QDateTime parseStoredTime(QStringView text);
-// Reads a row's bookkeeping time (created, last modified) back: a text without an offset is UTC,
-// as SQLite's datetime('now') writes it for rows that leave the column to its default
-// ("2026-12-17 00:40:07"); any other text as parseStoredTime() reads it.
+// Reads a row's bookkeeping time (created, last modified) back: SQLite's datetime('now') text
+// ("2026-12-17 00:40:07", a space and no offset), which rows leaving the column to its default
+// hold, is UTC; any other text, a local "T" text included, as parseStoredTime() reads it.
 QDateTime parseStoredRowTime(QStringView text);
 
 // Text bound for a range query on stored times: the instant moved by `marginSeconds`, written as

@@ -91,6 +91,15 @@ private slots:
         QVERIFY(task);
         QCOMPARE(task->created, createdUtc);
         QCOMPARE(task->lastModified, modifiedUtc);
+
+        // A time this program stored on the machine's clock (a "T" text, no offset) stays that
+        // local time; only the default's own form is UTC.
+        Task ours = *task;
+        ours.id = QStringLiteral("ours");
+        ours.uid = ours.id;
+        ours.lastModified = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        QVERIFY(tasks.insert(ours));
+        QCOMPARE(tasks.getById(ours.id)->lastModified, ours.lastModified);
     }
 };
 
