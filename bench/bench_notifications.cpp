@@ -1,0 +1,122 @@
+// The reminder check on the GUI thread: the first check after the program was closed for 30 days
+// over 300 daily meetings with reminders and 3,000 single events, beside its floor, the same
+// check with nothing overdue. Each absence round checks 30 days after the one before, so every
+// round finds 30 days of every series overdue.
+
+#include "app/appstate.h"
+#include "app/notificationservice.h"
+#include "storage/eventrepository.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int seriesCount = 300;
+constexpr int singleCount = 3000;
+const QString calendarId = QStringLiteral("velmora-personal-default");
+
+Event eventWithReminder(const QString &id, const QDateTime &start, int minutesBefore, const QString &rule)
+{
+    Event event;
+    event.id = id;
+    event.uid = id;
+    event.calendarId = calendarId;
+    event.title = QStringLiteral("Meeting ") + id;
+    event.startTime = start;
+    event.endTime = start.addSecs(1800);
+    event.recurrenceRule = rule;
+    event.timezone = QStringLiteral("UTC");
+    Reminder reminder;
+    reminder.minutesBefore = minutesBefore;
+    event.reminders = {reminder};
+    return event;
+}
+
+struct Fixture
+{
+    QTemporaryDir folder;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<NotificationService> service;
+    QDateTime lastCheck;
+
+    Fixture()
+    {
+        qputenv("CALENDAR_DATA_DIR", QFile::encodeName(folder.path()));
+        state = std::make_unique<AppState>();
+        if (!state->initialize())
+            std::abort();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime today(now.date(), QTime(0, 0), Qt::UTC);
+        const bool written = state->events->writeBatch([&] {
+            for (int i = 0; i < seriesCount; ++i) {
+                // Meetings through the working day, every day, since two months ago.
+                const QDateTime start = today.addDays(-60).addSecs(3600LL * 8 + 120LL * i);
+                if (!state->events->insert(eventWithReminder(QStringLiteral("series-%1").arg(i), start, 15,
+                                                             QStringLiteral("FREQ=DAILY"))))
+                    return false;
+            }
+            for (int i = 0; i < singleCount; ++i) {
+                // From two months ago to two months ahead.
+                const QDateTime start = today.addDays(-60 + (i % 120)).addSecs(3600LL * 7 + 300LL * (i % 150));
+                if (!state->events->insert(eventWithReminder(QStringLiteral("single-%1").arg(i), start, 10, QString())))
+                    return false;
+            }
+            return true;
+        });
+        if (!written)
+            std::abort();
+        service = std::make_unique<NotificationService>(state.get(), nullptr);
+        lastCheck = now;
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+// Checks, each `step` seconds after the one before, with the machine's load beside the times.
+void checkEvery(benchmark::State &bench, qint64 step)
+{
+    Fixture &data = fixture();
+    for (auto _ : bench) {
+        data.lastCheck = data.lastCheck.addSecs(step);
+        data.service->pollAt(data.lastCheck.toLocalTime());
+    }
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1)
+        bench.counters["load_avg_1m"] = load[0];
+}
+
+// The first check after 30 days closed: every series is 30 days overdue.
+void BM_ReminderCheckAfterAbsence(benchmark::State &bench)
+{
+    checkEvery(bench, 30LL * 24 * 3600);
+}
+BENCHMARK(BM_ReminderCheckAfterAbsence)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The floor: the same check 30 s after the last one, with nothing overdue.
+void BM_ReminderCheckNoAbsence(benchmark::State &bench)
+{
+    checkEvery(bench, 30);
+}
+BENCHMARK(BM_ReminderCheckNoAbsence)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
