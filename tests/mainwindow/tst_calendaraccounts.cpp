@@ -1,5 +1,7 @@
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
+#include "app/calendarchanges.h"
+#include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/syncdriver.h"
 #include "caldav/caldavclient.h"
@@ -10,16 +12,20 @@
 #include "dialogs/dialogmessages.h"
 #include "dialogs/managesourcesdialog.h"
 #include "dialogs/welcomedialog.h"
+#include "editors/eventformdialog.h"
 #include "mainwindow/windowactions.h"
 #include "mainwindowfixture.h"
+#include "model/localday.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/database.h"
+#include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
 #include "support/modalscript.h"
 #include "support/radicaleserver.h"
 #include "support/testmain.h"
+#include "views/timelinewidget.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,8 +36,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -92,11 +102,41 @@ int rowCount(AppState *state, const QString &sql, const QStringList &values)
     return query.value(0).toInt();
 }
 
+// Every stored event row, tombstones included, each as the text of all its columns.
+QStringList eventRows(AppState *state)
+{
+    QSqlQuery query(state->database->connection());
+    QStringList rows;
+    if (!query.exec(QStringLiteral("SELECT * FROM events ORDER BY id")))
+        return {QStringLiteral("query failed")};
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i)
+            values << query.value(i).toString();
+        rows << values.join(u'|');
+    }
+    return rows;
+}
+
+// Whether the calendar is gone from this device or is a tombstone left for the service.
+bool calendarRemoved(AppState *state, const QString &calendarId)
+{
+    const std::optional<Calendar> calendar = state->calendars->getById(calendarId);
+    return !calendar || calendar->deletedAt.isValid();
+}
+
 } // namespace
 
 class TestCalendarAccounts : public QObject
 {
     Q_OBJECT
+
+    static bool showActive(MainWindow *window)
+    {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    }
 
     std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
     QStringList messages;
@@ -421,6 +461,207 @@ private slots:
         QVERIFY(serverTitlesThisWeek().isEmpty());
         QVERIFY2(vault->isEmpty(), qPrintable(QStringList(vault->keys()).join(u',')));
         QVERIFY(messages.isEmpty());
+    }
+
+    // Ctrl+Z in the window after the calendar of the last change was removed in Calendar
+    // Accounts: a second local calendar (its removal leaves the service a tombstone), or a CalDAV
+    // calendar on a host the account's password may not go to, removed from this device only.
+    // "Dentist" was moved from it to Personal in the form, or deleted in it. The status bar says
+    // why the undo cannot be done, a moved "Dentist" stays in Personal in the views, and nothing
+    // is written: no row comes back in the removed calendar, no write fails on it, and the
+    // server keeps the calendar as it was.
+    void undoAfterTheCalendarWasRemoved_data()
+    {
+        QTest::addColumn<bool>("caldav");
+        QTest::addColumn<bool>("moved"); // else deleted
+        QTest::newRow("local, moved to Personal") << false << true;
+        QTest::newRow("local, deleted") << false << false;
+        QTest::newRow("CalDAV removed here only, moved to Personal") << true << true;
+        QTest::newRow("CalDAV removed here only, deleted") << true << false;
+    }
+
+    void undoAfterTheCalendarWasRemoved()
+    {
+        QFETCH(bool, caldav);
+        QFETCH(bool, moved);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("FOREIGN KEY constraint failed")));
+        messages.clear();
+        RadicaleServer radicale;
+        if (caldav) {
+            if (!RadicaleServer::isAvailable())
+                QSKIP("radicale is not installed");
+            radicale.addUser(user, password);
+            radicale.addCalendar(user, QStringLiteral("work"), QStringLiteral("Work"));
+            QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
+        }
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        window->resize(1100, 800);
+        QVERIFY(showActive(window));
+        QString personalId;
+        for (const Calendar &calendar : state->calendars->getAll()) {
+            if (calendar.name == u"Personal")
+                personalId = calendar.id;
+        }
+        QVERIFY(!personalId.isEmpty());
+        const auto workId = [state]() -> QString {
+            for (const Calendar &calendar : state->calendars->getAll()) {
+                if (calendar.name == u"Work")
+                    return calendar.id;
+            }
+            return QString();
+        };
+
+        if (caldav) {
+            // The account's server is 127.0.0.1; the calendar is addressed as localhost, a host
+            // the user never agreed to send the password to.
+            Account account;
+            account.id = QStringLiteral("dav");
+            account.name = QStringLiteral("Radicale");
+            account.type = AccountKind::CalDav;
+            account.serverUrl = radicale.baseUrl().toString();
+            account.username = user;
+            account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
+            QVERIFY(state->accounts->insert(account));
+            Calendar work;
+            work.id = QStringLiteral("dav-work");
+            work.accountId = account.id;
+            QUrl url = radicale.collectionUrl(user, QStringLiteral("work"));
+            url.setHost(QStringLiteral("localhost"));
+            work.url = url.toString();
+            work.name = QStringLiteral("Work");
+            work.createdAt = work.updatedAt = QDateTime::currentDateTimeUtc();
+            QVERIFY(state->calendars->insert(work));
+        } else {
+            ModalScript add;
+            add.then([] {
+                   auto *accounts = ModalScript::modal<ManageSourcesDialog>();
+                   if (!accounts)
+                       return false;
+                   addMenuAction(accounts, QStringLiteral("Local Calendar…"))->trigger();
+                   return true;
+               })
+                .then([] {
+                    auto *form = ModalScript::modal<CalendarFormDialog>();
+                    if (!form)
+                        return false;
+                    form->findChild<QLineEdit *>()->setText(QStringLiteral("Work"));
+                    return ModalScript::click(form, QStringLiteral("Create"));
+                })
+                .then([] {
+                    return ModalScript::click(ModalScript::modal<ManageSourcesDialog>(), QStringLiteral("Done"));
+                });
+            add.start();
+            window->actions()->calendarAccounts->trigger();
+            QVERIFY(add.finished());
+        }
+        const QString work = workId();
+        QVERIFY(!work.isEmpty());
+
+        Event draft;
+        draft.calendarId = work;
+        draft.title = QStringLiteral("Dentist");
+        draft.location = QStringLiteral("Clinic");
+        draft.startTime = QDateTime(QDate(2027, 6, 1), QTime(10, 0), Qt::UTC);
+        draft.endTime = draft.startTime.addSecs(3600);
+        const QString id = state->changes->addEvent(draft, QStringLiteral("Added \"Dentist\""));
+        QVERIFY(!id.isEmpty());
+        if (moved) {
+            ModalScript form;
+            form.then([&] {
+                auto *dialog = ModalScript::modal<EventFormDialog>();
+                if (!dialog)
+                    return false;
+                auto *calendar = dialog->findChild<QComboBox *>(QStringLiteral("calendarCombo"));
+                calendar->setCurrentIndex(calendar->findData(personalId));
+                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                return true;
+            });
+            form.start();
+            window->editEvent(id);
+            QVERIFY(form.finished());
+            QVERIFY(state->events->getForCalendar(work).isEmpty());
+            QCOMPARE(state->events->getForCalendar(personalId).size(), 1);
+        } else {
+            QVERIFY(state->changes->deleteEvent(id));
+        }
+
+        // Removed as the user removes it: the row's "Remove calendar…", Delete, then DELETE typed.
+        QString asked;
+        ModalScript removal;
+        removal
+            .then([] {
+                QAction *remove = rowAction(ModalScript::modal<ManageSourcesDialog>(), QStringLiteral("Work"),
+                                            QStringLiteral("Remove calendar…"));
+                if (!remove)
+                    return false;
+                remove->trigger();
+                return true;
+            })
+            .then([&] {
+                auto *box = ModalScript::modal<QMessageBox>();
+                if (!box)
+                    return false;
+                asked = box->text();
+                return ModalScript::click(box, QStringLiteral("Delete"));
+            })
+            .then([] {
+                auto *typed = ModalScript::modal<QDialog>();
+                if (!typed || typed->windowTitle() != u"Are you sure?")
+                    return false;
+                typed->findChild<QLineEdit *>()->setText(QStringLiteral("DELETE"));
+                return ModalScript::click(typed, QStringLiteral("Delete Permanently"));
+            })
+            .then([&] {
+                return calendarRemoved(state, work)
+                    && ModalScript::click(ModalScript::modal<ManageSourcesDialog>(), QStringLiteral("Done"));
+            });
+        removal.start();
+        window->actions()->calendarAccounts->trigger();
+        QVERIFY2(removal.finished(), qPrintable(QStringLiteral("stopped after step %1").arg(removal.stepsDone())));
+        if (caldav) {
+            QVERIFY2(asked.endsWith(u"The calendar is removed from this device only; it stays on its server."),
+                     qPrintable(asked));
+        }
+
+        const QStringList rowsBefore = eventRows(state);
+        QVERIFY(showActive(window));
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 QStringLiteral("Couldn't undo: the calendar of \"Dentist\" was removed, so it stays as it is."));
+        QCOMPARE(eventRows(state), rowsBefore);
+        const QString liveInWork =
+            QStringLiteral("SELECT COUNT(*) FROM events WHERE calendar_id = ? AND deleted_at IS NULL");
+        QCOMPARE(rowCount(state, liveInWork, {work}), 0);
+
+        // The views show "Dentist" in Personal when it was moved there, nowhere when deleted.
+        const QDate day = draft.startTime.toLocalTime().date();
+        QStringList shown;
+        const LocalDays bounds = localDay(day);
+        for (const Event &event : state->occurrences->load(bounds.start, bounds.end).events)
+            shown << event.title + QStringLiteral(" in ") + event.calendarId;
+        QCOMPARE(shown, moved ? QStringList{QStringLiteral("Dentist in ") + personalId} : QStringList());
+        state->navigation->navigateTo(ViewMode::Day, day);
+        const QString movedId = moved ? state->events->getForCalendar(personalId).value(0).id : QString();
+        QVERIFY(QTest::qWaitFor([&] {
+            for (TimelineWidget *timeline : window->findChildren<TimelineWidget *>()) {
+                if (!timeline->isVisible())
+                    continue;
+                QStringList boxes;
+                for (const TimelineBox &box : timeline->boxes())
+                    boxes << box.eventId;
+                return boxes == (moved ? QStringList{movedId} : QStringList());
+            }
+            return false;
+        }));
+        if (caldav) {
+            // The calendar stays on its server as it was: nothing was sent there.
+            const QDir collection(radicale.storageFolder() + QStringLiteral("/collection-root/alice/work"));
+            QVERIFY(collection.exists());
+            QVERIFY(collection.entryList({QStringLiteral("*.ics")}, QDir::Files).isEmpty());
+        }
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'|')));
     }
 };
 
