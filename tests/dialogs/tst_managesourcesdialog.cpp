@@ -25,6 +25,7 @@
 #include "support/modalscript.h"
 #include "support/radicaleserver.h"
 #include "support/recordinglistener.h"
+#include "support/removalanswers.h"
 #include "support/secretservicesession.h"
 #include "support/sessionparts.h"
 #include "support/slowkeyring.h"
@@ -995,21 +996,7 @@ private:
     {
         QString asked;
         ModalScript script;
-        script
-            .then([&] {
-                auto *box = ModalScript::modal<QMessageBox>();
-                if (!box)
-                    return false;
-                asked = box->text();
-                return ModalScript::click(box, QStringLiteral("Delete"));
-            })
-            .then([] {
-                auto *sure = ModalScript::modal<QDialog>();
-                if (!sure || sure->windowTitle() != u"Are you sure?")
-                    return false;
-                sure->findChild<QLineEdit *>()->setText(QStringLiteral("DELETE"));
-                return ModalScript::click(sure, QStringLiteral("Delete Permanently"));
-            });
+        RemovalAnswers::removeCalendar(script, &asked);
         script.start();
         QWidget *entry = row(dialog, name);
         if (!entry)

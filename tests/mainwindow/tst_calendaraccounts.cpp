@@ -24,6 +24,7 @@
 #include "storage/preferencesrepository.h"
 #include "support/modalscript.h"
 #include "support/radicaleserver.h"
+#include "support/removalanswers.h"
 #include "support/testmain.h"
 #include "views/timelinewidget.h"
 
@@ -36,7 +37,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -401,13 +401,7 @@ private slots:
                 }
                 return false;
             })
-            .then([&] {
-                auto *typed = ModalScript::modal<QDialog>();
-                if (!typed || typed->windowTitle() != u"Are you sure?")
-                    return false;
-                typed->findChild<QLineEdit *>()->setText(QStringLiteral("delete"));
-                return ModalScript::click(typed, QStringLiteral("Delete Permanently"));
-            })
+            .then(RemovalAnswers::typedDelete(QStringLiteral("delete")))
             .then([&] {
                 auto *accounts = ModalScript::modal<ManageSourcesDialog>();
                 return accounts && !caldavAccount() && ModalScript::click(accounts, QStringLiteral("Done"));
@@ -590,33 +584,18 @@ private slots:
         // Removed as the user removes it: the row's "Remove calendar…", Delete, then DELETE typed.
         QString asked;
         ModalScript removal;
-        removal
-            .then([] {
-                QAction *remove = rowAction(ModalScript::modal<ManageSourcesDialog>(), QStringLiteral("Work"),
-                                            QStringLiteral("Remove calendar…"));
-                if (!remove)
-                    return false;
-                remove->trigger();
-                return true;
-            })
-            .then([&] {
-                auto *box = ModalScript::modal<QMessageBox>();
-                if (!box)
-                    return false;
-                asked = box->text();
-                return ModalScript::click(box, QStringLiteral("Delete"));
-            })
-            .then([] {
-                auto *typed = ModalScript::modal<QDialog>();
-                if (!typed || typed->windowTitle() != u"Are you sure?")
-                    return false;
-                typed->findChild<QLineEdit *>()->setText(QStringLiteral("DELETE"));
-                return ModalScript::click(typed, QStringLiteral("Delete Permanently"));
-            })
-            .then([&] {
-                return calendarRemoved(state, work)
-                    && ModalScript::click(ModalScript::modal<ManageSourcesDialog>(), QStringLiteral("Done"));
-            });
+        removal.then([] {
+            QAction *remove = rowAction(ModalScript::modal<ManageSourcesDialog>(), QStringLiteral("Work"),
+                                        QStringLiteral("Remove calendar…"));
+            if (!remove)
+                return false;
+            remove->trigger();
+            return true;
+        });
+        RemovalAnswers::removeCalendar(removal, &asked).then([&] {
+            return calendarRemoved(state, work)
+                && ModalScript::click(ModalScript::modal<ManageSourcesDialog>(), QStringLiteral("Done"));
+        });
         removal.start();
         window->actions()->calendarAccounts->trigger();
         QVERIFY2(removal.finished(), qPrintable(QStringLiteral("stopped after step %1").arg(removal.stepsDone())));
