@@ -1,6 +1,7 @@
 #include "dialogs/accountformdialog.h"
 
 #include "dialogs/caldavaccess.h"
+#include "dialogs/caldavaddressdiscovery.h"
 #include "dialogs/caldavconnectiondialog.h"
 #include "dialogs/dialogmessages.h"
 #include "views/formsport.h"
@@ -8,6 +9,7 @@
 #include "account/credentialmanagertokenstore.h"
 #include "account/secretreads.h"
 #include "account/secretwrites.h"
+#include "app/caldavimport.h"
 #include "app/paths.h"
 #include "app/synccoordinator.h"
 #include "caldav/caldavorigins.h"
@@ -199,6 +201,12 @@ AccountFormDialog::AccountFormDialog(const AccountDialogParts &parts, const Acco
         layout->addWidget(note);
     }
 
+    statusLabel = new QLabel(this);
+    statusLabel->setWordWrap(true);
+    statusLabel->setTextFormat(Qt::PlainText);
+    statusLabel->hide();
+    layout->addWidget(statusLabel);
+
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     saveButton = buttons->button(QDialogButtonBox::Ok);
     saveButton->setText(tr("Save"));
@@ -251,6 +259,7 @@ void AccountFormDialog::save()
     copy.syncIntervalMinutes = intervalBox->currentData().toInt();
     QString password = isCalDavFamily ? passwordEdit->text() : QString();
     bool plainHttpConfirmed = false;
+    bool plainHttpForLookup = false;
     if (isCalDavFamily) {
         QString server = serverEdit->text().trimmed();
         QString user = userEdit->text().trimmed();
@@ -303,6 +312,7 @@ void AccountFormDialog::save()
             if (plainHttpBox)
                 plainHttpBox->setChecked(plainHttpConfirmed);
         }
+        plainHttpForLookup = plainHttpConfirmed || (plainHttpBox && plainHttpBox->isChecked());
         copy.serverUrl = server;
         copy.username = user;
         // The hosts confirmed for the old address, and the home set and principal found there,
@@ -313,25 +323,125 @@ void AccountFormDialog::save()
         }
     }
     copy.updatedAt = QDateTime::currentDateTimeUtc();
-    if (!isCalDavFamily || password.isEmpty()) {
-        commit(copy, plainHttpConfirmed, false);
+    if (isCalDavFamily && !CalDavOrigins::holdFor(m_account, copy)) {
+        discoverNewAddress(copy, password, plainHttpConfirmed, plainHttpForLookup);
+        return;
+    }
+    storePasswordAndCommit(copy, password, plainHttpConfirmed, {});
+}
+
+void AccountFormDialog::discoverNewAddress(const Account &copy, const QString &password, bool plainHttpConfirmed,
+                                           bool allowPlainHttp)
+{
+    if (!discovery) {
+        discovery = new CalDavAddressDiscovery(this);
+        discovery->setPinnedFingerprint(m_account.trustedCertSha256);
+        connect(discovery, &CalDavAddressDiscovery::completed, this,
+                [this](const QList<CalDavParse::DiscoveredCalendar> &calendars) { onDiscovered(calendars); });
+        connect(discovery, &CalDavAddressDiscovery::failed, this,
+                [this](const QString &reason) { discoveryFailed(reason); });
+        connect(discovery, &CalDavAddressDiscovery::retrying, this,
+                [this](const QString &status) { setWaiting(true, status); });
+    }
+    discovery->setAllowPlainHttp(allowPlainHttp);
+    pendingMove = PendingMove{copy, password, plainHttpConfirmed};
+    discovering = true;
+    const int run = ++lookup;
+    setWaiting(true, QCoreApplication::translate("CalDavConnectionDialog", "Connecting…"));
+    if (!password.isEmpty()) {
+        discovery->start(QUrl(copy.serverUrl, QUrl::TolerantMode), copy.username, password);
+        return;
+    }
+    // No password typed: the stored one goes to the new address the user typed, read off the
+    // GUI thread.
+    CalDavAccess::readPassword(this, *m_parts.accounts, copy.id, [this, run](const CalDavAccess::PasswordRead &read) {
+        if (run != lookup || !discovering)
+            return;
+        const QString why = CalDavAccess::passwordNotReadText(read);
+        if (read.password.isEmpty() && !why.isEmpty()) {
+            discoveryFailed(why);
+            return;
+        }
+        discovery->start(QUrl(pendingMove.copy.serverUrl, QUrl::TolerantMode), pendingMove.copy.username,
+                         read.password);
+    });
+}
+
+void AccountFormDialog::onDiscovered(const QList<CalDavParse::DiscoveredCalendar> &calendars)
+{
+    // Calendars listed on yet other origins: the password goes there only after a yes.
+    Found found{discovery->confirmedOrigins(), calendars};
+    QStringList otherHosts;
+    for (const CalDavParse::DiscoveredCalendar &calendar : calendars) {
+        if (calendar.onAccountHost)
+            continue;
+        found.otherOrigins.append(QUrl(calendar.href));
+        const QString host = CalDavAddressDiscovery::hostOf(calendar.href);
+        if (!otherHosts.contains(host))
+            otherHosts.append(host);
+    }
+    const int run = lookup;
+    const bool agreed = otherHosts.isEmpty()
+        || discovery->confirmOtherHosts(tr("Some calendars of this account are on %1, not on the server you entered. "
+                                           "Your password will be sent there too. Continue?"),
+                                        otherHosts);
+    if (run != lookup || !discovering)
+        return;
+    if (!agreed) {
+        discoveryFailed(tr("Nothing was sent to %1.").arg(otherHosts.join(QStringLiteral(", "))));
+        return;
+    }
+    discovering = false;
+    Account copy = pendingMove.copy;
+    const QUrl homeSet = discovery->confirmedHomeSet();
+    copy.calendarHomeSet = homeSet.isEmpty() ? QStringLiteral("") : homeSet.toString();
+    copy.trustedCertSha256 = discovery->pinnedFingerprint();
+    storePasswordAndCommit(copy, pendingMove.typedPassword, pendingMove.plainHttpConfirmed, found);
+}
+
+void AccountFormDialog::discoveryFailed(const QString &reason)
+{
+    discovering = false;
+    setWaiting(false, tr("%1 The account was not changed.").arg(reason));
+    serverEdit->setFocus();
+}
+
+void AccountFormDialog::setWaiting(bool waiting, const QString &status)
+{
+    saveButton->setEnabled(!waiting);
+    for (QWidget *field : std::initializer_list<QWidget *>{nameEdit, serverEdit, userEdit, passwordEdit, plainHttpBox,
+                                                           intervalBox}) {
+        if (field)
+            field->setEnabled(!waiting);
+    }
+    setCursor(waiting ? Qt::BusyCursor : Qt::ArrowCursor);
+    statusLabel->setText(status);
+    statusLabel->setVisible(!status.isEmpty());
+}
+
+void AccountFormDialog::storePasswordAndCommit(const Account &copy, const QString &password, bool plainHttpConfirmed,
+                                               const Found &found)
+{
+    if (password.isEmpty()) {
+        setWaiting(false, QString());
+        commit(copy, plainHttpConfirmed, false, found);
         return;
     }
     // The keyring may take seconds, or wait for the user to unlock it: the window goes on, and
     // the account is saved only once the password is in.
     storingPassword = true;
-    saveButton->setEnabled(false);
+    setWaiting(true, QString());
     VelAccount::writeSecretOffThread(
         this, VelAccount::CredentialManagerTokenStore::make(applicationId()), CalDavAccess::passwordKey(copy.id),
-        password, [this, copy, plainHttpConfirmed](VelAccount::TokenStore::SaveFailure failure) {
+        password, [this, copy, plainHttpConfirmed, found](VelAccount::TokenStore::SaveFailure failure) {
             storingPassword = false;
-            saveButton->setEnabled(true);
+            setWaiting(false, QString());
             if (failure != VelAccount::TokenStore::SaveFailure::None) {
                 DialogMessages::warning(this, tr("Password not stored"), CalDavAccess::passwordNotStoredText(failure));
                 passwordEdit->setFocus();
                 return;
             }
-            commit(copy, plainHttpConfirmed, true);
+            commit(copy, plainHttpConfirmed, true, found);
         });
 }
 
@@ -340,10 +450,18 @@ void AccountFormDialog::reject()
     // The store's answer decides whether the account is saved; the form waits for it.
     if (storingPassword)
         return;
+    // Cancel during the lookup of a new address stops it; the form stays open.
+    if (discovering) {
+        discovering = false;
+        ++lookup;
+        discovery->abort();
+        setWaiting(false, QCoreApplication::translate("CalDavConnectionDialog", "Cancelled."));
+        return;
+    }
     QDialog::reject();
 }
 
-void AccountFormDialog::commit(Account copy, bool plainHttpConfirmed, bool passwordStored)
+void AccountFormDialog::commit(Account copy, bool plainHttpConfirmed, bool passwordStored, const Found &found)
 {
     // Removed meanwhile (here or by another device): nothing is saved, and a password just
     // stored for it is taken out again.
@@ -364,12 +482,17 @@ void AccountFormDialog::commit(Account copy, bool plainHttpConfirmed, bool passw
         DialogMessages::critical(this, tr("Database Error"), tr("Could not save the account."));
         return;
     }
-    if (endsWait && m_parts.requestSync)
-        m_parts.requestSync();
+    int added = 0;
     if (isCalDavFamily && !CalDavOrigins::holdFor(m_account, copy)) {
+        // The new address's own hosts, agreed to in the lookup, replace the old address's.
         CalDavOrigins::forgetConfirmed(m_parts.preferences, copy.id);
+        if (!found.otherOrigins.isEmpty())
+            CalDavOrigins::confirm(m_parts.preferences, copy.id, found.otherOrigins);
         CalDavOrigins::removeUnreachableCalendars(m_parts.preferences, m_parts.calendars, copy);
+        added = importDiscoveredCalendars(m_parts.calendars, m_parts.accounts, copy.id, found.calendars);
     }
+    if ((endsWait || added > 0) && m_parts.requestSync)
+        m_parts.requestSync();
     if (isCalDavFamily) {
         const QString plainKey = CalDavConnectionDialog::plainHttpKey(copy.id);
         if (plainHttpConfirmed)

@@ -2,20 +2,29 @@
 
 #include "dialogs/accountdialogparts.h"
 
+#include "caldav/caldavparse.h"
 #include "storage/account.h"
 
 #include <QDialog>
+#include <QList>
+#include <QUrl>
 
+class CalDavAddressDiscovery;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // "Edit Account": the name and sync interval of one stored account and, for the CalDAV family,
 // its server address, user name, password (kept in the credential store only, never shown) and
-// the user's yes to plain http. It never creates an account or changes its type. A new password
-// is stored off the GUI thread before anything else is saved; when the credential store does not
-// take it, the form says why and stays open with nothing changed.
+// the user's yes to plain http. It never creates an account or changes its type. A new server
+// origin or user name is looked up first, as Add CalDAV Server looks an address up (in the
+// background, with a visible wait and Cancel, asking before the password goes to a home set or
+// calendars on other origins); only a lookup that ends with the user's yes to every such origin
+// saves the move, with those origins confirmed and the calendars found. A new password is stored
+// off the GUI thread before anything else is saved; when the lookup fails or the credential
+// store does not take the password, the form says why and stays open with nothing changed.
 class AccountFormDialog : public QDialog
 {
     Q_OBJECT
@@ -31,9 +40,26 @@ private:
     // the password edit's placeholder.
     void lookUpStoredPassword();
     void save();
-    // Stores `copy` (and the yes to plain http) and closes; `passwordStored`: a new password was
-    // just stored for it.
-    void commit(Account copy, bool plainHttpConfirmed, bool passwordStored);
+    // What the lookup of a moved account's new address found, all of it agreed to by the user.
+    struct Found
+    {
+        QList<QUrl> otherOrigins;  // where the password may go besides the new server
+        QList<CalDavParse::DiscoveredCalendar> calendars;
+    };
+    // Looks the new address of `copy` up with `password` (the stored one, read off the GUI
+    // thread, when none was typed), then stores the typed password and commits.
+    void discoverNewAddress(const Account &copy, const QString &password, bool plainHttpConfirmed,
+                            bool allowPlainHttp);
+    void onDiscovered(const QList<CalDavParse::DiscoveredCalendar> &calendars);
+    // Ends a lookup without saving: `reason` in the form, which stays open.
+    void discoveryFailed(const QString &reason);
+    // Stores the typed password, if any, off the GUI thread, then commits.
+    void storePasswordAndCommit(const Account &copy, const QString &password, bool plainHttpConfirmed,
+                                const Found &found);
+    // Stores `copy` (and the yes to plain http, the origins and calendars found for a new
+    // address) and closes; `passwordStored`: a new password was just stored for it.
+    void commit(Account copy, bool plainHttpConfirmed, bool passwordStored, const Found &found);
+    void setWaiting(bool waiting, const QString &status);
 
     AccountDialogParts m_parts;
     Account m_account;
@@ -44,6 +70,18 @@ private:
     QCheckBox *plainHttpBox = nullptr;
     QComboBox *intervalBox = nullptr;
     QPushButton *saveButton = nullptr;
+    QLabel *statusLabel = nullptr;
+    CalDavAddressDiscovery *discovery = nullptr;
+    // The account as it is to be saved while its new address is looked up.
+    struct PendingMove
+    {
+        Account copy;
+        QString typedPassword;
+        bool plainHttpConfirmed = false;
+    };
+    PendingMove pendingMove;
+    int lookup = 0;  // counts lookups; a password read for an ended one is dropped
+    bool discovering = false;  // the new address is being looked up
     bool storingPassword = false;  // a new password is on its way into the credential store
     bool hadStoredPassword = false;  // known once the credential store answered
     bool isCalDavFamily = false;

@@ -1,7 +1,7 @@
 #include "dialogs/caldavconnectiondialog.h"
 
 #include "dialogs/caldavaccess.h"
-#include "dialogs/caldavcertificatedialog.h"
+#include "dialogs/caldavaddressdiscovery.h"
 #include "dialogs/dialogmessages.h"
 
 #include "account/credentialmanagertokenstore.h"
@@ -9,8 +9,6 @@
 #include "app/caldavaccountaccess.h"
 #include "app/caldavimport.h"
 #include "app/paths.h"
-#include "caldav/caldavclient.h"
-#include "caldav/caldavdiscovery.h"
 #include "caldav/caldavorigins.h"
 #include "model/addresslogin.h"
 #include "storage/account.h"
@@ -50,13 +48,6 @@ QUrl typedUrl(const QString &text)
     return url;
 }
 
-// The host a calendar lives on as the user reads it: with its port when the address names one.
-QString hostOf(const QString &href)
-{
-    const QUrl url(href);
-    return url.port() == -1 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(url.port());
-}
-
 } // namespace
 
 CalDavConnectionDialog::CalDavConnectionDialog(const AccountDialogParts &parts, QWidget *parent)
@@ -65,7 +56,11 @@ CalDavConnectionDialog::CalDavConnectionDialog(const AccountDialogParts &parts, 
 {
     setWindowTitle(tr("Add CalDAV Server"));
     setModal(true);
-    makeClient();
+    discovery = new CalDavAddressDiscovery(this);
+    connect(discovery, &CalDavAddressDiscovery::completed, this,
+            [this](const QList<CalDavParse::DiscoveredCalendar> &calendars) { onDiscoveryCompleted(calendars); });
+    connect(discovery, &CalDavAddressDiscovery::failed, this, [this](const QString &reason) { onDiscoveryFailed(reason); });
+    connect(discovery, &CalDavAddressDiscovery::retrying, this, [this](const QString &status) { setBusy(true, status); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -135,23 +130,6 @@ QString CalDavConnectionDialog::plainHttpKey(const QString &accountId)
     return CalDavAccountAccess::plainHttpKey(accountId);
 }
 
-void CalDavConnectionDialog::makeClient()
-{
-    // A fresh client and discovery: deleting the old ones aborts their requests.
-    delete discovery;
-    delete client;
-    client = new CalDavClient(this);
-    discovery = new CalDavDiscovery(client, this);
-    client->setAllowPlainHttp(plainHttpAllowed);
-    if (!confirmedOrigins.isEmpty())
-        client->setAllowedOrigins(QList<QUrl>{confirmedFor} + confirmedOrigins);
-    if (!trustedFingerprint.isEmpty())
-        client->setPinnedFingerprint(trustedFingerprint);
-    connect(discovery, &CalDavDiscovery::completed, this,
-            [this](const QList<CalDavParse::DiscoveredCalendar> &calendars) { onDiscoveryCompleted(calendars); });
-    connect(discovery, &CalDavDiscovery::failed, this, [this](const QString &reason) { onDiscoveryFailed(reason); });
-}
-
 void CalDavConnectionDialog::setBusy(bool on, const QString &status)
 {
     busy = on;
@@ -183,7 +161,7 @@ void CalDavConnectionDialog::discover()
     }
 
     const QUrl url = typedUrl(address);
-    keepConfirmedHostsFor(url);
+    discovery->keepConfirmedHostsFor(url);
     if (url.scheme().compare(u"http", Qt::CaseInsensitive) == 0 && !isLoopbackHost(url.host()) && !plainHttpAllowed) {
         const auto answer = askQuestion(
             this, tr("Unencrypted connection"),
@@ -194,33 +172,13 @@ void CalDavConnectionDialog::discover()
             return;
         }
         plainHttpAllowed = true;
-        client->setAllowPlainHttp(true);
+        discovery->setAllowPlainHttp(true);
     }
 
     discovered.clear();
     calendarList->clear();
-    client->setCredentials(user, passwordEdit->text());
     setBusy(true, tr("Connecting…"));
-    startDiscovery(address);
-}
-
-void CalDavConnectionDialog::keepConfirmedHostsFor(const QUrl &address)
-{
-    QUrl origin;
-    origin.setScheme(address.scheme().toLower());
-    origin.setHost(address.host());
-    origin.setPort(address.port());
-    if (origin == confirmedFor)
-        return;
-    confirmedFor = origin;
-    confirmedOrigins.clear();
-    client->clearAllowedOrigins();
-}
-
-bool CalDavConnectionDialog::confirmOtherHosts(const QString &question, const QStringList &hosts)
-{
-    return askQuestion(this, tr("Calendars on another server"), question.arg(hosts.join(QStringLiteral(", "))))
-        == QMessageBox::Yes;
+    discovery->start(QUrl(address), user, passwordEdit->text());
 }
 
 QString CalDavConnectionDialog::takeTypedLogin()
@@ -236,11 +194,6 @@ QString CalDavConnectionDialog::takeTypedLogin()
     return typed.address;
 }
 
-void CalDavConnectionDialog::startDiscovery(const QString &address)
-{
-    discovery->discover(QUrl(address));
-}
-
 void CalDavConnectionDialog::onDiscoveryCompleted(const QList<CalDavParse::DiscoveredCalendar> &calendars)
 {
     setBusy(false, tr("Found %n calendar(s). Pick which to add.", nullptr, int(calendars.size())));
@@ -250,7 +203,7 @@ void CalDavConnectionDialog::onDiscoveryCompleted(const QList<CalDavParse::Disco
         // A calendar on another host is named with its host and left unticked.
         const QString label = calendar.onAccountHost
             ? calendar.displayName
-            : tr("%1 (on %2)").arg(calendar.displayName, hostOf(calendar.href));
+            : tr("%1 (on %2)").arg(calendar.displayName, CalDavAddressDiscovery::hostOf(calendar.href));
         auto *item = new QListWidgetItem(label, calendarList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(calendar.onAccountHost ? Qt::Checked : Qt::Unchecked);
@@ -261,36 +214,7 @@ void CalDavConnectionDialog::onDiscoveryCompleted(const QList<CalDavParse::Disco
 
 void CalDavConnectionDialog::onDiscoveryFailed(const QString &reason)
 {
-    setBusy(false, QString());
-    if (const auto pending = client->pendingUntrustedCert()) {
-        CalDavCertificateDialog review(*pending, this);
-        if (review.exec() == QDialog::Accepted) {
-            trustedFingerprint = pending->sha256;
-            client->setPinnedFingerprint(trustedFingerprint);
-            setBusy(true, tr("Certificate trusted. Retrying…"));
-            startDiscovery(urlEdit->text().trimmed());
-        } else {
-            statusLabel->setText(tr("Connection cancelled, certificate not trusted."));
-        }
-        return;
-    }
-    const QUrl homeSet = discovery->unconfirmedHomeSet();
-    if (!homeSet.isEmpty()) {
-        // The server keeps this account's calendars on another host: one question, and with the
-        // yes the password may go there for the rest of this dialog and for the account.
-        if (!confirmOtherHosts(tr("The calendars of this account are on %1, not on the server you entered. Your "
-                                  "password will be sent there too. Continue?"),
-                               {hostOf(homeSet.toString())})) {
-            statusLabel->setText(reason);
-            return;
-        }
-        confirmedOrigins.append(homeSet);
-        client->setAllowedOrigins(QList<QUrl>{confirmedFor} + confirmedOrigins);
-        setBusy(true, tr("Connecting…"));
-        startDiscovery(urlEdit->text().trimmed());
-        return;
-    }
-    statusLabel->setText(reason);
+    setBusy(false, reason);
 }
 
 void CalDavConnectionDialog::cancel()
@@ -298,7 +222,7 @@ void CalDavConnectionDialog::cancel()
     if (storingPassword)
         return;
     if (busy) {
-        makeClient();
+        discovery->abort();
         setBusy(false, tr("Cancelled."));
         return;
     }
@@ -321,22 +245,22 @@ void CalDavConnectionDialog::addCalendars()
     }
     QStringList otherHosts;
     for (const CalDavParse::DiscoveredCalendar &calendar : std::as_const(ticked)) {
-        const QString host = hostOf(calendar.href);
+        const QString host = CalDavAddressDiscovery::hostOf(calendar.href);
         if (!calendar.onAccountHost && !otherHosts.contains(host))
             otherHosts.append(host);
     }
     if (!otherHosts.isEmpty()
-        && !confirmOtherHosts(tr("Some of the chosen calendars are on %1, not on the server you entered. "
+        && !discovery->confirmOtherHosts(tr("Some of the chosen calendars are on %1, not on the server you entered. "
                                  "Your password will be sent there too. Add them?"),
                               otherHosts))
         return;
 
     // An address edited after the discovery still keeps no login.
     const QString serverUrl = takeTypedLogin();
-    if (!confirmedOrigins.isEmpty()) {
+    if (!discovery->confirmedOrigins().isEmpty()) {
         // The hosts confirmed hold for the address discovered, not for another one typed since.
-        keepConfirmedHostsFor(typedUrl(serverUrl));
-        if (confirmedOrigins.isEmpty()) {
+        discovery->keepConfirmedHostsFor(typedUrl(serverUrl));
+        if (discovery->confirmedOrigins().isEmpty()) {
             discovered.clear();
             calendarList->clear();
             okButton->setEnabled(false);
@@ -402,12 +326,11 @@ void CalDavConnectionDialog::saveAccount(const QString &accountId, const QString
     account.syncIntervalMinutes = 15;
     account.enabled = true;
     account.color = QStringLiteral("#4285F4");
-    account.trustedCertSha256 = trustedFingerprint;
+    account.trustedCertSha256 = discovery->pinnedFingerprint();
     // A home set on a confirmed host is kept with the account, so its other devices ask about
     // that host too and new calendars are made there.
-    const QUrl homeSet = discovery->homeSet();
-    if (!homeSet.isEmpty() && !CalDavDiscovery::isFollowableHref(confirmedFor, homeSet)
-        && CalDavClient::isOnOrigins(confirmedOrigins, homeSet))
+    const QUrl homeSet = discovery->confirmedHomeSet();
+    if (!homeSet.isEmpty())
         account.calendarHomeSet = homeSet.toString();
     account.createdAt = QDateTime::currentDateTimeUtc();
     account.updatedAt = account.createdAt;
@@ -418,7 +341,7 @@ void CalDavConnectionDialog::saveAccount(const QString &accountId, const QString
     if (plainHttpAllowed)
         m_parts.preferences->setBool(plainHttpKey(account.id), true);
     // The user's yes to the other hosts above: the account's password may go there too.
-    QList<QUrl> confirmedElsewhere = confirmedOrigins;
+    QList<QUrl> confirmedElsewhere = discovery->confirmedOrigins();
     for (const CalDavParse::DiscoveredCalendar &calendar : std::as_const(ticked)) {
         if (!calendar.onAccountHost)
             confirmedElsewhere.append(QUrl(calendar.href));

@@ -8,8 +8,7 @@
 #include <QList>
 #include <QString>
 
-class CalDavClient;
-class CalDavDiscovery;
+class CalDavAddressDiscovery;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -18,9 +17,10 @@ class QPushButton;
 // "Add CalDAV Server": finds the calendars at a server or account address with the given
 // credentials, lets the user tick the ones to add, and stores the account, its password (in the
 // credential store only, stored off the GUI thread first: a password the store does not take adds
-// nothing and is said with why) and the ticked calendars, then asks for a sync. A certificate that does
-// not chain to a trusted root is reviewed and, when trusted, pinned for the account. Discovery
-// runs in the background; Cancel stops it.
+// nothing and is said with why) and the ticked calendars, then asks for a sync. Discovery runs in
+// the background with the user's answers on the way (CalDavAddressDiscovery): a certificate that
+// does not chain to a trusted root is reviewed and, when trusted, pinned for the account; a home
+// set on another host is asked about. Cancel stops it.
 class CalDavConnectionDialog : public QDialog
 {
     Q_OBJECT
@@ -35,12 +35,10 @@ public:
     void reject() override;
 
 private:
-    void makeClient();
     void discover();
     // Moves a user name and password typed into the address into their fields; returns the
     // address without them.
     QString takeTypedLogin();
-    void startDiscovery(const QString &address);
     void onDiscoveryCompleted(const QList<CalDavParse::DiscoveredCalendar> &calendars);
     void onDiscoveryFailed(const QString &reason);
     void addCalendars();
@@ -49,20 +47,12 @@ private:
                      const QList<CalDavParse::DiscoveredCalendar> &ticked);
     void cancel();
     void setBusy(bool busy, const QString &status);
-    // Asks whether the password may go to `hosts` too, which are not the entered server.
-    bool confirmOtherHosts(const QString &question, const QStringList &hosts);
-    // The typed address's origin; the hosts confirmed for another address no longer hold.
-    void keepConfirmedHostsFor(const QUrl &address);
 
     AccountDialogParts m_parts;
-    CalDavClient *client = nullptr;
-    CalDavDiscovery *discovery = nullptr;
+    // The discovery with the certificate trusted and the hosts the user agreed to send the
+    // password to, besides the address's own, for the rest of the dialog.
+    CalDavAddressDiscovery *discovery = nullptr;
     QList<CalDavParse::DiscoveredCalendar> discovered;
-    QString trustedFingerprint;
-    // Hosts the user agreed to send the password to for the address `confirmedFor`, besides
-    // that address's own: where its server keeps the calendar home set.
-    QUrl confirmedFor;
-    QList<QUrl> confirmedOrigins;
     bool plainHttpAllowed = false;
     bool busy = false;
     bool storingPassword = false;  // the new account's password is on its way into the credential store

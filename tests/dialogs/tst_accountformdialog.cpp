@@ -8,6 +8,7 @@
 #include "caldav/caldavclient.h"
 #include "caldav/caldavorigins.h"
 #include "dialogs/accountformdialog.h"
+#include "dialogs/caldavcertificatedialog.h"
 #include "dialogs/caldavconnectiondialog.h"
 #include "dialogs/dialogmessages.h"
 #include "dialogs/welcomedialog.h"
@@ -19,6 +20,7 @@
 #include "support/davreplies.h"
 #include "support/keyringstandin.h"
 #include "support/localhttpserver.h"
+#include "support/modalscript.h"
 #include "support/radicaleserver.h"
 #include "support/recordinglistener.h"
 #include "support/sessionparts.h"
@@ -79,6 +81,15 @@ QLineEdit *edit(QDialog &dialog, int index)
 QPushButton *saveButton(QDialog &dialog)
 {
     return dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+}
+
+// The form's status line (what a lookup of a new address says).
+QString statusText(QDialog &dialog)
+{
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->textFormat() == Qt::PlainText && !label->property("badge").toBool())
+            return label->isVisible() ? label->text() : QString();
+    return QStringLiteral("(no status line)");
 }
 
 // Saves and waits until a new password has been stored (or refused) off the GUI thread.
@@ -159,6 +170,34 @@ public:
 private:
     std::shared_ptr<RefusingStore::Gate> m_gate;
 };
+
+// A CalDAV server on 127.0.0.1 where discovery from the root finds one calendar.
+std::unique_ptr<LocalHttpServer> davServer(bool tls = false)
+{
+    auto server = std::make_unique<LocalHttpServer>();
+    if (tls) {
+        LocalHttpServer::trustTestCertificate();
+        server->useTls();
+    }
+    if (!server->listen())
+        qWarning("the CalDAV server did not start");
+    DavReplies::scriptDiscovery(*server, DavReplies::calendarEntry("/p/work/", "Work"));
+    return server;
+}
+
+// The Authorization headers `server` received, in order.
+QList<QByteArray> logins(const LocalHttpServer &server)
+{
+    QList<QByteArray> found;
+    for (const LocalHttpServer::Request &request : server.requests())
+        found << request.headers.value("authorization");
+    return found;
+}
+
+QByteArray basicLogin(const QByteArray &user, const QByteArray &password)
+{
+    return "Basic " + (user + ':' + password).toBase64();
+}
 
 } // namespace
 
@@ -281,6 +320,7 @@ private slots:
 
     void passwordStaysInTheStore()
     {
+        const auto other = davServer();
         VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "old-secret");
         {
             AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(AccountKind::CalDav), nullptr);
@@ -288,15 +328,17 @@ private slots:
             QCOMPARE(passwordEdit->text(), QString());
             QTRY_COMPARE(passwordEdit->placeholderText(), QStringLiteral("(unchanged, type to replace)"));
             QCOMPARE(passwordEdit->echoMode(), QLineEdit::Password);
-            edit(dialog, 1)->setText("  https://other.example.invalid/  ");
+            edit(dialog, 1)->setText("  " + other->url().toString() + "  ");
             edit(dialog, 2)->setText(" bob ");
             save(dialog);
-            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         }
         QCOMPARE(password(), std::optional<QString>("old-secret"));
         const Account account = *state->accounts->getById("acc");
-        QCOMPARE(account.serverUrl, QStringLiteral("https://other.example.invalid/"));
+        QCOMPARE(account.serverUrl, other->url().toString());
         QCOMPARE(account.username, QStringLiteral("bob"));
+        // The new address was looked up with the stored password.
+        QVERIFY(logins(*other).contains(basicLogin("bob", "old-secret")));
 
         AccountFormDialog again(SessionParts::accountDialogs(state), account, nullptr);
         edit(again, 3)->setText(" spaced secret ");
@@ -361,11 +403,13 @@ private slots:
             });
         });
         QSignalSpy syncs(state->sync, &SyncCoordinator::syncNowRequested);
+        const auto moved = davServer();
         AccountFormDialog dialog(SessionParts::accountDialogs(state), waiting, nullptr);
         dialog.show();
-        edit(dialog, 1)->setText("https://moved.example.invalid/dav/");
+        edit(dialog, 1)->setText(moved->url(QStringLiteral("/dav/")).toString());
         edit(dialog, 3)->setText("typed again");
         save(dialog);
+        QTRY_VERIFY(!messages.isEmpty());
         QTEST(messages.value(0), "message");
         QCOMPARE(messages.size(), 1);
         QVERIFY(dialog.isVisible());
@@ -374,6 +418,7 @@ private slots:
         QCOMPARE(after.serverUrl, waiting.serverUrl);
         QCOMPARE(after.state, AccountState::PasswordMissing);
         QCOMPARE(syncs.size(), 0);
+        QVERIFY(state->calendars->getForAccount("acc").isEmpty());
     }
 
     // A credential store that does not answer holds neither the window nor the form: Save
@@ -480,14 +525,13 @@ private slots:
 
     // Edit Account moves the account to another server with a new password while Sync Now reads
     // the keyring: the old server never gets the new password, nor the new server the old one.
-    // The new server is a recorder on another loopback address.
     void movedAccountGetsOnlyItsOwnPassword()
     {
         LocalHttpServer before;
         QVERIFY(before.listen());
         DavReplies::scriptDiscovery(before, QByteArray());
-        RecordingListener after;
-        QVERIFY(after.listen());
+        const auto newServer = davServer();
+        LocalHttpServer &after = *newServer;
         Account account = stored(AccountKind::CalDav);
         account.serverUrl = before.url(QStringLiteral("/")).toString();
         QVERIFY(state->accounts->update(account));
@@ -511,12 +555,12 @@ private slots:
         QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(state->accounts->getById("acc")->serverUrl, after.url(QStringLiteral("/")).toString());
 
+        const qsizetype lookedUp = after.requests().size();
         driver.runSyncNow();
-        const QByteArray oldLogin = "Basic " + QByteArray("alice:old-pw").toBase64();
-        const QByteArray newLogin = "Basic " + QByteArray("alice:new-pw").toBase64();
-        QTRY_VERIFY_WITH_TIMEOUT(after.received().contains("Authorization:"), 20000);
-        QVERIFY2(!after.received().contains(oldLogin), after.received().constData());
-        QVERIFY2(after.received().contains(newLogin), after.received().constData());
+        const QByteArray oldLogin = basicLogin("alice", "old-pw");
+        const QByteArray newLogin = basicLogin("alice", "new-pw");
+        QTRY_VERIFY_WITH_TIMEOUT(logins(after).mid(lookedUp).contains(newLogin), 20000);
+        QVERIFY(!logins(after).contains(oldLogin));
         for (const LocalHttpServer::Request &request : before.requests())
             QVERIFY2(request.headers.value("authorization") != newLogin, request.target.constData());
     }
@@ -577,14 +621,233 @@ private slots:
         QCOMPARE(b.connections(), 0);
     }
 
+    // An account on an old server, whose home set and calendar are on host b (confirmed), moves
+    // in Edit Account to a server whose home set (or one of whose calendars) is on yet another
+    // origin. The form asks as Add CalDAV Server does, naming that origin. Yes: the move is
+    // saved with that origin confirmed and the calendars found, and Sync Now reaches the
+    // calendars there. No: the other origin hears nothing, the form stays open saying why, and
+    // the account is as it was. The keyring is never called on the GUI thread.
+    void newAddressElsewhereIsAsked_data()
+    {
+        QTest::addColumn<bool>("homeSetElsewhere");  // else one calendar is listed elsewhere
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("home set elsewhere, yes") << true << true;
+        QTest::newRow("home set elsewhere, no") << true << false;
+        QTest::newRow("calendar elsewhere, yes") << false << true;
+        QTest::newRow("calendar elsewhere, no") << false << false;
+    }
+
+    void newAddressElsewhereIsAsked()
+    {
+        QFETCH(bool, homeSetElsewhere);
+        QFETCH(bool, yes);
+        const bool toRadicale = homeSetElsewhere && yes;
+        RadicaleServer radicale;
+        if (toRadicale) {
+            if (!RadicaleServer::isAvailable())
+                QSKIP("radicale is not installed");
+            radicale.useTls();
+            radicale.addUser(QStringLiteral("dana"), QStringLiteral("pw-dana"));
+            radicale.addCalendar(QStringLiteral("dana"), QStringLiteral("work"), QStringLiteral("Work"));
+            radicale.addCalendar(QStringLiteral("dana"), QStringLiteral("home"), QStringLiteral("Home"));
+            QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
+        }
+        auto hold = std::make_shared<SlowKeyring::Hold>();
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, hold](const QString &serviceId) {
+            return std::make_unique<SlowKeyring>(serviceId, vault, hold);
+        });
+        const auto restore = qScopeGuard([this] {
+            formsPort().question = {};
+            VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+                return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+            });
+        });
+
+        // The old address: its home set and a calendar on b, which the user confirmed.
+        LocalHttpServer old;
+        QVERIFY(old.listen());
+        RecordingListener b;
+        QVERIFY(b.listen());
+        Account account = stored(AccountKind::CalDav);
+        account.serverUrl = old.url(QStringLiteral("/")).toString();
+        account.calendarHomeSet = b.url(QStringLiteral("/alice/")).toString();
+        QVERIFY(state->accounts->update(account));
+        CalDavOrigins::confirm(state->preferences, account.id, {b.url(QStringLiteral("/alice/"))});
+        Calendar onB;
+        onB.id = QStringLiteral("on-b");
+        onB.accountId = account.id;
+        onB.url = b.url(QStringLiteral("/alice/work/")).toString();
+        onB.name = QStringLiteral("Work on b");
+        onB.createdAt = onB.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->calendars->insert(onB));
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "pw-old");
+        const QList<QUrl> originsBefore = CalDavOrigins::ofAccount(state->preferences, account);
+
+        // The new address, and the other origin: Radicale, or a recorder that must hear nothing.
+        LocalHttpServer::trustTestCertificate();
+        LocalHttpServer front;
+        front.useTls();
+        QVERIFY(front.listen());
+        RecordingListener recorder(QHostAddress(QStringLiteral("127.0.0.1")));
+        QVERIFY(recorder.listen());
+        QUrl elsewhere = recorder.url(homeSetElsewhere ? QStringLiteral("/dana/") : QStringLiteral("/home/c/"));
+        elsewhere.setScheme(QStringLiteral("https"));
+        if (toRadicale)
+            elsewhere = radicale.baseUrl().resolved(QUrl(QStringLiteral("/dana/")));
+        if (homeSetElsewhere)
+            DavReplies::scriptHostedPrincipal(front, elsewhere);
+        else
+            DavReplies::scriptDiscovery(front, DavReplies::calendarEntry(elsewhere.toEncoded(), "Elsewhere")
+                                                   + DavReplies::calendarEntry("/p/ok/", "Here"));
+        const QString elsewhereHost = QStringLiteral("127.0.0.1:%1").arg(elsewhere.port());
+
+        QStringList questions;
+        formsPort().question = [&](QWidget *, const QString &title, const QString &text, QMessageBox::StandardButtons,
+                                   QMessageBox::StandardButton) {
+            questions << title + QStringLiteral(": ") + text;
+            return yes ? QMessageBox::Yes : QMessageBox::No;
+        };
+        ModalScript trustRadicale;
+        trustRadicale.then([] {
+            return ModalScript::click(ModalScript::modal<CalDavCertificateDialog>(), QStringLiteral("Trust certificate"));
+        });
+        if (toRadicale)
+            trustRadicale.start();
+
+        hold->guiThreadCalls = 0;
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
+        dialog.show();
+        edit(dialog, 1)->setText(front.url(QStringLiteral("/")).toString());
+        edit(dialog, 2)->setText(QStringLiteral("dana"));
+        // Typed for Radicale; otherwise the stored password is read for the lookup.
+        if (toRadicale)
+            edit(dialog, 3)->setText(QStringLiteral("pw-dana"));
+        saveButton(dialog)->click();
+        QCOMPARE(statusText(dialog), QStringLiteral("Connecting…"));
+        QVERIFY(!saveButton(dialog)->isEnabled());
+        const QString question = homeSetElsewhere
+            ? QStringLiteral("Calendars on another server: The calendars of this account are on %1, not on the "
+                             "server you entered. Your password will be sent there too. Continue?")
+            : QStringLiteral("Calendars on another server: Some calendars of this account are on %1, not on the "
+                             "server you entered. Your password will be sent there too. Continue?");
+
+        if (!yes) {
+            QTRY_VERIFY_WITH_TIMEOUT(saveButton(dialog)->isEnabled(), 15000);
+            QCOMPARE(questions, QStringList{question.arg(elsewhereHost)});
+            QVERIFY(dialog.isVisible());
+            QVERIFY(dialog.result() != QDialog::Accepted);
+            QVERIFY2(statusText(dialog).contains(elsewhereHost), qPrintable(statusText(dialog)));
+            QVERIFY2(statusText(dialog).endsWith(u"The account was not changed."), qPrintable(statusText(dialog)));
+            QCOMPARE(hold->guiThreadCalls.load(), 0);
+            const Account after = *state->accounts->getById("acc");
+            QCOMPARE(after.serverUrl, account.serverUrl);
+            QCOMPARE(after.username, account.username);
+            QCOMPARE(after.calendarHomeSet, account.calendarHomeSet);
+            QCOMPARE(CalDavOrigins::ofAccount(state->preferences, after), originsBefore);
+            QCOMPARE(state->calendars->getForAccount("acc").size(), 1);
+            QVERIFY(state->calendars->getById(onB.id));
+            QCOMPARE(password(), std::optional<QString>("pw-old"));
+            QVERIFY(logins(front).contains(basicLogin("dana", "pw-old")));
+            QCOMPARE(recorder.connections(), 0);
+            QCOMPARE(b.connections(), 0);
+            return;
+        }
+
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.result(), int(QDialog::Accepted), 20000);
+        QCOMPARE(questions, QStringList{question.arg(elsewhereHost)});
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(hold->guiThreadCalls.load(), 0);
+        const Account moved = *state->accounts->getById("acc");
+        QCOMPARE(moved.serverUrl, front.url(QStringLiteral("/")).toString());
+        QCOMPARE(moved.username, QStringLiteral("dana"));
+        const QList<QUrl> origins = CalDavOrigins::ofAccount(state->preferences, moved);
+        QVERIFY(CalDavClient::isOnOrigins(origins, elsewhere));
+        QVERIFY(!CalDavClient::isOnOrigins(origins, b.url(QStringLiteral("/alice/"))));
+        QVERIFY(!state->calendars->getById(onB.id));
+        QStringList names;
+        for (const Calendar &calendar : state->calendars->getForAccount("acc"))
+            names << calendar.name;
+        names.sort();
+        if (!toRadicale) {
+            QCOMPARE(moved.calendarHomeSet, QString());
+            QCOMPARE(names, (QStringList{"Elsewhere", "Here"}));
+            QCOMPARE(password(), std::optional<QString>("pw-old"));
+            QCOMPARE(recorder.connections(), 0);
+            return;
+        }
+        QVERIFY(trustRadicale.finished());
+        QCOMPARE(moved.calendarHomeSet, elsewhere.toString());
+        QCOMPARE(moved.trustedCertSha256, radicale.certificateSha256());
+        QCOMPARE(names, (QStringList{"Home", "Work"}));
+        QCOMPARE(password(), std::optional<QString>("pw-dana"));
+
+        // Sync Now reaches the calendars on the confirmed origin with the new login.
+        SyncDriver driver(state, defaultSyncJobFactory(state));
+        driver.runSyncNow();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QList<Calendar> calendars = state->calendars->getForAccount("acc");
+                return calendars.size() == 2 && std::all_of(calendars.cbegin(), calendars.cend(), [](const Calendar &c) {
+                           return !(c.ctag.isEmpty() && c.syncToken.isEmpty());
+                       });
+            }(),
+            20000);
+        QCOMPARE(b.connections(), 0);
+        QCOMPARE(recorder.connections(), 0);
+    }
+
+    // The lookup of a new address that the user cancels, or that the server refuses, saves
+    // nothing: the form stays open and says so, the account and its password are as they were.
+    void lookupCancelledOrFailedSavesNothing_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("cancelled") << true << "Cancelled.";
+        QTest::newRow("login refused") << false
+                                       << "The server rejected the username or password. The account was not changed.";
+    }
+
+    void lookupCancelledOrFailedSavesNothing()
+    {
+        QFETCH(bool, cancel);
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        for (const QString &path : {QStringLiteral("/"), QStringLiteral("/.well-known/caldav")}) {
+            LocalHttpServer::Response reply{401, QByteArray(), {}};
+            reply.neverAnswer = cancel;
+            server.addResponse("PROPFIND", path, reply);
+        }
+        const Account account = stored(AccountKind::CalDav);
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "pw-old");
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
+        dialog.show();
+        edit(dialog, 1)->setText(server.url(QStringLiteral("/")).toString());
+        edit(dialog, 3)->setText(QStringLiteral("pw-new"));
+        saveButton(dialog)->click();
+        QCOMPARE(statusText(dialog), QStringLiteral("Connecting…"));
+        QVERIFY(!edit(dialog, 1)->isEnabled());
+        if (cancel) {
+            QTRY_VERIFY(!server.requests().isEmpty());
+            dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+            QTest::qWait(300);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(saveButton(dialog)->isEnabled(), 15000);
+        QTEST(statusText(dialog), "status");
+        QVERIFY(edit(dialog, 1)->isEnabled());
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(state->accounts->getById("acc")->serverUrl, account.serverUrl);
+        QCOMPARE(password(), std::optional<QString>("pw-old"));
+    }
+
     // A server typed without its scheme is stored as it is reached; an address without a host
     // (or not http nor https) is refused in the form, which stays open with nothing saved.
     void addressIsStoredAsItIsReached_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");  // empty: refused
-        QTest::newRow("no scheme") << "dav.example.com/dav/" << "https://dav.example.com/dav/";
-        QTest::newRow("no scheme, with port") << "dav.example.com:8443/dav/" << "https://dav.example.com:8443/dav/";
+        QTest::newRow("no scheme") << "127.0.0.1:%1/dav/" << "https://127.0.0.1:%1/dav/";
         QTest::newRow("path only") << "/dav/" << QString();
         QTest::newRow("scheme without host") << "https:///dav/" << QString();
         QTest::newRow("another scheme") << "ftp://dav.example.com/" << QString();
@@ -593,6 +856,11 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
+        const auto server = davServer(true);
+        if (typed.contains(u"%1")) {
+            typed = typed.arg(server->port());
+            stored = stored.arg(server->port());
+        }
         const Account account = this->stored(AccountKind::CalDav);
         AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
         dialog.show();
@@ -605,7 +873,7 @@ private slots:
             QCOMPARE(state->accounts->getById("acc")->serverUrl, account.serverUrl);
             return;
         }
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(state->accounts->getById("acc")->serverUrl, stored);
     }
 
@@ -697,12 +965,16 @@ private slots:
             QVERIFY(state->preferences->getBool(key, false));
         }
         {
+            const auto server = davServer(true);
             AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
-            edit(dialog, 1)->setText(QStringLiteral("https://me:s3cret@dav.example.invalid/dav/"));
+            QUrl typed = server->url(QStringLiteral("/dav/"));
+            typed.setUserInfo(QStringLiteral("me:s3cret"));
+            edit(dialog, 1)->setText(typed.toString());
             save(dialog);
+            QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
             QCOMPARE(questions.size(), 1);  // https needs no yes
             const Account saved = *state->accounts->getById("acc");
-            QCOMPARE(saved.serverUrl, QStringLiteral("https://dav.example.invalid/dav/"));
+            QCOMPARE(saved.serverUrl, server->url(QStringLiteral("/dav/")).toString());
             QCOMPARE(saved.username, QStringLiteral("me"));
             QCOMPARE(password(), std::optional<QString>(QStringLiteral("s3cret")));
             QVERIFY(!state->preferences->getBool(key, false));

@@ -69,21 +69,6 @@ void answerCertificateReview(bool trust, int *shown)
     timer->start();
 }
 
-// A front host for a hosted layout: it answers the principal at its root and names the calendar
-// home set `homeSet`, on another host.
-void serveHostedPrincipal(LocalHttpServer &front, const QUrl &homeSet)
-{
-    front.setRequestHandler([homeSet](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
-        if (request.method != "PROPFIND")
-            return std::nullopt;
-        if (request.path == u"/" || request.path == u"/.well-known/caldav")
-            return DavReplies::principalReply("/principals/dana/");
-        if (request.path == u"/principals/dana/")
-            return DavReplies::homeSetReply(homeSet.toEncoded());
-        return std::nullopt;
-    });
-}
-
 } // namespace
 
 class TestCalDavConnectionDialog : public QObject
@@ -309,7 +294,7 @@ private slots:
             homeSet = recorder.url(QStringLiteral("/dana/"));
             homeSet.setScheme(QStringLiteral("https"));
         }
-        serveHostedPrincipal(front, homeSet);
+        DavReplies::scriptHostedPrincipal(front, homeSet);
         const QString homeSetHost = QStringLiteral("%1:%2").arg(homeSet.host()).arg(homeSet.port());
         QStringList questions;
         formsPort().question = [&](QWidget *, const QString &title, const QString &text, QMessageBox::StandardButtons,

@@ -3,6 +3,7 @@
 #include "support/localhttpserver.h"
 
 #include <QByteArray>
+#include <QUrl>
 
 // Canned CalDAV discovery answers for LocalHttpServer: a principal, a home set and a list of
 // calendars, each a 207 multistatus.
@@ -47,6 +48,21 @@ inline void scriptDiscovery(LocalHttpServer &server, const QByteArray &entries)
     server.addResponse("PROPFIND", QStringLiteral("/"), principalReply("/p/"));
     server.addResponse("PROPFIND", QStringLiteral("/p/"), homeSetReply("/p/"));
     server.addResponse("PROPFIND", QStringLiteral("/p/"), calendarsReply(entries));
+}
+
+// Scripts `server` as the front host of a hosted layout: it answers the principal
+// /principals/dana/ at its root and names the calendar home set `homeSet`, on another host.
+inline void scriptHostedPrincipal(LocalHttpServer &server, const QUrl &homeSet)
+{
+    server.setRequestHandler([homeSet](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+        if (request.method != "PROPFIND")
+            return std::nullopt;
+        if (request.path == u"/" || request.path == u"/.well-known/caldav")
+            return principalReply("/principals/dana/");
+        if (request.path == u"/principals/dana/")
+            return homeSetReply(homeSet.toEncoded());
+        return std::nullopt;
+    });
 }
 
 } // namespace DavReplies
