@@ -225,6 +225,28 @@ class TestAccountFormDialog : public QObject
         return account;
     }
 
+    // A CalDAV account on `old` whose home set and calendar "on-b" are on host b, which the user
+    // confirmed for it; its password is in the keyring.
+    Account storedWithHostB(const LocalHttpServer &old, const RecordingListener &b, const QString &password)
+    {
+        Account account = stored(AccountKind::CalDav);
+        account.serverUrl = old.url(QStringLiteral("/")).toString();
+        account.calendarHomeSet = b.url(QStringLiteral("/alice/")).toString();
+        if (!state->accounts->update(account))
+            qWarning("account update failed");
+        CalDavOrigins::confirm(state->preferences, account.id, {b.url(QStringLiteral("/alice/"))});
+        Calendar onB;
+        onB.id = QStringLiteral("on-b");
+        onB.accountId = account.id;
+        onB.url = b.url(QStringLiteral("/alice/work/")).toString();
+        onB.name = QStringLiteral("Work on b");
+        onB.createdAt = onB.updatedAt = QDateTime::currentDateTimeUtc();
+        if (!state->calendars->insert(onB))
+            qWarning("calendar insert failed");
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", password);
+        return account;
+    }
+
     // Puts the keyring slow to confirm a write in place; the returned guard lets its writes go
     // and puts the in-memory keyring back.
     auto useSlowToConfirmStore(const std::shared_ptr<RefusingStore::Gate> &gate)
@@ -581,19 +603,8 @@ private slots:
         QVERIFY(old.listen());
         RecordingListener b;
         QVERIFY(b.listen());
-        Account account = stored(AccountKind::CalDav);
-        account.serverUrl = old.url(QStringLiteral("/")).toString();
-        account.calendarHomeSet = b.url(QStringLiteral("/alice/")).toString();
-        QVERIFY(state->accounts->update(account));
-        CalDavOrigins::confirm(state->preferences, account.id, {b.url(QStringLiteral("/alice/"))});
-        Calendar onB;
-        onB.id = QStringLiteral("on-b");
-        onB.accountId = account.id;
-        onB.url = b.url(QStringLiteral("/alice/work/")).toString();
-        onB.name = QStringLiteral("Work on b");
-        onB.createdAt = onB.updatedAt = QDateTime::currentDateTimeUtc();
-        QVERIFY(state->calendars->insert(onB));
-        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "pw-alice");
+        const Account account = storedWithHostB(old, b, QStringLiteral("pw-alice"));
+        const Calendar onB = *state->calendars->getById(QStringLiteral("on-b"));
 
         AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
         edit(dialog, 1)->setText(radicale.baseUrl().toString());
@@ -668,19 +679,8 @@ private slots:
         QVERIFY(old.listen());
         RecordingListener b;
         QVERIFY(b.listen());
-        Account account = stored(AccountKind::CalDav);
-        account.serverUrl = old.url(QStringLiteral("/")).toString();
-        account.calendarHomeSet = b.url(QStringLiteral("/alice/")).toString();
-        QVERIFY(state->accounts->update(account));
-        CalDavOrigins::confirm(state->preferences, account.id, {b.url(QStringLiteral("/alice/"))});
-        Calendar onB;
-        onB.id = QStringLiteral("on-b");
-        onB.accountId = account.id;
-        onB.url = b.url(QStringLiteral("/alice/work/")).toString();
-        onB.name = QStringLiteral("Work on b");
-        onB.createdAt = onB.updatedAt = QDateTime::currentDateTimeUtc();
-        QVERIFY(state->calendars->insert(onB));
-        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "pw-old");
+        const Account account = storedWithHostB(old, b, QStringLiteral("pw-old"));
+        const Calendar onB = *state->calendars->getById(QStringLiteral("on-b"));
         const QList<QUrl> originsBefore = CalDavOrigins::ofAccount(state->preferences, account);
 
         // The new address, and the other origin: Radicale, or a recorder that must hear nothing.
