@@ -3,6 +3,7 @@
 #include "model/offthread.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
@@ -128,6 +129,16 @@ void whenSecretWritesDone(QObject *context, std::function<void()> then)
                 then();
         },
         writerThread());
+}
+
+void finishSecretWrites()
+{
+    // A write's end reaches the GUI thread as posted calls; one `done` may ask for more writes,
+    // a chain far shorter than the rounds allowed here.
+    for (int round = 0; round < 100 && secretWritesRunning(); ++round) {
+        writerThread()->waitForDone();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
 }
 
 std::optional<quint64> settledSecretWrites(const QString &key)

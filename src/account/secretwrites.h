@@ -40,6 +40,11 @@ bool secretWritesRunning();
 // `context` is gone), so that a read begun then finds what they left.
 void whenSecretWritesDone(QObject *context, std::function<void()> then);
 
+// Waits until every write asked for so far has ended and hands what they answered to their
+// `done`s, and so on for the writes those ask for: the application calls it as it ends, so that
+// nothing asked for is lost on the way out. GUI thread.
+void finishSecretWrites();
+
 // The number of writes of `key` begun through the functions above in this process, or nothing
 // while one of them runs. A read of the key that began and ended with the same number found what
 // the last write left, not a value on its way in or out. GUI thread.

@@ -2,6 +2,7 @@
 
 #include "account/accountrecords.h"
 #include "account/secretreads.h"
+#include "account/secretwrites.h"
 
 #include <QDateTime>
 #include <QJsonValue>
@@ -65,15 +66,17 @@ void TokenManager::clear()
     dropRunningRefresh();
     m_accessToken.clear();
     m_refreshToken.clear();
-    m_store->clear();
+    // Off the GUI thread, after the writes asked for before.
+    removeSecretOffThread(this, m_store, QString(accessTokenKey), {});
+    removeSecretOffThread(this, m_store, QString(refreshTokenKey), {});
 }
 
 void TokenManager::store(const QString &access, const QString &refresh)
 {
     m_accessToken = access;
     m_refreshToken = refresh;
-    m_store->save(QString(accessTokenKey), access);
-    m_store->save(QString(refreshTokenKey), refresh);
+    writeSecretOffThread(this, m_store, QString(accessTokenKey), access, {});
+    writeSecretOffThread(this, m_store, QString(refreshTokenKey), refresh, {});
 }
 
 void TokenManager::dropRunningRefresh()

@@ -41,9 +41,10 @@ public:
     // of a store that cannot be read or does not answer, read as empty) and calls `done` (may be
     // empty). A pair set or cleared while they were read stays: the stored ones are dropped.
     void load(std::function<void()> done);
-    // Holds and stores both tokens; a refresh under way is dropped.
+    // Holds both tokens and stores them off the GUI thread; a refresh under way is dropped.
     void setTokens(const QString &access, const QString &refresh);
-    // Empties both tokens and removes them from the store; a refresh under way is dropped.
+    // Empties both tokens and removes them from the store off the GUI thread; a refresh under
+    // way is dropped.
     void clear();
 
     // The access token while it is more than 30 s from its expiry; otherwise empty.

@@ -2,11 +2,13 @@
 
 #include "cloudsync/calendaridentity.h"
 #include "storage/account.h"
+#include "storage/accountstate.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QUuid>
 
 namespace {
@@ -73,40 +75,17 @@ bool writeCalendars(CalendarRepository *calendars, const QString &accountId, con
     });
 }
 
-} // namespace
-
-ProviderImportResult importProviderAccount(
-    const ProviderImportParts &parts, const QString &boundAccountId, const ProviderSignIn &signIn)
+// The rows of a sign-in whose tokens are stored: the account (`existing`, else a new one with
+// `accountId`) and its calendars.
+ProviderImportResult writeRows(const ProviderImportParts &parts, const std::optional<Account> &existing,
+                               const QString &accountId, const ProviderSignIn &signIn)
 {
     ProviderImportResult result;
-    std::optional<Account> account;
-    if (!boundAccountId.isEmpty()) {
-        account = parts.accounts->getById(boundAccountId);
-        if (!account) {
-            result.outcome = ProviderImportResult::Outcome::AccountGone;
-            return result;
-        }
-        if (!account->username.isEmpty() && account->username.compare(signIn.email, Qt::CaseInsensitive) != 0) {
-            result.outcome = ProviderImportResult::Outcome::OtherIdentity;
-            result.accountUser = account->username;
-            return result;
-        }
-    } else {
-        // The same identity connected again signs that account in again.
-        account = accountOfIdentity(parts.accounts, signIn.type, signIn.email);
-    }
-    result.accountId = account ? account->id : newId();
-
-    const QString key = signIn.tokensKeyPrefix + result.accountId;
-    if (!parts.tokens->saveSignIn(key, signIn.tokens)) {
-        result.outcome = ProviderImportResult::Outcome::TokensRefused;
-        return result;
-    }
-
+    result.accountId = accountId;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     bool saved = false;
-    if (account) {
-        Account copy = *account;
+    if (existing) {
+        Account copy = *existing;
         if (!signIn.name.isEmpty())
             copy.name = signIn.name;
         else if (!signIn.email.isEmpty())
@@ -118,7 +97,7 @@ ProviderImportResult importProviderAccount(
         saved = parts.accounts->update(copy);
     } else {
         Account created;
-        created.id = result.accountId;
+        created.id = accountId;
         created.name = !signIn.name.isEmpty() ? signIn.name
             : !signIn.email.isEmpty()         ? signIn.email
                                               : signIn.fallbackName;
@@ -130,10 +109,66 @@ ProviderImportResult importProviderAccount(
         saved = parts.accounts->insert(created);
     }
     if (!saved) {
-        parts.tokens->forget(key);
+        parts.tokens->forget(signIn.tokensKeyPrefix + accountId);
         result.outcome = ProviderImportResult::Outcome::AccountNotSaved;
         return result;
     }
-    writeCalendars(parts.calendars, result.accountId, signIn);
+    writeCalendars(parts.calendars, accountId, signIn);
     return result;
+}
+
+} // namespace
+
+void importProviderAccount(QObject *context, const ProviderImportParts &parts, const QString &boundAccountId,
+                           const ProviderSignIn &signIn, std::function<void(const ProviderImportResult &)> done)
+{
+    ProviderImportResult result;
+    std::optional<Account> account;
+    if (!boundAccountId.isEmpty()) {
+        account = parts.accounts->getById(boundAccountId);
+        if (!account) {
+            result.outcome = ProviderImportResult::Outcome::AccountGone;
+            done(result);
+            return;
+        }
+        if (!account->username.isEmpty() && account->username.compare(signIn.email, Qt::CaseInsensitive) != 0) {
+            result.outcome = ProviderImportResult::Outcome::OtherIdentity;
+            result.accountUser = account->username;
+            done(result);
+            return;
+        }
+    } else {
+        // The same identity connected again signs that account in again.
+        account = accountOfIdentity(parts.accounts, signIn.type, signIn.email);
+    }
+    const QString accountId = account ? account->id : newId();
+    const QString key = signIn.tokensKeyPrefix + accountId;
+    // The tokens go into the keyring off the GUI thread and the rows follow once they are in,
+    // also when the caller is gone by then (its window closed): a sign-in the keyring took is
+    // never left without its account.
+    parts.tokens->saveSignIn(key, signIn.tokens, parts.tokens,
+                             [parts, accountId, known = account.has_value(), signIn, caller = QPointer<QObject>(context),
+                              done = std::move(done)](bool stored) {
+        const auto answer = [&caller, &done](const ProviderImportResult &result) {
+            if (caller)
+                done(result);
+        };
+        ProviderImportResult result;
+        result.accountId = accountId;
+        if (!stored) {
+            result.outcome = ProviderImportResult::Outcome::TokensRefused;
+            answer(result);
+            return;
+        }
+        // The account as it is now: one removed meanwhile is not brought back, and the tokens
+        // just stored for it are taken out again.
+        const std::optional<Account> existing = known ? parts.accounts->getById(accountId) : std::nullopt;
+        if (known && !existing) {
+            parts.tokens->forget(signIn.tokensKeyPrefix + accountId);
+            result.outcome = ProviderImportResult::Outcome::AccountGone;
+            answer(result);
+            return;
+        }
+        answer(writeRows(parts, existing, accountId, signIn));
+    });
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class AccountRepository;
 class CalendarRepository;
 
@@ -57,10 +59,13 @@ struct ProviderImportResult
     QString accountUser; // the bound account's user name, for OtherIdentity
 };
 
-// Writes a sign-in: the token set first, then the account row (the bound one, else the live
-// account of the same type and user name, else a new one) and one calendar row per listed
-// calendar (known ones by their provider id are updated, keeping visibility, default flag and
-// sync state; new ones are added, the provider's primary one as the default when no calendar
-// is). Calendars missing from the list stay. GUI thread.
-ProviderImportResult importProviderAccount(const ProviderImportParts &parts, const QString &boundAccountId,
-                                           const ProviderSignIn &signIn);
+// Writes a sign-in: the token set first, stored off the GUI thread, then the account row (the
+// bound one, else the live account of the same type and user name, else a new one) and one
+// calendar row per listed calendar (known ones by their provider id are updated, keeping
+// visibility, default flag and sync state; new ones are added, the provider's primary one as the
+// default when no calendar is). Calendars missing from the list stay. A bound or known account
+// removed while the tokens were stored is not written, and its tokens are removed again. The rows
+// are written once the keyring answered even when `context` is gone by then; `done` gets the
+// result on the GUI thread unless `context` is gone. GUI thread.
+void importProviderAccount(QObject *context, const ProviderImportParts &parts, const QString &boundAccountId,
+                           const ProviderSignIn &signIn, std::function<void(const ProviderImportResult &)> done);

@@ -1226,9 +1226,16 @@ void ManageSourcesDialog::importMicrosoftCalendars(const QList<Microsoft::Discov
 
 void ManageSourcesDialog::importSignIn(const ProviderSignIn &signIn, const QString &accountId, const QString &providerName)
 {
+    importProviderAccount(this, ProviderImportParts{m_parts.accounts, m_parts.calendars, m_parts.providerTokens},
+                          accountId, signIn, [this, signIn, providerName](const ProviderImportResult &result) {
+        importEnded(signIn, result, providerName);
+    });
+}
+
+void ManageSourcesDialog::importEnded(const ProviderSignIn &signIn, const ProviderImportResult &result,
+                                      const QString &providerName)
+{
     const bool google = providerName == u"Google";
-    const ProviderImportResult result = importProviderAccount(
-        ProviderImportParts{m_parts.accounts, m_parts.calendars, m_parts.providerTokens}, accountId, signIn);
     switch (result.outcome) {
     case ProviderImportResult::Outcome::Imported:
         return;

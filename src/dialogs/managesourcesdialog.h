@@ -20,6 +20,7 @@ struct AccountPasswordRead;
 }
 struct OAuthSignInFlow;
 struct OAuthSignInResult;
+struct ProviderImportResult;
 struct ProviderSignIn;
 class AccountRow;
 struct Account;
@@ -67,8 +68,10 @@ private:
                                const QString &accountId);
     void importMicrosoftCalendars(const QList<Microsoft::DiscoveredCalendar> &calendars,
                                   const OAuthSignInResult &result, const QString &accountId);
-    // Writes the sign-in and says what went wrong, if anything.
+    // Stores the sign-in and its rows (the tokens off the GUI thread), then says what went
+    // wrong, if anything.
     void importSignIn(const ProviderSignIn &signIn, const QString &accountId, const QString &providerName);
+    void importEnded(const ProviderSignIn &signIn, const ProviderImportResult &result, const QString &providerName);
 
     // "Share…" of a calendar of the service's account: a calendar on the service opens the share
     // dialog at once; any other is moved onto the service first (its row says so meanwhile) and

@@ -1,5 +1,6 @@
 #include "program/application.h"
 
+#include "account/secretwrites.h"
 #include "app/applogging.h"
 #include "app/appstate.h"
 #include "app/calendarchanges.h"
@@ -264,6 +265,9 @@ int Application::run()
     formsPort().newSubtask = nullptr;
     delete mainWindow;
     mainWindow = nullptr;
+    // A sign-in or password the keyring is still taking lands, and what waits for it (the rows
+    // of a new sign-in) is written, before the state goes.
+    VelAccount::finishSecretWrites();
     return code;
 }
 

@@ -1,6 +1,7 @@
 #include "provider/providertokens.h"
 
 #include "account/secretreads.h"
+#include "account/secretwrites.h"
 #include "account/tokenstore.h"
 #include "provider/providerlogging.h"
 #include "storage/account.h"
@@ -43,18 +44,22 @@ OAuthTokens ProviderTokens::load(const QString &key) const
     return text.isEmpty() ? OAuthTokens() : fromJson(text);
 }
 
-bool ProviderTokens::saveSignIn(const QString &key, const OAuthTokens &tokens)
+void ProviderTokens::saveSignIn(const QString &key, const OAuthTokens &tokens, QObject *context,
+                                std::function<void(bool stored)> done)
 {
     ++m_generations[key];
-    const std::unique_ptr<VelAccount::TokenStore> store = m_stores();
-    return store && store->save(key, toJson(tokens));
+    VelAccount::writeSecretOffThread(context, m_stores(), key, toJson(tokens),
+                                     [done = std::move(done)](VelAccount::TokenStore::SaveFailure failure) {
+        if (done)
+            done(failure == VelAccount::TokenStore::SaveFailure::None);
+    });
 }
 
 void ProviderTokens::forget(const QString &key)
 {
     ++m_generations[key];
-    if (const std::unique_ptr<VelAccount::TokenStore> store = m_stores())
-        store->remove(key);
+    if (std::shared_ptr<VelAccount::TokenStore> store = m_stores())
+        VelAccount::removeSecretOffThread(this, std::move(store), key, {});
 }
 
 void ProviderTokens::markSignInRequired(const QString &accountId)
@@ -189,11 +194,29 @@ void ProviderTokens::renewalEnded(
     }
     const OAuthTokens renewed { renewal.accessToken,
         renewal.rotatedRefreshToken.isEmpty() ? before.refreshToken : renewal.rotatedRefreshToken, renewal.expiresAt };
-    const std::unique_ptr<VelAccount::TokenStore> store = m_stores();
-    if (!store || !store->save(key, toJson(renewed))) {
-        qCWarning(lcProvider) << "[OAuth] the credential store did not take a renewed sign-in";
-        answerAll(Access { Failure::NotSaved, {}, {} });
-        return;
-    }
-    answerAll(Access { Failure::None, renewed.accessToken, {} });
+    // Saved off the GUI thread before the access token is handed out; whoever asks meanwhile
+    // waits for it too.
+    m_running.insert(key, running);
+    VelAccount::writeSecretOffThread(this, m_stores(), key, toJson(renewed),
+        [this, accountId, key, running, renewed](VelAccount::TokenStore::SaveFailure failure) {
+            if (m_running.value(key) == running)
+                m_running.remove(key);
+            if (running->generation != m_generations.value(key)) {
+                // Signed out, in again or removed while it was saved: that write came after this one.
+                startOver(accountId, key, *running);
+                return;
+            }
+            if (!m_accounts->getById(accountId)) {
+                // Removed meanwhile: what was just stored for it is taken out again.
+                forget(key);
+                answer(*running, Access { Failure::AccountMissing, {}, {} });
+                return;
+            }
+            if (failure != VelAccount::TokenStore::SaveFailure::None) {
+                qCWarning(lcProvider) << "[OAuth] the credential store did not take a renewed sign-in";
+                answer(*running, Access { Failure::NotSaved, {}, {} });
+                return;
+            }
+            answer(*running, Access { Failure::None, renewed.accessToken, {} });
+        });
 }

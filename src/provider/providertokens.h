@@ -32,8 +32,8 @@ struct OAuthTokens
 // a renewal that started before is dropped when it ends, and nothing is saved. An account without
 // a stored refresh token, or whose renewal Google or Microsoft refuses (400, 401), is marked
 // "Sign in required" until the provider accepts one of its tokens again (`noteAccepted`); a store
-// that did not answer or stayed locked marks nothing. Tokens never reach a log. GUI thread; `load` waits for the store, so the GUI
-// reads through `accessToken`.
+// that did not answer or stayed locked marks nothing. Tokens never reach a log. GUI thread; every
+// write runs off it, and `load` waits for the store, so the GUI reads through `accessToken`.
 class ProviderTokens : public QObject
 {
     Q_OBJECT
@@ -76,10 +76,12 @@ public:
     // The stored set under `key` ("google-tokens-<account id>" and the like); empty when there
     // is none or it cannot be read.
     OAuthTokens load(const QString &key) const;
-    // Stores the set of a new sign-in; false when the store did not take it. Raises the
-    // generation.
-    bool saveSignIn(const QString &key, const OAuthTokens &tokens);
-    // Removes the set (account removed or signed out) and raises the generation.
+    // Stores the set of a new sign-in off the GUI thread and raises the generation; `done` (may
+    // be empty) gets whether the store took it, on the GUI thread (not at all once `context` is
+    // gone).
+    void saveSignIn(const QString &key, const OAuthTokens &tokens, QObject *context,
+                    std::function<void(bool stored)> done);
+    // Removes the set off the GUI thread (account removed or signed out) and raises the generation.
     void forget(const QString &key);
 
     // An access token of the account valid for at least expiryMarginSeconds, renewed through

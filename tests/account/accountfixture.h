@@ -4,11 +4,13 @@
 #include "account/authclient.h"
 #include "account/client.h"
 #include "account/inmemorytokenstore.h"
+#include "account/secretwrites.h"
 #include "account/tokenmanager.h"
 #include "support/confirmedsignin.h"
 #include "support/fakeaccountservice.h"
 
 #include <QJsonObject>
+#include <QTest>
 #include <QUrl>
 
 #include <memory>
@@ -50,8 +52,10 @@ struct AccountStack
         accountApi.setBaseUrl(QUrl(service.accountApiUrl()));
     }
 
+    // What the store holds once the writes asked for so far have ended.
     QString stored(const QString &key) const
     {
+        (void)QTest::qWaitFor([] { return !VelAccount::secretWritesRunning(); }, 10000);
         return vault->value(VelAccount::credentialTarget("app.velmora.test", key), QStringLiteral("<none>"));
     }
 

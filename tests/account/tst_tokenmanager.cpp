@@ -1,9 +1,12 @@
 #include "account/inmemorytokenstore.h"
+#include "account/secretwrites.h"
 #include "account/tokenmanager.h"
 #include "support/fakeaccountservice.h"
+#include "support/slowkeyring.h"
 #include "support/testmain.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 using namespace VelAccount;
 
@@ -46,7 +49,12 @@ private:
     {
         return std::make_unique<TokenManager>(std::make_unique<InMemoryTokenStore>("svc", m_vault), nullptr);
     }
-    QString stored(const QString &key) const { return m_vault->value(credentialTarget("svc", key), "<none>"); }
+    // What the store holds once the writes asked for so far have ended.
+    QString stored(const QString &key) const
+    {
+        (void)QTest::qWaitFor([] { return !secretWritesRunning(); }, 10000);
+        return m_vault->value(credentialTarget("svc", key), "<none>");
+    }
 
 private slots:
     void init() { m_vault = std::make_shared<InMemoryTokenStore::Vault>(); }
@@ -129,6 +137,55 @@ private slots:
         QTRY_VERIFY(loaded);
         QCOMPARE(manager->refreshToken(), QString("new-r"));
         QCOMPARE(stored("velmora_refresh_token"), QString("new-r"));
+    }
+
+    // A keyring that does not answer holds no window: the pair of a sign-in or a refresh and a
+    // sign-out are written off the GUI thread while a timer of the window goes on firing; the
+    // manager holds the new pair at once, and the store has it once the keyring answered.
+    void keyringWritesDoNotHoldTheWindow_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("refreshToken"); // held and stored after; "<none>": removed
+        QTest::newRow("signed in") << "sign-in" << "r2";
+        QTest::newRow("refreshed") << "refresh" << "r2";
+        QTest::newRow("signed out") << "sign-out" << "<none>";
+    }
+
+    void keyringWritesDoNotHoldTheWindow()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, refreshToken);
+        auto hold = std::make_shared<SlowKeyring::Hold>();
+        const auto release = qScopeGuard([hold] { hold->answer(); });
+        TokenManager manager(std::make_unique<SlowKeyring>("svc", m_vault, hold), nullptr);
+        ManualRefresh refresh;
+        manager.setRefreshFunction(refresh.function());
+        manager.setTokens(FakeAccountService::tokenExpiringAt(now() - 1), "r1");
+        QCOMPARE(stored("velmora_refresh_token"), QString("r1"));
+        std::optional<RefreshResult> result;
+        if (write == "refresh") {
+            manager.refresh([&result](RefreshResult r) { result = r; });
+            QCOMPARE(refresh.calls, 1);
+        }
+
+        hold->silent = true;
+        TicksWhileKeyringHeld ticks(hold);
+        const QString access = FakeAccountService::tokenExpiringAt(now() + 600);
+        if (write == "sign-in")
+            manager.setTokens(access, "r2");
+        else if (write == "refresh")
+            refresh.succeed(access, "r2");
+        else
+            manager.clear();
+        QTRY_VERIFY(ticks.ticks >= 5);
+        QCOMPARE(hold->guiThreadCalls.load(), 0);
+        QCOMPARE(manager.refreshToken(), refreshToken == u"<none>" ? QString() : refreshToken);
+        if (write == "refresh")
+            QCOMPARE(result, RefreshResult::Success);
+
+        hold->answer();
+        QCOMPARE(stored("velmora_refresh_token"), refreshToken);
+        QCOMPARE(stored("velmora_access_token"), refreshToken == u"<none>" ? QString("<none>") : access);
     }
 
     void concurrentRefreshesShareOneRun()

@@ -2,6 +2,7 @@
 
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
+#include "account/secretwrites.h"
 #include "app/appstate.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
@@ -57,6 +58,7 @@ struct ServiceAccountFixture
     // Whether the credential store holds either token of the account service.
     bool hasTokenEntries() const
     {
+        (void)QTest::qWaitFor([] { return !VelAccount::secretWritesRunning(); }, 10000);
         for (const QString &target : vault->keys()) {
             if (target.contains("velmora_access_token") || target.contains("velmora_refresh_token"))
                 return true;

@@ -14,6 +14,7 @@
 #include "storage/taskrepository.h"
 #include "support/providerfake.h"
 #include "support/radicaleserver.h"
+#include "support/storedsignin.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
@@ -61,8 +62,8 @@ class TestInvitations : public QObject
         account.type = type;
         account.username = username;
         QVERIFY(m_accounts->insert(account));
-        m_tokens->saveSignIn((type == AccountKind::Google ? "google-tokens-" : "microsoft-tokens-") + id,
-                             {"at", "rt", QDateTime::currentDateTimeUtc().addSecs(3600)});
+        storeSignIn(*m_tokens, (type == AccountKind::Google ? "google-tokens-" : "microsoft-tokens-") + id,
+                    {"at", "rt", QDateTime::currentDateTimeUtc().addSecs(3600)});
     }
     void addCalendar(const QString &id, const QString &accountId, bool visible = true, const QString &url = QString())
     {
@@ -279,8 +280,9 @@ private slots:
         // The sign-in is read off the GUI thread first.
         QTRY_VERIFY(!m_graph->requestsOf("POST").isEmpty());
         QVERIFY(m_graph->requestsOf("POST").constLast().path.endsWith("/p-e/tentativelyAccept"));
+        // Stored once Graph's reply is in.
+        QTRY_COMPARE(m_events->getById("e")->attendees.first().status, "tentative");
         const Event stored = *m_events->getById("e");
-        QCOMPARE(stored.attendees.first().status, "tentative");
         QCOMPARE(stored.etag, QString());
     }
 

@@ -17,6 +17,7 @@
 #include "support/radicaleserver.h"
 #include "support/recordinglistener.h"
 #include "support/slowkeyring.h"
+#include "support/storedsignin.h"
 #include "support/testmain.h"
 
 #include <QJsonArray>
@@ -708,8 +709,8 @@ private slots:
             id = QStringLiteral("g-1");
             google.calendarList =
                 QJsonArray{QJsonObject{{"id", "cal-1"}, {"summary", "Work"}, {"accessRole", "owner"}}};
-            QVERIFY(tokens.saveSignIn(Google::AuthService::tokensKey(id),
-                                      {"at-1", "rt-1", QDateTime::currentDateTimeUtc().addSecs(3600)}));
+            QVERIFY(storeSignIn(tokens, Google::AuthService::tokensKey(id),
+                                {"at-1", "rt-1", QDateTime::currentDateTimeUtc().addSecs(3600)}));
             m_b->start(ProviderSyncParts{&b.events, &b.calendars, &b.accounts, &tokens,
                                          OAuthClient{"client", "secret", google.url("/auth"), google.url("/token")},
                                          google.base()});
@@ -1080,8 +1081,8 @@ private slots:
         stub.isReadOnly = true;
         stub.syncEnabled = false;
         QVERIFY(b.calendars.update(stub));
-        QVERIFY(tokens.saveSignIn(Google::AuthService::tokensKey("g-1"),
-                                  {"at-1", "rt-1", QDateTime::currentDateTimeUtc().addSecs(30)}));
+        QVERIFY(storeSignIn(tokens, Google::AuthService::tokensKey("g-1"),
+                            {"at-1", "rt-1", QDateTime::currentDateTimeUtc().addSecs(30)}));
         m_b->start(ProviderSyncParts{&b.events, &b.calendars, &b.accounts, &tokens,
                                      OAuthClient{"client", "secret", google.url("/auth"), google.url("/token")},
                                      google.base()});

@@ -3,6 +3,7 @@
 // provider's redirect. A new account's events arrive with the next sync.
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
+#include "account/secretwrites.h"
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "app/syncdriver.h"
@@ -16,6 +17,8 @@
 #include "support/browserrecorder.h"
 #include "support/providerfake.h"
 #include "support/sessionparts.h"
+#include "support/slowkeyring.h"
+#include "support/storedsignin.h"
 #include "support/testmain.h"
 #include "../app/statefixture.h"
 
@@ -24,6 +27,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSet>
 #include <QToolButton>
 
@@ -81,6 +85,7 @@ class TestAccountSignIn : public QObject
     AppState *m_state = nullptr;
     std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> m_vault;
     bool m_refuseSaves = false;
+    std::shared_ptr<SlowKeyring::Hold> m_hold; // set: the keyring is a slow one
     std::unique_ptr<ProviderFake> m_fake;
     std::unique_ptr<BrowserRecorder> m_browser;
     QStringList m_messages;
@@ -166,6 +171,8 @@ private slots:
             [this](const QString &serviceId) -> std::unique_ptr<VelAccount::TokenStore> {
                 if (m_refuseSaves)
                     return std::make_unique<RefusingStore>();
+                if (m_hold)
+                    return std::make_unique<SlowKeyring>(serviceId, m_vault, m_hold);
                 return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, m_vault);
             });
         DialogMessages::handler() = [this](QWidget *, QMessageBox::Icon, const QString &title, const QString &text) {
@@ -176,6 +183,7 @@ private slots:
     {
         m_vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
         m_refuseSaves = false;
+        m_hold.reset();
         m_messages.clear();
         m_fixture = std::make_unique<StateFixture>();
         m_state = m_fixture->open();
@@ -397,7 +405,7 @@ private slots:
         existing.type = typeOf(api);
         existing.username = "ann@example.com";
         QVERIFY(m_state->accounts->insert(existing));
-        QVERIFY(m_state->providerTokens->saveSignIn(tokensKey("existing"), {"at-0", "rt-0", QDateTime()}));
+        QVERIFY(storeSignIn(*m_state->providerTokens, tokensKey("existing"), {"at-0", "rt-0", QDateTime()}));
         const int accountsBefore = int(m_state->accounts->getAll().size());
         const int calendarsBefore = int(m_state->calendars->getAll().size());
 
@@ -435,6 +443,51 @@ private slots:
         QCOMPARE(int(m_state->calendars->getAll().size()), calendarsBefore);
         QCOMPARE(m_state->providerTokens->load(tokensKey("existing")).refreshToken, "rt-0");
         QCOMPARE(m_vault->size(), 1);
+    }
+
+    // A keyring that does not answer holds no window: the sign-in's tokens are stored off the
+    // GUI thread while a timer of the window goes on firing, and the account and its calendars
+    // are written once the keyring took them, also when Calendar Accounts was closed meanwhile
+    // and the application ends right after.
+    void keyringWriteDoesNotHoldTheWindow_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<bool>("quitAfter");
+        QTest::newRow("google") << Api::Google << false;
+        QTest::newRow("microsoft") << Api::Graph << false;
+        QTest::newRow("google, dialog closed and the application ends") << Api::Google << true;
+    }
+    void keyringWriteDoesNotHoldTheWindow()
+    {
+        QFETCH(Api, api);
+        QFETCH(bool, quitAfter);
+        setUp(api);
+        m_hold = std::make_shared<SlowKeyring::Hold>();
+        const auto release = qScopeGuard([this] { m_hold->answer(); });
+        auto dialog = std::make_unique<ManageSourcesDialog>(SessionParts::accountDialogs(m_state),
+                                                            std::function<void()>(), nullptr);
+        addFromMenu(*dialog);
+        QTRY_VERIFY(!m_browser->opened.isEmpty());
+        m_hold->silent = true;
+        TicksWhileKeyringHeld ticks(m_hold);
+        QVERIFY(flowEnded(*dialog));
+        QTRY_VERIFY(ticks.ticks >= 5);
+        QCOMPARE(m_hold->guiThreadCalls.load(), 0);
+        QVERIFY(providerAccounts().isEmpty());
+        if (quitAfter) {
+            // What the application does as it ends: no event loop runs after it.
+            dialog.reset();
+            m_hold->answer();
+            VelAccount::finishSecretWrites();
+            QCOMPARE(providerAccounts().size(), 1);
+        } else {
+            m_hold->answer();
+            QTRY_COMPARE(providerAccounts().size(), 1);
+        }
+        const QString id = providerAccounts().first().id;
+        QCOMPARE(m_state->calendars->getForAccount(id).size(), 2);
+        QCOMPARE(m_state->providerTokens->load(tokensKey(id)).refreshToken, "rt-1");
+        QCOMPARE(m_messages, QStringList());
     }
 
     void microsoftWithoutNameOrAddress()

@@ -9,6 +9,7 @@
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "support/providerfake.h"
+#include "support/storedsignin.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
@@ -101,7 +102,7 @@ class TestInvitationsDialog : public QObject
         account.username = me;
         QVERIFY(accounts->insert(account));
         if (type == AccountKind::Google)
-            tokens->saveSignIn("google-tokens-" + id, {"at", "rt", QDateTime::currentDateTimeUtc().addSecs(3600)});
+            QVERIFY(storeSignIn(*tokens, "google-tokens-" + id, {"at", "rt", QDateTime::currentDateTimeUtc().addSecs(3600)}));
     }
     void addCalendar(const QString &id, const QString &accountId)
     {

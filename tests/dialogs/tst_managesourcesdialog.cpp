@@ -303,13 +303,14 @@ private slots:
     }
 
     // A keyring that does not answer holds neither the window nor the dialog: the list reads the
-    // sign-ins and "Refresh calendars" the password off the GUI thread, while a timer of the
-    // window goes on firing.
+    // sign-ins, "Refresh calendars" the password and "Remove account…" of a Google account removes
+    // its secrets off the GUI thread, while a timer of the window goes on firing.
     void keyringCallsDoNotHoldTheWindow_data()
     {
         QTest::addColumn<QString>("action");
         QTest::newRow("list") << "list";
         QTest::newRow("refresh calendars") << "refresh";
+        QTest::newRow("remove a google account") << "remove";
     }
 
     void keyringCallsDoNotHoldTheWindow()
@@ -320,6 +321,7 @@ private slots:
         QVERIFY(state->accounts->insert(alpha));
         QVERIFY(state->accounts->insert(account("g", "Gamma", AccountKind::Google)));
         QVERIFY(store()->save("caldav-password-a", "pw"));
+        QVERIFY(store()->save("google-tokens-g", "{}"));
         auto hold = std::make_shared<SlowKeyring::Hold>();
         VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, hold](const QString &serviceId) {
             return std::make_unique<SlowKeyring>(serviceId, vault, hold);
@@ -339,9 +341,30 @@ private slots:
             ticks.emplace(hold);
             trigger(row(dialog, "Alpha"), "Refresh calendars");
         }
+        if (action == u"remove") {
+            answer = QMessageBox::Yes;
+            ModalScript script;
+            script.then([] {
+                auto *sure = ModalScript::modal<QDialog>();
+                if (!sure || sure->windowTitle() != u"Are you sure?")
+                    return false;
+                sure->findChild<QLineEdit *>()->setText("DELETE");
+                return ModalScript::click(sure, "Delete Permanently");
+            });
+            hold->silent = true;
+            ticks.emplace(hold);
+            script.start();
+            trigger(row(dialog, "Gamma"), "Remove account…");
+            QTRY_VERIFY(script.finished());
+            QVERIFY(!state->accounts->getById("g"));
+        }
         QTRY_VERIFY(ticks->ticks >= 5);
         QCOMPARE(hold->guiThreadCalls.load(), 0);
         QVERIFY(messages.isEmpty());
+        if (action == u"remove") {
+            hold->answer();
+            QTRY_VERIFY(!vault->contains(VelAccount::credentialTarget(applicationId(), "google-tokens-g")));
+        }
     }
 
     // An account whose calendars could not be looked up says why while it has none.
@@ -632,7 +655,7 @@ private slots:
             QVERIFY(!state->calendars->getById(id));
         QVERIFY(!state->events->getById("e1"));
         QTRY_COMPARE(store()->load("caldav-password-gone"), std::nullopt);
-        QCOMPARE(store()->load("google-tokens-gone"), std::nullopt);
+        QTRY_COMPARE(store()->load("google-tokens-gone"), std::nullopt);
         QTRY_COMPARE(FeedLogin::load("c2").password, QString());
         QCOMPARE(store()->load("caldav-password-kept"), std::optional<QString>("pw-kept"));
         QVERIFY(!state->preferences->get(CalDavConnectionDialog::plainHttpKey("gone")));

@@ -2,16 +2,20 @@
 // account at a time, what is saved (and what not) when it ends, and the "Sign in required" state.
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
+#include "account/secretwrites.h"
 #include "google/authservice.h"
 #include "provider/providertokens.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
 #include "support/localhttpserver.h"
 #include "support/secretservicesession.h"
+#include "support/slowkeyring.h"
+#include "support/storedsignin.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
 #include <QJsonDocument>
+#include <QScopeGuard>
 
 using VelAccount::InMemoryTokenStore;
 using Access = ProviderTokens::Access;
@@ -55,6 +59,7 @@ class TestProviderTokens : public QObject
     std::unique_ptr<AccountRepository> m_accounts;
     std::shared_ptr<InMemoryTokenStore::Vault> m_vault;
     bool m_refuseSaves = false;
+    std::shared_ptr<SlowKeyring::Hold> m_hold; // set: the keyring is a slow one
     std::unique_ptr<ProviderTokens> m_tokens;
 
     void storeTokens(const QDateTime &expiresAt, const QString &refreshToken = QStringLiteral("rt-old"))
@@ -90,10 +95,13 @@ private slots:
         QVERIFY(m_accounts->insert(account));
         m_vault = std::make_shared<InMemoryTokenStore::Vault>();
         m_refuseSaves = false;
+        m_hold.reset();
         m_tokens = std::make_unique<ProviderTokens>(
             [this]() -> std::unique_ptr<VelAccount::TokenStore> {
                 if (m_refuseSaves)
                     return std::make_unique<RefusingStore>();
+                if (m_hold)
+                    return std::make_unique<SlowKeyring>("test", m_vault, m_hold);
                 return std::make_unique<InMemoryTokenStore>("test", m_vault);
             },
             m_accounts.get(), nullptr);
@@ -108,7 +116,7 @@ private slots:
     void entryRoundTrip()
     {
         const QDateTime expiry(QDate(2026, 3, 1), QTime(9, 30, 0, 123), Qt::UTC);
-        QVERIFY(m_tokens->saveSignIn(key, {"a", "r", expiry}));
+        QVERIFY(storeSignIn(*m_tokens, key, {"a", "r", expiry}));
         QCOMPARE(m_vault->value(VelAccount::credentialTarget("test", key)),
                  R"({"access_token":"a","expires_at":"2026-03-01T09:30:00.123Z","refresh_token":"r"})");
         const OAuthTokens loaded = m_tokens->load(key);
@@ -166,6 +174,7 @@ private slots:
         QCOMPARE(renewals.started, 1);
         const QDateTime expiry = QDateTime::currentDateTimeUtc().addSecs(3600);
         renewals.finish({true, "at-new", expiry, rotated, {}, 200});
+        QTRY_VERIFY(first->has_value());
         QCOMPARE((*first)->accessToken, "at-new");
         QCOMPARE(storedWhenAnswered, "at-new");
         QCOMPARE(stored().refreshToken, storedRefresh);
@@ -198,7 +207,7 @@ private slots:
         } else if (change == "remove") {
             QVERIFY(m_accounts->remove("a1"));
         } else {
-            QVERIFY(m_tokens->saveSignIn(key, {"at-signin", "rt-signin", QDateTime::currentDateTimeUtc().addSecs(3600)}));
+            QVERIFY(storeSignIn(*m_tokens, key, {"at-signin", "rt-signin", QDateTime::currentDateTimeUtc().addSecs(3600)}));
         }
         renewals.finish({true, "at-late", QDateTime::currentDateTimeUtc().addSecs(3600), "rt-late", {}, 200});
         QTRY_VERIFY(answer->has_value());
@@ -212,6 +221,63 @@ private slots:
             QCOMPARE((*answer)->failure, Failure::AccountMissing);
             QCOMPARE(stored().refreshToken, "rt-old");
         }
+    }
+
+    // A keyring that does not answer holds no window: a sign-in's set, a renewed set and a
+    // removal are written off the GUI thread while a timer of the window goes on firing. A renewed
+    // token is handed out only once its set is stored, and a set stored for an account removed
+    // meanwhile is taken out again.
+    void keyringWritesDoNotHoldTheWindow_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("storedRefresh"); // empty: no entry left
+        QTest::newRow("sign-in saved") << "sign-in" << "rt-signin";
+        QTest::newRow("renewed") << "renewal" << "rt-new";
+        QTest::newRow("removed") << "removal" << "";
+        QTest::newRow("renewed for an account removed meanwhile") << "renewal, account removed" << "";
+    }
+    void keyringWritesDoNotHoldTheWindow()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, storedRefresh);
+        storeTokens(QDateTime());
+        m_hold = std::make_shared<SlowKeyring::Hold>();
+        const auto release = qScopeGuard([this] { m_hold->answer(); });
+        HeldRenewals renewals;
+        std::shared_ptr<std::optional<Access>> answer;
+        if (write.startsWith("renewal")) {
+            answer = ask(renewals.renewer());
+            QVERIFY(readDone(answer, renewals));
+            QCOMPARE(renewals.started, 1);
+        }
+        m_hold->silent = true;
+        TicksWhileKeyringHeld ticks(m_hold);
+        std::optional<bool> taken;
+        if (write == "sign-in") {
+            m_tokens->saveSignIn(key, {"at-signin", "rt-signin", QDateTime::currentDateTimeUtc().addSecs(3600)}, this,
+                                 [&taken](bool stored) { taken = stored; });
+        } else if (write == "removal") {
+            m_tokens->forget(key);
+        } else {
+            renewals.finish({true, "at-new", QDateTime::currentDateTimeUtc().addSecs(3600), "rt-new", {}, 200});
+            if (write == "renewal, account removed")
+                QVERIFY(m_accounts->remove("a1"));
+        }
+        QTRY_VERIFY(ticks.ticks >= 5);
+        QCOMPARE(m_hold->guiThreadCalls.load(), 0);
+        if (answer)
+            QVERIFY(!answer->has_value());
+        m_hold->answer();
+        QTRY_VERIFY(!VelAccount::secretWritesRunning());
+        if (write == "sign-in")
+            QCOMPARE(taken, std::optional<bool>(true));
+        if (answer) {
+            QTRY_VERIFY(answer->has_value());
+            QCOMPARE((*answer)->accessToken, storedRefresh.isEmpty() ? QString() : QStringLiteral("at-new"));
+            QCOMPARE((*answer)->failure, storedRefresh.isEmpty() ? Failure::AccountMissing : Failure::None);
+        }
+        QCOMPARE(stored().refreshToken, storedRefresh);
+        QCOMPARE(m_vault->contains(VelAccount::credentialTarget("test", key)), !storedRefresh.isEmpty());
     }
 
     void failuresAndSignInRequired_data()
@@ -244,7 +310,7 @@ private slots:
             renewals.finish({status == 200, status == 200 ? "at-new" : "", QDateTime::currentDateTimeUtc().addSecs(60),
                              {}, status == 200 ? QString() : QStringLiteral("refused"), status});
         }
-        QVERIFY(answer->has_value());
+        QTRY_VERIFY(answer->has_value());
         QCOMPARE(int((*answer)->failure), failure);
         QVERIFY((*answer)->accessToken.isEmpty());
         QCOMPARE(m_accounts->getById("a1")->state == AccountState::SignInRequired, signInRequired);
@@ -288,10 +354,11 @@ private slots:
         ProviderTokens tokens([] { return VelAccount::CredentialManagerTokenStore::make("app.test.tokens"); },
                               m_accounts.get(), nullptr);
         const QDateTime expiry = QDateTime::currentDateTimeUtc().addSecs(600);
-        QVERIFY(tokens.saveSignIn(key, {"a", "r", expiry}));
+        QVERIFY(storeSignIn(tokens, key, {"a", "r", expiry}));
         QCOMPARE(tokens.load(key).refreshToken, "r");
         QCOMPARE(tokens.load(key).expiresAt.toMSecsSinceEpoch(), expiry.toMSecsSinceEpoch());
         tokens.forget(key);
+        QTRY_VERIFY(!VelAccount::secretWritesRunning());
         QVERIFY(tokens.load(key).refreshToken.isEmpty());
     }
 };

@@ -17,6 +17,7 @@
 #include "support/keyringstandin.h"
 #include "support/machinezone.h"
 #include "support/providerfake.h"
+#include "support/storedsignin.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
@@ -186,7 +187,7 @@ class TestProviderSync : public QObject
         calendar.name = "Work";
         calendar.syncEnabled = true;
         QVERIFY(m_calendars->insert(calendar));
-        QVERIFY(m_tokens->saveSignIn(tokensKey(), {"at-1", "rt-1", QDateTime::currentDateTimeUtc().addSecs(3600)}));
+        QVERIFY(storeSignIn(*m_tokens, tokensKey(), {"at-1", "rt-1", QDateTime::currentDateTimeUtc().addSecs(3600)}));
 
         const ProviderSyncParts parts{m_events.get(), m_calendars.get(), m_accounts.get(), m_tokens.get(),
                                       OAuthClient{"client", "secret", m_fake->url("/auth"), m_fake->url("/token")},
@@ -1316,7 +1317,7 @@ private slots:
     {
         QFETCH(Api, api);
         setUp(api);
-        QVERIFY(m_tokens->saveSignIn(tokensKey(), {"at-old", "rt-old", QDateTime::currentDateTimeUtc().addSecs(30)}));
+        QVERIFY(storeSignIn(*m_tokens, tokensKey(), {"at-old", "rt-old", QDateTime::currentDateTimeUtc().addSecs(30)}));
         m_fake->tokenReplies = {Response{200, R"({"access_token":"at-new","refresh_token":"rt-new","expires_in":3600})",
                                          {}, 100, false}};
         Calendar second = calendar();

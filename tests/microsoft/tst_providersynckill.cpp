@@ -13,6 +13,7 @@
 #include "storage/eventrepository.h"
 #include "support/providerfake.h"
 #include "support/stallingproxy.h"
+#include "support/storedsignin.h"
 #include "support/testenvironment.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ struct Device
         , database(QStringLiteral("device"))
     {
         isOpen = database.open(path) && database.migrate()
-            && tokens.saveSignIn(tokensKey(), {"at-1", "rt-1", QDateTime::currentDateTimeUtc().addSecs(3600)});
+            && storeSignIn(tokens, tokensKey(), {"at-1", "rt-1", QDateTime::currentDateTimeUtc().addSecs(3600)});
     }
 
     QString tokensKey() const
