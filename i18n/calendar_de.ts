@@ -186,6 +186,18 @@
         <source>This account was removed while the form was open. Nothing was saved.</source>
         <translation>Dieses Konto wurde entfernt, während das Formular geöffnet war. Es wurde nichts gespeichert.</translation>
     </message>
+    <message>
+        <source>Some calendars of this account are on %1, not on the server you entered. Your password will be sent there too. Continue?</source>
+        <translation>Einige Kalender dieses Kontos liegen auf %1, nicht auf dem eingegebenen Server. Ihr Passwort wird auch dorthin gesendet. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Nothing was sent to %1.</source>
+        <translation>An %1 wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>%1 The account was not changed.</source>
+        <translation>%1 Das Konto wurde nicht geändert.</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>

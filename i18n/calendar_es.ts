@@ -186,6 +186,18 @@
         <source>This account was removed while the form was open. Nothing was saved.</source>
         <translation>Esta cuenta se eliminó mientras el formulario estaba abierto. No se guardó nada.</translation>
     </message>
+    <message>
+        <source>Some calendars of this account are on %1, not on the server you entered. Your password will be sent there too. Continue?</source>
+        <translation>Algunos calendarios de esta cuenta están en %1, no en el servidor que ha indicado. Su contraseña también se enviará allí. ¿Continuar?</translation>
+    </message>
+    <message>
+        <source>Nothing was sent to %1.</source>
+        <translation>No se envió nada a %1.</translation>
+    </message>
+    <message>
+        <source>%1 The account was not changed.</source>
+        <translation>%1 La cuenta no se ha modificado.</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>

@@ -186,6 +186,18 @@
         <source>This account was removed while the form was open. Nothing was saved.</source>
         <translation>Ce compte a été supprimé pendant que le formulaire était ouvert. Rien n&apos;a été enregistré.</translation>
     </message>
+    <message>
+        <source>Some calendars of this account are on %1, not on the server you entered. Your password will be sent there too. Continue?</source>
+        <translation>Certains calendriers de ce compte se trouvent sur %1 et non sur le serveur saisi. Votre mot de passe y sera aussi envoyé. Continuer ?</translation>
+    </message>
+    <message>
+        <source>Nothing was sent to %1.</source>
+        <translation>Rien n’a été envoyé à %1.</translation>
+    </message>
+    <message>
+        <source>%1 The account was not changed.</source>
+        <translation>%1 Le compte n’a pas été modifié.</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>

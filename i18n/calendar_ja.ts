@@ -185,6 +185,18 @@
         <source>This account was removed while the form was open. Nothing was saved.</source>
         <translation>フォームを開いている間にこのアカウントは削除されました。何も保存されていません。</translation>
     </message>
+    <message>
+        <source>Some calendars of this account are on %1, not on the server you entered. Your password will be sent there too. Continue?</source>
+        <translation>このアカウントの一部のカレンダーは、入力したサーバーではなく %1 にあります。パスワードはそちらにも送信されます。続行しますか？</translation>
+    </message>
+    <message>
+        <source>Nothing was sent to %1.</source>
+        <translation>%1 には何も送信されませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 The account was not changed.</source>
+        <translation>%1 アカウントは変更されていません。</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
