@@ -18,9 +18,8 @@ const QColor fallbackDotColour(QStringLiteral("#4285F4"));
 // A card's margin within its share of the grid, and the inner padding of its text.
 constexpr int tileMargin = 8;
 constexpr int tilePadding = 14;
-// A busy day's dot: its size, and the pixels kept clear between the number's ink and the dot.
+// A busy day's dot.
 constexpr int dotSize = 5;
-constexpr int dotClearance = 2;
 
 // The clear space kept between the day numbers of a row: half a digit, about a word space, so
 // that "12 13 14" never reads as one number.
@@ -114,9 +113,12 @@ YearGridWidget::TileMetrics YearGridWidget::measureTiles() const
     for (int day = 1; day <= 31; ++day)
         widestNumber = std::max(widestNumber, numberMetrics.horizontalAdvance(QString::number(day)));
     metrics.circleDiameter = int(std::ceil(std::hypot(widestNumber, ink.height()))) + 2;
-    // A column holds the widest number with the gap beside it, the circle clear of the next
-    // number, and the widest weekday letters.
-    int column = std::max(widestNumber + numberGapFor(numberMetrics), (metrics.circleDiameter + widestNumber) / 2 + 2);
+    // The paper between a number's ink and its dot: a quarter of the digits' height, at least
+    // three pixels, so that the dot reads as a mark below the number rather than a part of it.
+    metrics.dotClearance = std::max(3, (ink.height() + 2) / 4);
+    // A column holds the widest number with the gap beside it, the circle two pixels clear of the
+    // next number (after rounding and its soft edge), and the widest weekday letters.
+    int column = std::max(widestNumber + numberGapFor(numberMetrics), (metrics.circleDiameter + widestNumber) / 2 + 4);
     for (const QString &letter : weekdayLetters())
         column = std::max(column, letterMetrics.horizontalAdvance(letter));
     const QLocale locale;
@@ -128,7 +130,8 @@ YearGridWidget::TileMetrics YearGridWidget::measureTiles() const
     // (see ensureLayout); a row's height is the share of the inner height below the weekday
     // letters, less the bottom pixel.
     metrics.rowHeight = std::max(metrics.circleDiameter + 2,
-                                 1 + metrics.circleDiameter / 2 + (ink.height() + 1) / 2 + dotClearance + dotSize);
+                                 1 + metrics.circleDiameter / 2 + (ink.height() + 1) / 2 + metrics.dotClearance
+                                     + dotSize);
     const int row = metrics.rowHeight;
     const int innerHeight = metrics.rowsTop + 6 * row + 1;
     const int outside = 2 * (tileMargin + tilePadding);
@@ -260,7 +263,7 @@ QRectF YearGridWidget::todayCircle(const YearDayCell &cell) const
 QRect YearGridWidget::dotRect(const YearDayCell &cell) const
 {
     const int left = cell.numberRect.left() + (cell.numberRect.width() - dotSize) / 2;
-    return QRect(left, cell.numberRect.bottom() + 1 + dotClearance, dotSize, dotSize);
+    return QRect(left, cell.numberRect.bottom() + 1 + tileMetrics().dotClearance, dotSize, dotSize);
 }
 
 QStringList YearGridWidget::weekdayLetters() const
@@ -328,7 +331,8 @@ YearGridWidget::BackgroundKey YearGridWidget::backgroundKey() const
     key.font = font();
     key.localeName = QLocale().bcp47Name();
     for (const QColor &colour : {Theme::canvas(), Theme::surface(), Theme::accent(), Theme::border(),
-                                 Theme::textPrimary(), Theme::textMuted(), Theme::textDisabled()})
+                                 Theme::textPrimary(), Theme::textMuted(), Theme::textDisabled(),
+                                 palette().color(QPalette::HighlightedText)})
         key.colours.append(colour.rgba());
     return key;
 }
@@ -429,7 +433,7 @@ void YearGridWidget::paintBackground(QPainter &painter, const QDate &currentDay)
             painter.setPen(Qt::NoPen);
             painter.setBrush(Theme::accent());
             painter.drawEllipse(todayCircle(cell));
-            numberColour = Theme::textOnAccent();
+            numberColour = palette().color(QPalette::HighlightedText);
         }
         painter.setPen(numberColour);
         painter.setBrush(Qt::NoBrush);

@@ -37,7 +37,7 @@ struct YearTile
 // that fits, else in as many columns as the width allows (four, three, two, one), each tile of its
 // readable height, for a scroll area to scroll: heightForWidth says how tall that is. Busy days of
 // each tile's own month get a dot in their colour below the number, today an accent circle in its
-// own tile. The cells are laid out when the size, year, font or first day changes, and a click
+// own tile with its number in the palette's highlighted-text colour. The cells are laid out when the size, year, font or first day changes, and a click
 // matches what was painted last.
 class YearGridWidget : public QWidget
 {
@@ -120,6 +120,7 @@ private:
         int lettersHeight = 16;
         int rowsTop = 46;
         int circleDiameter = 18;  // today's circle: round the widest number with a pixel to spare
+        int dotClearance = 3;     // the paper between a number's ink and its dot
         int rowHeight = 24;       // the least: the circle, or the number with the dot below it
     };
     // The metrics for the current font, language and first day, measured again only when one of

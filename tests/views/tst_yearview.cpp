@@ -20,6 +20,8 @@
 
 #include <functional>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 
 namespace {
@@ -88,6 +90,115 @@ private:
     QLocale m_locale;
     int m_scale;
 };
+
+// The program's light or dark theme, for as long as this lives.
+class ThemeMode
+{
+public:
+    explicit ThemeMode(int mode)
+        : m_mode(Theme::mode())
+    {
+        Theme::setMode(mode);
+    }
+    ~ThemeMode() { Theme::setMode(m_mode); }
+
+private:
+    int m_mode;
+};
+
+// How far apart two colours are: the largest difference of one channel.
+int colourDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Where a picture of the grid has paint: one flag per pixel. Antialiased edges a little darker
+// than the paper count, so that two shapes whose edges meet in one pixel are seen to touch.
+class PixelMask
+{
+public:
+    explicit PixelMask(const QSize &size)
+        : m_size(size), m_bits(size.width() * size.height(), false)
+    {
+    }
+
+    void set(int x, int y) { m_bits[y * m_size.width() + x] = true; }
+    void clear(const QRect &area)
+    {
+        const QRect inside = area.intersected(QRect(QPoint(0, 0), m_size));
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                m_bits[y * m_size.width() + x] = false;
+    }
+    bool at(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < m_size.width() && y < m_size.height() && m_bits[y * m_size.width() + x];
+    }
+    // A pixel of this mask with fewer than `gap` clear pixels between it and one of `other` (across,
+    // down or diagonally), if any.
+    std::optional<QPoint> closerThan(int gap, const PixelMask &other) const
+    {
+        for (int y = 0; y < m_size.height(); ++y) {
+            for (int x = 0; x < m_size.width(); ++x) {
+                if (!at(x, y))
+                    continue;
+                for (int dy = -gap; dy <= gap; ++dy)
+                    for (int dx = -gap; dx <= gap; ++dx)
+                        if (other.at(x + dx, y + dy))
+                            return QPoint(x, y);
+            }
+        }
+        return std::nullopt;
+    }
+    int countIn(const QRect &area) const
+    {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += at(x, y) ? 1 : 0;
+        return count;
+    }
+
+private:
+    QSize m_size;
+    std::vector<bool> m_bits;
+};
+
+constexpr int faintEdge = 16;
+
+// The pixels inside `areas` where `picture` differs from `paper` (a colour).
+PixelMask paintOn(const QImage &picture, QRgb paper, const QList<QRect> &areas)
+{
+    PixelMask mask(picture.size());
+    for (const QRect &area : areas) {
+        const QRect inside = area.intersected(picture.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (colourDistance(picture.pixel(x, y), paper) > faintEdge)
+                    mask.set(x, y);
+    }
+    return mask;
+}
+
+// The pixels inside `areas` where two pictures of the same size differ.
+PixelMask difference(const QImage &before, const QImage &after, const QList<QRect> &areas, int threshold = faintEdge)
+{
+    PixelMask mask(before.size());
+    for (const QRect &area : areas) {
+        const QRect inside = area.intersected(before.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (colourDistance(before.pixel(x, y), after.pixel(x, y)) > threshold)
+                    mask.set(x, y);
+    }
+    return mask;
+}
+
+// The grid as painted, at one pixel per unit.
+QImage picture(YearGridWidget &grid)
+{
+    return grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 } // namespace
 
@@ -173,23 +284,34 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("fontScale");
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("themeMode");
         QTest::addColumn<bool>("fourByThree");
 
         // The year view's size in a window of 1024 x 700, and in one of 1366 x 768: there the
         // tiles of four in a row would be too narrow for numbers apart, so three stand in a row.
+        // With the largest font the sidebar takes less of the window: 696 x 467 and 719 x 535.
+        // Widths in between, where a column can be at its narrowest: 573, 755 and 1132 px.
         const QSize small(516, 482);
         const QSize laptop(716, 550);
+        const QList<QSize> windows = {small, laptop, QSize(696, 467), QSize(719, 535), QSize(1100, 720)};
+        const QList<QSize> odd = {QSize(300, 560), QSize(420, 360), QSize(1600, 380),
+                                  QSize(573, 600), QSize(755, 600), QSize(1132, 600)};
+        // English in the light theme, German in the dark one.
         for (const QString &language : {QStringLiteral("en"), QStringLiteral("de")}) {
-            for (int scale : {100, 150}) {
-                for (const QSize &size : {small, QSize(300, 560), QSize(420, 360), laptop, QSize(1100, 720),
-                                          QSize(1600, 380)}) {
+            const int mode = language == u"de" ? 1 : 0;
+            for (int scale : {100, 150, 200}) {
+                QList<QSize> sizes = windows;
+                if (scale < 200)
+                    sizes += odd;
+                for (const QSize &size : std::as_const(sizes)) {
                     const QByteArray name = QStringLiteral("%1 %2% %3x%4")
                                                 .arg(language)
                                                 .arg(scale)
                                                 .arg(size.width())
                                                 .arg(size.height())
                                                 .toUtf8();
-                    QTest::newRow(name.constData()) << language << scale << size << (scale == 100 && size == QSize(1100, 720));
+                    QTest::newRow(name.constData())
+                        << language << scale << size << mode << (scale == 100 && size == QSize(1100, 720));
                 }
             }
         }
@@ -200,8 +322,10 @@ private slots:
         QFETCH(QString, language);
         QFETCH(int, fontScale);
         QFETCH(QSize, size);
+        QFETCH(int, themeMode);
         QFETCH(bool, fourByThree);
         const ProgramFont programFont(fontScale, language);
+        const ThemeMode theme(themeMode);
 
         YearView view(nullptr, nullptr);
         view.setDate(QDate(2026, 5, 1));
@@ -266,6 +390,70 @@ private slots:
                         QFAIL(qPrintable(QStringLiteral("the dot of %1 touches %2").arg(where(cell), where(cells.at(b)))));
                 }
             }
+        }
+
+        // As painted: today's number in the palette's highlighted-text colour; the circle two clear
+        // pixels away from every other number and clear of the dots above; every dot three clear
+        // pixels below its number and away from any other, and there to see.
+        YearGridWidget *painted = view.grid();
+        QSet<QDate> everyDay;
+        QHash<QDate, QColor> dotColours;
+        for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1)) {
+            everyDay.insert(day);
+            dotColours.insert(day, QColor(day.day() % 2 ? 0x0B8043 : 0xD50000));
+        }
+        // Inside the cards, clear of their rounded outlines.
+        QList<QRect> tileInsides;
+        for (const YearTile &tile : grid->tiles())
+            tileInsides.append(tile.rect.adjusted(6, 6, -6, -6));
+        const QRgb paper = Theme::surface().rgb();
+        painted->setClock([] { return QDate(2025, 6, 15); });
+        painted->setData(2026, {}, {});
+        const QImage plain = picture(*painted);
+        painted->setData(2026, dotColours, everyDay);
+        const QImage busy = picture(*painted);
+        const PixelMask numbers = paintOn(plain, paper, tileInsides);
+        const PixelMask dots = difference(plain, busy, tileInsides);
+        if (const std::optional<QPoint> near = dots.closerThan(3, numbers))
+            QFAIL(qPrintable(QStringLiteral("a dot stands close to a number at %1,%2").arg(near->x()).arg(near->y())));
+        const PixelMask strongDots = difference(plain, busy, tileInsides, 96);
+        for (const YearDayCell &cell : cells) {
+            if (grid->hasDot(cell) && strongDots.countIn(cell.rect) < 6)
+                QFAIL(qPrintable(QStringLiteral("the dot of %1 hardly shows").arg(where(cell))));
+        }
+
+        const QColor highlightedText = painted->palette().color(QPalette::HighlightedText);
+        for (const QDate &today : {QDate(2026, 12, 17), QDate(2026, 3, 1), QDate(2026, 9, 30)}) {
+            painted->setClock([today] { return today; });
+            const QImage marked = picture(*painted);
+            const YearDayCell *todayCell = cellIn(*grid, today.month(), today);
+            QVERIFY(todayCell);
+            const YearTile &tile = grid->tiles().at(today.month() - 1);
+            const QRect belowTitle = tile.rect.adjusted(6, 6, -6, -6).intersected(
+                QRect(tile.rect.left(), tile.title.bottom() + 1, tile.rect.width(), tile.rect.height()));
+            const PixelMask circle = difference(busy, marked, {belowTitle});
+            PixelMask otherNumbers = paintOn(plain, paper, {belowTitle});
+            otherNumbers.clear(todayCell->numberRect.adjusted(-1, -1, 1, 1));
+            if (const std::optional<QPoint> near = circle.closerThan(2, otherNumbers))
+                QFAIL(qPrintable(QStringLiteral("the circle of %1 stands close to another number at %2,%3")
+                                     .arg(where(*todayCell))
+                                     .arg(near->x())
+                                     .arg(near->y())));
+            PixelMask otherDots = dots;
+            otherDots.clear(grid->dotRect(*todayCell).adjusted(-1, -1, 1, 1));
+            if (const std::optional<QPoint> near = circle.closerThan(1, otherDots))
+                QFAIL(qPrintable(QStringLiteral("the circle of %1 touches a dot at %2,%3")
+                                     .arg(where(*todayCell))
+                                     .arg(near->x())
+                                     .arg(near->y())));
+            int inTextColour = 0;
+            const QRect number = todayCell->numberRect;
+            for (int y = number.top(); y <= number.bottom(); ++y)
+                for (int x = number.left(); x <= number.right(); ++x)
+                    inTextColour += colourDistance(marked.pixel(x, y), highlightedText.rgb()) <= 24 ? 1 : 0;
+            QVERIFY2(inTextColour >= 4, qPrintable(QStringLiteral("%1 pixels of %2 in %3")
+                                                       .arg(inTextColour)
+                                                       .arg(where(*todayCell), highlightedText.name())));
         }
 
         // Scrolled to the end, December shows whole.
