@@ -1,7 +1,7 @@
 // calendar-viewer: shows one calendar view over the sample data plus a busy day, in a throw-away
 // data folder, and optionally saves a screenshot.
 //
-//   calendar-viewer [--view day|week|days|month|grid|year|mini|window|window-days|window-month|window-empty]
+//   calendar-viewer [--view day|week|days|month|grid|year|mini|window|window-days|window-month|window-year|window-empty]
 //                   [--days N] [--theme light|dark] [--lang de] [--clock 12|24]
 //                   [--date yyyy-MM-dd] [--time HH:mm] [--size 900x700] [--expand-strip]
 //                   [--interact move|resize|scope|menu|taskmenu] [--out shot.png]
@@ -114,9 +114,11 @@ std::unique_ptr<QWidget> makeView(const QString &name, AppState *state, const QD
         view->setDate(date);
         return view;
     }
-    if (name == u"window" || name == u"window-days" || name == u"window-month" || name == u"window-empty") {
+    if (name == u"window" || name == u"window-days" || name == u"window-month" || name == u"window-year"
+        || name == u"window-empty") {
         const ViewMode mode = name == u"window-days" ? ViewMode::Days
                               : name == u"window-month" ? ViewMode::Month
+                              : name == u"window-year" ? ViewMode::Year
                                                         : ViewMode::Week;
         state->navigation->navigateTo(mode, date);
         if (name == u"window-empty") {
@@ -229,7 +231,7 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("view"), QStringLiteral("View to show: day, week, days, month, grid, year, mini, window, window-days, window-month or window-empty."),
+    parser.addOption({QStringLiteral("view"), QStringLiteral("View to show: day, week, days, month, grid, year, mini, window, window-days, window-month, window-year or window-empty."),
                       QStringLiteral("name"), QStringLiteral("day")});
     parser.addOption({QStringLiteral("days"), QStringLiteral("Days shown by the days view (2..21)."),
                       QStringLiteral("N"), QStringLiteral("7")});
@@ -310,6 +312,18 @@ int main(int argc, char **argv)
             }
         });
     }
+
+    // A year that scrolls shows the date's month.
+    QTimer::singleShot(700, view.get(), [&view, date] {
+        QList<YearView *> years = view->findChildren<YearView *>();
+        if (auto *year = qobject_cast<YearView *>(view.get()))
+            years.append(year);
+        for (YearView *year : std::as_const(years)) {
+            const QRect tile = year->grid()->tiles().value(date.month() - 1).rect;
+            year->scrollArea()->ensureVisible(tile.center().x(), tile.center().y(), tile.width() / 2,
+                                              tile.height() / 2);
+        }
+    });
 
     auto *window = qobject_cast<MainWindow *>(view.get());
     const bool withPalette = window && parser.isSet(QStringLiteral("palette"));
