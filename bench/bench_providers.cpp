@@ -563,7 +563,11 @@ struct SyncDevice
         calendar.syncEnabled = true;
         calendars.insert(calendar);
         const QString key = (isGoogle ? QStringLiteral("google-tokens-") : QStringLiteral("microsoft-tokens-")) + account.id;
-        tokens.saveSignIn(key, {QStringLiteral("at"), QStringLiteral("rt"), QDateTime::currentDateTimeUtc().addSecs(3600)});
+        // The sign-in is stored in the background; the syncs need it stored.
+        QEventLoop stored;
+        tokens.saveSignIn(key, {QStringLiteral("at"), QStringLiteral("rt"), QDateTime::currentDateTimeUtc().addSecs(3600)},
+                          &stored, [&stored](bool) { stored.quit(); });
+        stored.exec();
     }
 
     // One sync of the calendar to its end; the longest event-loop block meanwhile, in ms, or -1

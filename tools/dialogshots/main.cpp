@@ -78,6 +78,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QLabel>
@@ -185,8 +186,12 @@ void fillAccounts(AppState &state)
     google.color = QStringLiteral("#EA4335");
     google.createdAt = google.updatedAt = QDateTime::currentDateTimeUtc();
     state.accounts->insert(google);
+    // The sign-in is stored in the background; the shots need it stored.
+    QEventLoop signInStored;
     state.providerTokens->saveSignIn(QStringLiteral("google-tokens-shot-google"),
-                                     {QStringLiteral("shot"), QStringLiteral("shot"), QDateTime::currentDateTimeUtc()});
+                                     {QStringLiteral("shot"), QStringLiteral("shot"), QDateTime::currentDateTimeUtc()},
+                                     &signInStored, [&signInStored](bool) { signInStored.quit(); });
+    signInStored.exec();
     Calendar primary = shotCalendar(QStringLiteral("g-primary"), google.id, QStringLiteral("Dana Weber"),
                                     QStringLiteral("#039BE5"));
     primary.url = QStringLiteral("dana.weber@example.test");
