@@ -500,7 +500,9 @@ QList<Event> EventRepository::getOverrides(const QString &masterUid, const QStri
 {
     if (masterUid.isEmpty())
         return {};
-    return events(QStringLiteral("SELECT %1 FROM events WHERE master_event_uid = ? AND calendar_id = ? "
+    // The unary + keeps SQLite off the calendar's start index, which it would otherwise pick to
+    // spare the sort and then walk every row of the calendar; a series has a few overrides.
+    return events(QStringLiteral("SELECT %1 FROM events WHERE master_event_uid = ? AND +calendar_id = ? "
                                  "AND COALESCE(recurrence_id, '') <> '' AND deleted_at IS NULL ORDER BY start_time")
                       .arg(eventColumns),
                   {masterUid, calendarId}, true);
