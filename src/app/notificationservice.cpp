@@ -374,8 +374,7 @@ void NotificationService::pollAt(const QDateTime &now)
 
     reminders->acknowledgeEventReminders(eventAcks);
     reminders->acknowledgeTaskReminders(taskAcks);
-    for (const auto &move : std::as_const(moves))
-        reminders->setEventReminderTrigger(move.first, move.second);
+    reminders->setEventReminderTriggers(moves);
 }
 
 void NotificationService::showTestReminder()

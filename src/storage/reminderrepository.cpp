@@ -2,6 +2,7 @@
 
 #include "storage/database.h"
 #include "storage/sqlstatements.h"
+#include "storage/sqltransaction.h"
 #include "storage/storagelogging.h"
 
 #include <QSqlError>
@@ -96,4 +97,20 @@ bool ReminderRepository::setEventReminderTrigger(const QString &id, const QDateT
                                        QStringLiteral("UPDATE reminders SET trigger_time = ? WHERE id = ?"),
                                        {trigger.toUTC().toString(Qt::ISODate), id},
                                        "Moving a reminder's trigger failed:");
+}
+
+bool ReminderRepository::setEventReminderTriggers(const QList<QPair<QString, QDateTime>> &moves)
+{
+    if (moves.isEmpty())
+        return true;
+    // One transaction: a check after an absence moves every series' trigger, and a commit each
+    // would wait for the disk once per series.
+    SqlTransaction write(m_database->connection());
+    if (!write.isActive())
+        return false;
+    for (const auto &move : moves) {
+        if (!setEventReminderTrigger(move.first, move.second))
+            return false;
+    }
+    return write.commit();
 }

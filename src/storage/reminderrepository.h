@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,8 @@ public:
     bool acknowledgeTaskReminders(const QStringList &ids);
     // Moves the trigger of a series' reminder on to its next occurrence.
     bool setEventReminderTrigger(const QString &id, const QDateTime &trigger);
+    // The same for many reminders (reminder id, next trigger) in one write: all or none.
+    bool setEventReminderTriggers(const QList<QPair<QString, QDateTime>> &moves);
 
 private:
     bool acknowledge(const QString &table, const QStringList &ids);
