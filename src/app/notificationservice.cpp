@@ -14,6 +14,7 @@
 #include "storage/filterrulerepository.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLocale>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -59,17 +60,43 @@ qint64 storedStartMargin(const Event &master)
     return master.isAllDay ? 86400 : 0;
 }
 
-bool beginsIn(const Event &occurrence, const QDateTime &from, const QDateTime &to)
+// Where an occurrence begins on the user's clock, in ms since the epoch. Instants are compared as
+// numbers: a comparison of two local times goes through the C library's zone code for both on
+// every use, and a check compares thousands of starts.
+qint64 beginsMs(const Event &occurrence)
 {
-    const QDateTime begins = eventStartOnLocalClock(occurrence);
-    return begins >= from && begins <= to;
+    return eventStartOnLocalClock(occurrence).toMSecsSinceEpoch();
+}
+
+bool beginsIn(const Event &occurrence, qint64 fromMs, qint64 toMs)
+{
+    const qint64 begins = beginsMs(occurrence);
+    return begins >= fromMs && begins <= toMs;
 }
 
 void sortByLocalStart(QList<Event> &occurrences)
 {
-    std::stable_sort(occurrences.begin(), occurrences.end(), [](const Event &a, const Event &b) {
-        return eventStartOnLocalClock(a) < eventStartOnLocalClock(b);
-    });
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(size_t(occurrences.size()));
+    for (qsizetype i = 0; i < occurrences.size(); ++i)
+        order.emplace_back(beginsMs(occurrences.at(i)), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<Event> sorted;
+    sorted.reserve(occurrences.size());
+    for (const auto &[begins, index] : order)
+        sorted.append(std::move(occurrences[index]));
+    occurrences = std::move(sorted);
+}
+
+// The occurrences of a series (master and its stored overrides) over a range wide enough for
+// every one that begins in [from, to] on the user's clock; cancelled ones included.
+QList<Event> expandAround(const QList<Event> &series, const QDateTime &from, const QDateTime &to)
+{
+    // Expanded from a second earlier: an occurrence without length starting at `from` ends there
+    // and would not overlap a range that begins at `from`.
+    const qint64 margin = series.isEmpty() ? 0 : storedStartMargin(series.first());
+    return expandRecurrences(series, from.addSecs(-1 - margin), to.addSecs(1 + margin));
 }
 
 // The occurrences of a series (master and its stored overrides) that begin in [from, to] on the
@@ -77,12 +104,11 @@ void sortByLocalStart(QList<Event> &occurrences)
 // out. In start order.
 QList<Event> occurrencesStartingIn(const QList<Event> &series, const QDateTime &from, const QDateTime &to)
 {
-    // Expanded from a second earlier: an occurrence without length starting at `from` ends there
-    // and would not overlap a range that begins at `from`.
-    const qint64 margin = series.isEmpty() ? 0 : storedStartMargin(series.first());
-    QList<Event> occurrences = expandRecurrences(series, from.addSecs(-1 - margin), to.addSecs(1 + margin));
+    QList<Event> occurrences = expandAround(series, from, to);
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const qint64 toMs = to.toMSecsSinceEpoch();
     occurrences.removeIf([&](const Event &occurrence) {
-        return occurrence.status == QLatin1String("cancelled") || !beginsIn(occurrence, from, to);
+        return occurrence.status == QLatin1String("cancelled") || !beginsIn(occurrence, fromMs, toMs);
     });
     sortByLocalStart(occurrences);
     return occurrences;
@@ -92,21 +118,29 @@ QList<Event> occurrencesStartingIn(const QList<Event> &series, const QDateTime &
 // looking ahead up to ten years.
 std::optional<QDateTime> nextOccurrenceStart(const QList<Event> &series, const QDateTime &after)
 {
+    const QDateTime from = after.addSecs(1);
+    const qint64 fromMs = from.toMSecsSinceEpoch();
     const qint64 windows[] = {31, 366, 3660};
     for (qint64 days : windows) {
-        const QList<Event> occurrences = occurrencesStartingIn(series, after.addSecs(1), after.addDays(days));
-        if (!occurrences.isEmpty())
-            return eventStartOnLocalClock(occurrences.first());
+        const QDateTime to = after.addDays(days);
+        const qint64 toMs = to.toMSecsSinceEpoch();
+        // The first of occurrencesStartingIn's answer, without sorting every occurrence.
+        const QList<Event> occurrences = expandAround(series, from, to);
+        const Event *first = nullptr;
+        qint64 firstMs = 0;
+        for (const Event &occurrence : occurrences) {
+            if (occurrence.status == QLatin1String("cancelled"))
+                continue;
+            const qint64 begins = beginsMs(occurrence);
+            if (begins >= fromMs && begins <= toMs && (!first || begins < firstMs)) {
+                first = &occurrence;
+                firstMs = begins;
+            }
+        }
+        if (first)
+            return eventStartOnLocalClock(*first);
     }
     return std::nullopt;
-}
-
-// The master with its stored overrides (moved or cancelled occurrences).
-QList<Event> seriesOf(const Event &master, EventRepository *events)
-{
-    QList<Event> series{master};
-    series.append(events->getOverrides(master.uid, master.calendarId));
-    return series;
 }
 
 // A single event as the occurrence source answers for its start, and whether its rules silence
@@ -127,28 +161,58 @@ std::optional<std::pair<Event, bool>> singleFromSource(OccurrenceSource &source,
     return std::nullopt;
 }
 
-// The occurrences of a series that start in [from, to], as the occurrence source answers for its
-// calendar, in start order; cancelled ones left out. The source reads only the overrides that lie
-// in the range, so an occurrence whose stored override (in `series`) was moved out of it is
-// dropped here, as an expansion over all overrides drops it. None when a filter rule hid anything
-// in the range: a hidden occurrence of the series would be missing.
-std::optional<QList<Event>> seriesFromSource(OccurrenceSource &source, const Event &master, const QList<Event> &series,
-                                             const QDateTime &from, const QDateTime &to)
+// One calendar's share of a check: the window that holds every due series' own range, and the
+// occurrence source's answer over it with each event filed under the series it belongs to.
+struct CalendarWindow
+{
+    QDateTime from;
+    QDateTime to;
+    qint64 margin = 0;
+    Occurrences answer;
+    bool complete = false;                          // false when a filter rule hid anything
+    QHash<QString, QList<qsizetype>> byMasterId;  // generated occurrences, by their master's id
+    QHash<QString, QList<qsizetype>> byMasterUid; // overrides, by their series' uid
+};
+
+void loadWindow(OccurrenceSource &source, const QString &calendarId, CalendarWindow &window)
 {
     // From a second earlier, as occurrencesStartingIn: an occurrence without length at `from`.
-    const qint64 margin = storedStartMargin(master);
-    const Occurrences answer = source.load(from.addSecs(-1 - margin), to.addSecs(1 + margin), {master.calendarId});
-    if (answer.hiddenCount > 0)
-        return std::nullopt;
+    window.answer = source.load(window.from.addSecs(-1 - window.margin), window.to.addSecs(1 + window.margin),
+                                {calendarId});
+    window.complete = window.answer.hiddenCount == 0;
+    for (qsizetype i = 0; i < window.answer.events.size(); ++i) {
+        const Event &occurrence = window.answer.events.at(i);
+        if (occurrence.masterEventUid.isEmpty())
+            window.byMasterId[occurrence.id].append(i);
+        else
+            window.byMasterUid[occurrence.masterEventUid].append(i);
+    }
+}
+
+// The occurrences of a series that start in [from, to], as the occurrence source answered for its
+// calendar over a window holding that range, in start order; cancelled ones left out. The source
+// reads only the overrides that lie in its window, so an occurrence whose stored override (in
+// `series`) was moved out of the range is dropped here, as an expansion over all overrides drops it.
+QList<Event> seriesFromWindow(const CalendarWindow &window, const Event &master, const QList<Event> &series,
+                              const QDateTime &from, const QDateTime &to)
+{
     QSet<QString> overridden;
     for (const Event &event : series) {
         if (!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty())
             overridden.insert(event.recurrenceId);
     }
+    // The series' events in the answer's order.
+    QList<qsizetype> candidates = window.byMasterId.value(master.id);
+    if (!master.uid.isEmpty())
+        candidates.append(window.byMasterUid.value(master.uid));
+    std::sort(candidates.begin(), candidates.end());
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const qint64 toMs = to.toMSecsSinceEpoch();
     QList<Event> result;
-    for (const Event &occurrence : answer.events) {
+    for (const qsizetype index : std::as_const(candidates)) {
+        const Event &occurrence = window.answer.events.at(index);
         if (occurrence.calendarId != master.calendarId || occurrence.status == QLatin1String("cancelled")
-            || !beginsIn(occurrence, from, to))
+            || !beginsIn(occurrence, fromMs, toMs))
             continue;
         const bool generated = occurrence.id == master.id && occurrence.masterEventUid.isEmpty();
         const bool isOverride = !occurrence.masterEventUid.isEmpty() && occurrence.masterEventUid == master.uid
@@ -160,6 +224,110 @@ std::optional<QList<Event>> seriesFromSource(OccurrenceSource &source, const Eve
     }
     sortByLocalStart(result);
     return result;
+}
+
+// A due reminder of a series, and where in the check's list of due reminders it goes.
+struct DueSeries
+{
+    qsizetype slot = 0;
+    QString eventId;
+    QDateTime trigger;
+};
+
+// Works out the reminders of the due series, each in its slot of `due`: the occurrence that fires,
+// if any, and where the trigger moves on to; the slot of a series whose master is gone is emptied.
+// The masters, their overrides and the occurrence source's answer are read once for all of them:
+// after an absence every series is due at once.
+void remindSeries(EventRepository *events, OccurrenceSource *occurrences, const QList<DueSeries> &dueSeries,
+                  QList<DueEventReminder> &due, const QDateTime &now)
+{
+    if (dueSeries.isEmpty())
+        return;
+    QHash<QString, Event> masters;
+    QHash<QPair<QString, QString>, QList<Event>> overridesOf; // by series uid and calendar
+    if (events) {
+        QStringList ids;
+        for (const DueSeries &series : dueSeries)
+            ids.append(series.eventId);
+        ids.removeDuplicates();
+        QStringList uids;
+        for (Event &master : events->getByIds(ids)) {
+            if (master.deletedAt)
+                continue;
+            uids.append(master.uid);
+            masters.insert(master.id, std::move(master));
+        }
+        for (Event &override : events->getOverridesOf(uids))
+            overridesOf[{override.masterEventUid, override.calendarId}].append(std::move(override));
+    }
+
+    // Only occurrences that can still be shown matter: those ahead and those begun within the
+    // last 30 minutes (a whole-day one within its day). After an absence the catch-up goes
+    // straight to them instead of going through every day the program was closed.
+    const QDateTime cutoff = now.addSecs(-missedAfterSeconds);
+    struct Range
+    {
+        QDateTime firstStart;
+        QDateTime lastDueStart;
+    };
+    QList<Range> ranges(dueSeries.size());
+    QHash<QString, CalendarWindow> windows;
+    for (qsizetype i = 0; i < dueSeries.size(); ++i) {
+        const auto master = masters.constFind(dueSeries.at(i).eventId);
+        if (master == masters.cend())
+            continue;
+        const qint64 minutes = due.at(dueSeries.at(i).slot).minutesBefore;
+        const QDateTime stillShown = master->isAllDay ? now.toLocalTime().addDays(-1) : cutoff;
+        Range &range = ranges[i];
+        range.firstStart = std::max(dueSeries.at(i).trigger.addSecs(60 * minutes), stillShown);
+        range.lastDueStart = now.addSecs(60 * minutes);
+        CalendarWindow &window = windows[master->calendarId];
+        if (!window.from.isValid() || range.firstStart < window.from)
+            window.from = range.firstStart;
+        if (!window.to.isValid() || range.lastDueStart > window.to)
+            window.to = range.lastDueStart;
+        window.margin = std::max(window.margin, storedStartMargin(*master));
+    }
+    if (occurrences) {
+        for (auto window = windows.begin(); window != windows.end(); ++window)
+            loadWindow(*occurrences, window.key(), window.value());
+    }
+
+    for (qsizetype i = 0; i < dueSeries.size(); ++i) {
+        DueEventReminder &reminder = due[dueSeries.at(i).slot];
+        const auto master = masters.constFind(dueSeries.at(i).eventId);
+        if (master == masters.cend()) {
+            reminder.reminderId.clear();
+            continue;
+        }
+        // A series reminds for each occurrence, at the occurrence's own time when it was moved:
+        // its stored trigger belongs to the occurrence starting M minutes later. The latest
+        // occurrence whose trigger has passed fires unless it has already begun; the trigger then
+        // moves on to the next one.
+        QList<Event> series{*master};
+        series.append(overridesOf.value({master->uid, master->calendarId}));
+        const Range &range = ranges.at(i);
+        const CalendarWindow &window = windows[master->calendarId];
+        const QList<Event> inWindow = window.complete
+                                          ? seriesFromWindow(window, *master, series, range.firstStart, range.lastDueStart)
+                                          : occurrencesStartingIn(series, range.firstStart, range.lastDueStart);
+        std::optional<Event> firing;
+        for (const Event &occurrence : inWindow) {
+            // An override with reminders of its own is reminded by them.
+            if (!occurrence.masterEventUid.isEmpty() && !occurrence.reminders.isEmpty())
+                continue;
+            const QDateTime begins = eventStartOnLocalClock(occurrence);
+            const bool notBegun = occurrence.isAllDay ? canStillRemind(begins, true, now)
+                                                      : begins.addSecs(begunAfterSeconds) > now;
+            firing = notBegun ? std::optional<Event>(occurrence) : std::nullopt;
+        }
+        if (firing)
+            reminder.occurrence = *firing;
+        // Every occurrence up to now + M has had its trigger; the next one is strictly later.
+        if (const std::optional<QDateTime> next = nextOccurrenceStart(series, range.lastDueStart))
+            reminder.nextTrigger = next->addSecs(-60LL * reminder.minutesBefore);
+    }
+    due.removeIf([](const DueEventReminder &reminder) { return reminder.reminderId.isEmpty(); });
 }
 
 } // namespace
@@ -234,13 +402,16 @@ void NotificationService::poll()
     pollAt(QDateTime::currentDateTime());
 }
 
-void NotificationService::pollAt(const QDateTime &now)
+void NotificationService::pollAt(const QDateTime &at)
 {
     if (!reminders)
         return;
-    const QDateTime cutoff = now.addSecs(-missedAfterSeconds);
+    // The same instant in UTC: a check compares it with every stored time, and in local time each
+    // comparison would go through the C library's zone code.
+    const QDateTime now = at.toUTC();
 
     QList<DueEventReminder> due;
+    QList<DueSeries> dueSeries;
     QStringList eventAcks;
     for (const ReminderRepository::EventReminder &row : reminders->unacknowledgedEventReminders()) {
         const int minutes = row.minutesBefore;
@@ -276,43 +447,11 @@ void NotificationService::pollAt(const QDateTime &now)
             continue;
         }
 
-        // A series reminds for each occurrence, at the occurrence's own time when it was moved:
-        // its stored trigger belongs to the occurrence starting M minutes later. The latest
-        // occurrence whose trigger has passed fires unless it has already begun; the trigger then
-        // moves on to the next one.
-        const std::optional<Event> master = events ? events->getById(eventId) : std::nullopt;
-        if (!master || master->deletedAt)
-            continue;
-        const QList<Event> series = seriesOf(*master, events);
-        // Only occurrences that can still be shown matter: those ahead and those begun within
-        // the last 30 minutes (a whole-day one within its day). After an absence the catch-up
-        // goes straight to them instead of going through every day the program was closed.
-        const QDateTime stillShown = master->isAllDay ? now.addDays(-1) : cutoff;
-        const QDateTime firstStart = std::max(trigger.addSecs(60LL * minutes), stillShown);
-        const QDateTime lastDueStart = now.addSecs(60LL * minutes);
-        std::optional<QList<Event>> inWindow;
-        if (occurrences)
-            inWindow = seriesFromSource(*occurrences, *master, series, firstStart, lastDueStart);
-        if (!inWindow)
-            inWindow = occurrencesStartingIn(series, firstStart, lastDueStart);
-        std::optional<Event> firing;
-        for (const Event &occurrence : std::as_const(*inWindow)) {
-            // An override with reminders of its own is reminded by them.
-            if (!occurrence.masterEventUid.isEmpty() && !occurrence.reminders.isEmpty())
-                continue;
-            const QDateTime begins = eventStartOnLocalClock(occurrence);
-            const bool notBegun = occurrence.isAllDay ? canStillRemind(begins, true, now)
-                                                      : begins.addSecs(begunAfterSeconds) > now;
-            firing = notBegun ? std::optional<Event>(occurrence) : std::nullopt;
-        }
-        DueEventReminder reminder{row.id, minutes, firing.value_or(Event()), std::nullopt, true, std::nullopt};
-        // Every occurrence up to now + M has had its trigger; the next one is strictly later.
-        if (const std::optional<QDateTime> next = nextOccurrenceStart(series, lastDueStart))
-            reminder.nextTrigger = next->addSecs(-60LL * minutes);
-        if (!firing)
-            reminder.occurrence.id.clear();
-        due.append(reminder);
+        // A series reminds for each occurrence: worked out below, with every due series read at once.
+        dueSeries.append({due.size(), row.eventId, trigger});
+        due.append(DueEventReminder{row.id, minutes, Event(), std::nullopt, true, std::nullopt});
     }
+    remindSeries(events, occurrences, dueSeries, due, now);
 
     // Reminders whose filter rule asks for silence are done without a message. The source's
     // answer decided single events; the firing occurrence of a series is decided here on its own,

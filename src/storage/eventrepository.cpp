@@ -508,6 +508,36 @@ QList<Event> EventRepository::getOverrides(const QString &masterUid, const QStri
                   {masterUid, calendarId}, true);
 }
 
+QList<Event> EventRepository::getByIds(const QStringList &ids)
+{
+    QList<Event> found;
+    for (qsizetype first = 0; first < ids.size(); first += EventRowReader::childChunkSize) {
+        const QStringList chunk = ids.mid(first, EventRowReader::childChunkSize);
+        found.append(events(QStringLiteral("SELECT %1 FROM events WHERE id IN (%2)")
+                                .arg(eventColumns, placeholders(chunk.size(), u",")),
+                            QVariantList(chunk.cbegin(), chunk.cend()), true));
+    }
+    return found;
+}
+
+QList<Event> EventRepository::getOverridesOf(const QStringList &masterUids)
+{
+    QStringList uids = masterUids;
+    uids.removeAll(QString());
+    uids.removeDuplicates();
+    QList<Event> found;
+    for (qsizetype first = 0; first < uids.size(); first += EventRowReader::childChunkSize) {
+        const QStringList chunk = uids.mid(first, EventRowReader::childChunkSize);
+        found.append(events(QStringLiteral("SELECT %1 FROM events WHERE master_event_uid IN (%2) "
+                                           "AND COALESCE(recurrence_id, '') <> '' AND deleted_at IS NULL "
+                                           "ORDER BY start_time")
+                                .arg(eventColumns, placeholders(chunk.size(), u",")),
+                            QVariantList(chunk.cbegin(), chunk.cend()), true));
+    }
+    // A uid's overrides all come in one chunk, so each series' are in start order.
+    return found;
+}
+
 std::optional<Event> EventRepository::getByUidAndRecurrenceId(const QString &uid, const QString &calendarId,
                                                               const QString &recurrenceId)
 {

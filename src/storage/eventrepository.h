@@ -53,6 +53,12 @@ public:
     // The live override rows of the series `masterUid` in a calendar, by start, with reminders
     // and attendees.
     QList<Event> getOverrides(const QString &masterUid, const QString &calendarId);
+    // The events of many row ids at once, tombstones included, with reminders and attendees; in no
+    // particular order, ids without a row left out.
+    QList<Event> getByIds(const QStringList &ids);
+    // The live override rows of the series with these uids, in every calendar, with reminders and
+    // attendees; each series' rows by start, as getOverrides gives them, in one read for all.
+    QList<Event> getOverridesOf(const QStringList &masterUids);
     // One stored row as a mirror of a remote calendar compares it with the remote copy.
     struct StoredCopy
     {
