@@ -3,7 +3,9 @@
 // A generated feed of 20,000 events (about 10 MB: weekly series with overridden instances,
 // alarms, long descriptions) is served by a loopback HTTP server and refreshed into an empty
 // calendar, then refreshed again unchanged. The floor parses the same text with parseIcsEvents
-// and inserts the events through EventRepository::writeBatch.
+// and inserts the events through EventRepository::writeBatch. The refreshes also report
+// `gui_block_max_ms`: the longest the event loop went without serving a 5 ms timer during a
+// refresh (the syncCalendar call itself included), worst of the iterations.
 //
 // forecastFor for the 42 days of a month view runs against a floor of one clock read and a scan
 // of 14 cached days per day.
@@ -18,14 +20,17 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -155,8 +160,9 @@ struct Fixture
         query.exec(QStringLiteral("DELETE FROM events"));
     }
 
-    // One refresh through the client, waited for on the event loop.
-    void refresh()
+    // One refresh through the client, waited for on the event loop. `longestBlockMs` is raised to
+    // the longest gap between two turns of a 5 ms timer during it.
+    void refresh(double *longestBlockMs = nullptr)
     {
         Webcal::SyncClient client(events.get(), database.get());
         QEventLoop loop;
@@ -173,10 +179,22 @@ struct Fixture
         Calendar calendar;
         calendar.id = calendarId;
         calendar.url = QStringLiteral("http://127.0.0.1:%1/feed.ics").arg(server.port());
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(5);
+        QElapsedTimer sinceTick;
+        qint64 longestNs = 0;
+        QObject::connect(&ticker, &QTimer::timeout,
+                         [&] { longestNs = std::max(longestNs, sinceTick.nsecsElapsed()); sinceTick.restart(); });
+        sinceTick.start();
+        ticker.start();
         client.syncCalendar(calendar);
         loop.exec();
+        longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
         if (!completed)
             qFatal("refresh failed");
+        if (longestBlockMs)
+            *longestBlockMs = std::max(*longestBlockMs, double(longestNs) / 1e6);
     }
 };
 
@@ -208,12 +226,14 @@ void BM_FloorParseAndInsert(benchmark::State &state)
 void BM_FirstRefresh(benchmark::State &state)
 {
     Fixture &f = *theFixture;
+    double longestBlockMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         f.emptyCalendar();
         state.ResumeTiming();
-        f.refresh();
+        f.refresh(&longestBlockMs);
     }
+    state.counters["gui_block_max_ms"] = longestBlockMs;
 }
 
 void BM_UnchangedRefresh(benchmark::State &state)
@@ -221,8 +241,10 @@ void BM_UnchangedRefresh(benchmark::State &state)
     Fixture &f = *theFixture;
     f.emptyCalendar();
     f.refresh();
+    double longestBlockMs = 0;
     for (auto _ : state)
-        f.refresh();
+        f.refresh(&longestBlockMs);
+    state.counters["gui_block_max_ms"] = longestBlockMs;
 }
 
 // The floor of a month view's weather: per day one clock read and a scan of 14 cached days.
