@@ -1,6 +1,7 @@
 #include "storage/reminderrepository.h"
 
 #include "storage/database.h"
+#include "storage/eventrowreader.h"
 #include "storage/sqlstatements.h"
 #include "storage/sqltransaction.h"
 #include "storage/storagelogging.h"
@@ -8,37 +9,81 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 ReminderRepository::ReminderRepository(Database *database)
     : m_database(database)
 {
 }
 
+namespace {
+
+QString eventRemindersSql()
+{
+    return QStringLiteral(
+        "SELECT r.id, e.title, e.start_time, e.location, r.minutes_before, r.trigger_time, e.id, "
+        "e.recurrence_rule, e.calendar_id, e.is_all_day FROM reminders r JOIN events e ON r.event_id = e.id "
+        "WHERE r.acknowledged = 0 AND e.deleted_at IS NULL ORDER BY r.trigger_time ASC");
+}
+
+// One row of eventRemindersSql, whichever way it was read: `text` and `number` give a column.
+template<typename Text, typename Number>
+ReminderRepository::EventReminder eventReminderFromRow(const Text &text, const Number &number)
+{
+    ReminderRepository::EventReminder reminder;
+    reminder.id = text(0);
+    reminder.title = text(1);
+    reminder.start = QDateTime::fromString(text(2), Qt::ISODate);
+    reminder.location = text(3);
+    reminder.minutesBefore = number(4);
+    reminder.trigger = QDateTime::fromString(text(5), Qt::ISODate);
+    reminder.eventId = text(6);
+    reminder.isRecurring = !text(7).trimmed().isEmpty();
+    reminder.calendarId = text(8);
+    reminder.isAllDay = number(9) != 0;
+    return reminder;
+}
+
+} // namespace
+
 QList<ReminderRepository::EventReminder> ReminderRepository::unacknowledgedEventReminders()
 {
+    QList<EventReminder> reminders;
+    // Every check reads every reminder not yet shown; stepped on SQLite itself, the rows skip the
+    // driver's conversion of each column to UTF-16 and to a QVariant.
+    if (sqlite3 *handle = EventRowReader::sqliteHandleOf(m_database->connection())) {
+        const QByteArray sql = eventRemindersSql().toUtf8();
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+            qCWarning(lcStorage) << "Reading the event reminders failed:" << sqlite3_errmsg(handle);
+            sqlite3_finalize(statement);
+            return {};
+        }
+        const auto text = [statement](int column) {
+            const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+            return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
+        };
+        const auto number = [statement](int column) { return sqlite3_column_int(statement, column); };
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+            reminders.append(eventReminderFromRow(text, number));
+        if (step != SQLITE_DONE) {
+            qCWarning(lcStorage) << "Reading the event reminders failed:" << sqlite3_errmsg(handle);
+            reminders.clear();
+        }
+        sqlite3_finalize(statement);
+        return reminders;
+    }
     QSqlQuery query(m_database->connection());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT r.id, e.title, e.start_time, e.location, r.minutes_before, r.trigger_time, e.id, "
-            "e.recurrence_rule, e.calendar_id, e.is_all_day FROM reminders r JOIN events e ON r.event_id = e.id "
-            "WHERE r.acknowledged = 0 AND e.deleted_at IS NULL ORDER BY r.trigger_time ASC"))) {
+    if (!query.exec(eventRemindersSql())) {
         qCWarning(lcStorage) << "Reading the event reminders failed:" << query.lastError().text();
         return {};
     }
-    QList<EventReminder> reminders;
-    while (query.next()) {
-        EventReminder reminder;
-        reminder.id = query.value(0).toString();
-        reminder.title = query.value(1).toString();
-        reminder.start = QDateTime::fromString(query.value(2).toString(), Qt::ISODate);
-        reminder.location = query.value(3).toString();
-        reminder.minutesBefore = query.value(4).toInt();
-        reminder.trigger = QDateTime::fromString(query.value(5).toString(), Qt::ISODate);
-        reminder.eventId = query.value(6).toString();
-        reminder.isRecurring = !query.value(7).toString().trimmed().isEmpty();
-        reminder.calendarId = query.value(8).toString();
-        reminder.isAllDay = query.value(9).toInt() != 0;
-        reminders.append(reminder);
-    }
+    const auto text = [&query](int column) { return query.value(column).toString(); };
+    const auto number = [&query](int column) { return query.value(column).toInt(); };
+    while (query.next())
+        reminders.append(eventReminderFromRow(text, number));
     return reminders;
 }
 
