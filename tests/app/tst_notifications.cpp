@@ -674,6 +674,86 @@ private slots:
         QVERIFY(pollAt(service, started.addSecs(60)).isEmpty());
     }
 
+    // The first check after a month away goes straight to the occurrence that can still be shown
+    // and moves the trigger on to the next one, at the series' wall time in its zone: east and
+    // west of UTC, on the change days themselves (a skipped 02:30 is read with the offset before
+    // the gap, a repeated 01:30 or 02:30 is its first pass) and where the clock skips midnight.
+    // The machine's clock is the series' zone; a whole-day series counts from local midnight.
+    void seriesCaughtUpAfterAnAbsence_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QTime>("wall"); // invalid: a whole-day series
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QDateTime>("occurrence");     // the day's occurrence begins
+        QTest::addColumn<QDateTime>("nextOccurrence"); // the next day's
+        const auto utc = [](int y, int m, int d, int h, int min) {
+            return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC);
+        };
+        // Years ahead: a series written now counts its first trigger from today.
+        QTest::newRow("Tokyo, 09:00") << QByteArray("Asia/Tokyo") << QTime(9, 0) << QDate(2030, 6, 4)
+                                      << utc(2030, 6, 4, 0, 0) << utc(2030, 6, 5, 0, 0);
+        QTest::newRow("New York, spring day, 02:30") << QByteArray("America/New_York") << QTime(2, 30)
+                                                     << QDate(2030, 3, 10) << utc(2030, 3, 10, 7, 30)
+                                                     << utc(2030, 3, 11, 6, 30);
+        QTest::newRow("New York, autumn day, 01:30") << QByteArray("America/New_York") << QTime(1, 30)
+                                                     << QDate(2030, 11, 3) << utc(2030, 11, 3, 5, 30)
+                                                     << utc(2030, 11, 4, 6, 30);
+        QTest::newRow("Berlin, spring day, 02:30") << QByteArray("Europe/Berlin") << QTime(2, 30)
+                                                   << QDate(2030, 3, 31) << utc(2030, 3, 31, 1, 30)
+                                                   << utc(2030, 4, 1, 0, 30);
+        QTest::newRow("Berlin, autumn day, 02:30") << QByteArray("Europe/Berlin") << QTime(2, 30)
+                                                   << QDate(2030, 10, 27) << utc(2030, 10, 27, 0, 30)
+                                                   << utc(2030, 10, 28, 1, 30);
+        QTest::newRow("Santiago, midnight skipped, 00:30") << QByteArray("America/Santiago") << QTime(0, 30)
+                                                           << QDate(2030, 9, 8) << utc(2030, 9, 8, 4, 30)
+                                                           << utc(2030, 9, 9, 3, 30);
+        // Sep 8 begins at 01:00 -03 (04:00Z), Sep 9 at 00:00 -03.
+        QTest::newRow("Santiago, midnight skipped, all day") << QByteArray("America/Santiago") << QTime()
+                                                             << QDate(2030, 9, 8) << utc(2030, 9, 8, 4, 0)
+                                                             << utc(2030, 9, 9, 3, 0);
+    }
+
+    void seriesCaughtUpAfterAnAbsence()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QTime, wall);
+        QFETCH(QDate, day);
+        QFETCH(QDateTime, occurrence);
+        QFETCH(QDateTime, nextOccurrence);
+        fixture.reset();
+        const SystemZone systemZone(zone);
+        fixture = std::make_unique<StateFixture>();
+        state = fixture->open();
+        const QDate first = day.addDays(-40);
+        const bool wholeDay = !wall.isValid();
+        Event series = eventAt("daily", QDateTime(), wholeDay ? 0 : 10, "FREQ=DAILY");
+        if (wholeDay) {
+            // Dates stored as the iCalendar reader stores them, at 00:00 UTC.
+            series.isAllDay = true;
+            series.startTime = QDateTime(first, QTime(0, 0), Qt::UTC);
+            series.endTime = series.startTime.addDays(1);
+        } else {
+            series.timezone = QString::fromLatin1(zone);
+            series.startTime = QDateTime(first, wall, QTimeZone(zone));
+            series.endTime = series.startTime.addSecs(1800);
+        }
+        QVERIFY(state->events->insert(series));
+        NotificationService service(state, nullptr);
+
+        // Never checked since the series began: 40 days of triggers have passed. A timed
+        // occurrence is caught 5 minutes after its trigger, a whole-day one at 08:00 on its day.
+        const QDateTime check = wholeDay ? localDay(day).start.addSecs(7 * 3600) : occurrence.addSecs(-300);
+        QCOMPARE(pollAt(service, check).size(), 1);
+        QCOMPARE(service.lastShownDate(), day);
+        const QDateTime nextTrigger = nextOccurrence.addSecs(wholeDay ? 0 : -600);
+        QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "daily-r", "trigger_time").toString(), Qt::ISODate),
+                 nextTrigger);
+        QVERIFY(pollAt(service, check.addSecs(60)).isEmpty());
+        QVERIFY(pollAt(service, nextTrigger.addSecs(-60)).isEmpty());
+        QCOMPARE(pollAt(service, nextTrigger).size(), 1);
+        QCOMPARE(service.lastShownDate(), day.addDays(1));
+    }
+
     void clickOpensTheLastEventMessage()
     {
         QVERIFY(state->events->insert(eventAt("first", at(6, 10), 0)));
