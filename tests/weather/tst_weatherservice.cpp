@@ -413,11 +413,16 @@ private slots:
             base = streaming->url();
         }
 
+        // An endless reply is ended by its size alone: its time limits are wide, so that a stall of
+        // this thread on a busy machine (the reply's timers fire before the bytes that came in the
+        // meantime are read) cannot end it first.
+        const int transferTimeout = server == Hostile::Endless ? 3000 : 300;
+        const int deadline = server == Hostile::Endless ? 8000 : 800;
         QString failure;
         if (forecast) {
             m_service->setBaseUrl(base);
-            m_service->setTransferTimeout(300);
-            m_service->setDeadline(800);
+            m_service->setTransferTimeout(transferTimeout);
+            m_service->setDeadline(deadline);
             enableWeather();
             QSignalSpy failed(m_service.get(), &Weather::Service::forecastFailed);
             m_service->forecastFor(firstDay);
@@ -426,8 +431,8 @@ private slots:
         } else {
             Weather::GeocodingClient client;
             client.setBaseUrl(base);
-            client.setTransferTimeout(300);
-            client.setDeadline(800);
+            client.setTransferTimeout(transferTimeout);
+            client.setDeadline(deadline);
             QSignalSpy failed(&client, &Weather::GeocodingClient::failed);
             client.search(QStringLiteral("Springfield"), 6);
             QVERIFY(failed.wait(10000));
