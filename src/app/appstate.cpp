@@ -19,11 +19,14 @@
 #include "app/syncjob.h"
 #include "app/undostack.h"
 #include "app/viewsettings.h"
+#include "caldav/accountwriter.h"
 #include "caldav/conflictresolutionservice.h"
 #include "cloudsync/calendaridentity.h"
 #include "cloudsync/calendarreconciler.h"
 #include "cloudsync/configsyncservice.h"
 #include "cloudsync/syncclient.h"
+#include "google/authservice.h"
+#include "microsoft/authservice.h"
 #include "model/version.h"
 #include "provider/providertokens.h"
 #include "storage/accountrepository.h"
@@ -177,6 +180,18 @@ bool AppState::initialize()
     conflicts = new Sync::ConflictResolutionService(this);
     providerTokens = new ProviderTokens([] { return VelAccount::CredentialManagerTokenStore::make(applicationId()); },
                                         accounts, this);
+    AccountWriterParts writerParts;
+    writerParts.accounts = accounts;
+    writerParts.calendars = calendars;
+    writerParts.preferences = preferences;
+    writerParts.openCredentialStore = [] { return VelAccount::CredentialManagerTokenStore::make(applicationId()); };
+    writerParts.calendarKey = canonicalCalendarKey;
+    writerParts.forgetSignIns = [tokens = providerTokens](const Account &account) {
+        // A token renewal still running for it stores nothing.
+        tokens->forget(Google::AuthService::tokensKey(account.id));
+        tokens->forget(Microsoft::AuthService::tokensKey(account.id));
+    };
+    accountWriter = new AccountWriter(writerParts, this);
     googleSync = googleSyncParts(this);
     microsoftSync = microsoftSyncParts(this);
     invitations = new Invitations::Service(
@@ -193,6 +208,7 @@ bool AppState::initialize()
     // The settings bucket: only for a signed-in user known to own this device's service data.
     Velmora::ConfigSyncParts configParts;
     configParts.stores = cloudSyncStoresOf(this);
+    configParts.accountWriter = accountWriter;
     configParts.syncApi = accountClient->syncApi();
     configParts.isSignedIn = [this] { return isServiceUserConfirmed(); };
     configParts.openCredentialStore = [] { return VelAccount::CredentialManagerTokenStore::make(applicationId()); };

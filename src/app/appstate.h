@@ -28,6 +28,7 @@ class CalendarChanges;
 class ViewSettings;
 class OccurrenceSource;
 class ProviderTokens;
+class AccountWriter;
 namespace Weather {
 class Service;
 }
@@ -116,6 +117,9 @@ public:
     // The sign-in tokens of Google and Microsoft accounts and their renewal, shared by every
     // sync client, the invitations and the account dialogs.
     ProviderTokens *providerTokens = nullptr;
+    // The one writer of accounts, their passwords and the hosts confirmed for them, which the
+    // account dialogs and the settings bucket ask. Set by `initialize`.
+    AccountWriter *accountWriter = nullptr;
     // What Google and Microsoft sign-ins and syncs work with: these stores and tokens, the
     // build's sign-in clients and the API bases of the environment. Set by `initialize`.
     ProviderSyncParts googleSync;

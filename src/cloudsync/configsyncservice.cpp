@@ -5,6 +5,7 @@
 #include "account/secretreads.h"
 #include "account/secretwrites.h"
 #include "account/tokenstore.h"
+#include "caldav/accountwriter.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
 #include "caldav/caldavorigins.h"
@@ -54,24 +55,11 @@ const QString sinceKey = QStringLiteral("config/sync/since");
 // When the first day of the week last changed on this device (bucket milliseconds).
 const QString weekStartChangedKey = QStringLiteral("config/sync/weekStartChangedAt");
 
-// The pulled record of an account whose addresses moved to another host, kept (without its
-// password) until the user agrees to connect.
-QString heldMoveKey(const QString &accountId)
-{
-    return QStringLiteral("config/sync/heldAccount/") + accountId;
-}
-
 // Set while an account's calendars wait to be looked up because the keyring did not answer or
 // stayed locked when its password or sign-in was read; the next pull looks them up again.
 QString keyringWaitKey(const QString &accountId)
 {
     return QStringLiteral("config/sync/waitsForKeyring/") + accountId;
-}
-
-// The credential-store key of the password that came with a held move.
-QString heldPasswordKey(const QString &accountId)
-{
-    return QStringLiteral("caldav-password-held-") + accountId;
 }
 
 bool isOAuthType(AccountKind type)
@@ -275,6 +263,11 @@ ConfigSyncService::ConfigSyncService(const ConfigSyncParts &parts, QObject *pare
     if (m_parts.stores.preferences)
         connect(m_parts.stores.preferences, &PreferencesRepository::changed, this,
                 &ConfigSyncService::onPreferenceChanged);
+    // A removed account's calendars no longer wait for the keyring.
+    connect(m_parts.accountWriter, &AccountWriter::accountRemoved, this, [this](const QString &accountId) {
+        if (m_parts.stores.preferences->get(keyringWaitKey(accountId)))
+            m_parts.stores.preferences->remove(keyringWaitKey(accountId));
+    });
 }
 
 bool ConfigSyncService::syncFiltersEnabled() const
@@ -526,7 +519,7 @@ void ConfigSyncService::onPushReply(bool ok, int status, const QJsonObject &body
         qCDebug(lcConfigSync) << "[ConfigSync] push ok";
         m_pushFailure.clear();
         for (const QString &id : reapIds)
-            m_parts.stores.accounts->reapTombstone(id);
+            m_parts.accountWriter->reapTombstone(id);
     } else {
         qCWarning(lcConfigSync).noquote() << "[ConfigSync] push FAILED status=" << status << "body="
                              << QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).left(500);
@@ -923,27 +916,16 @@ void ConfigSyncService::applyAccountDeletion(const Account &account, const QJson
         return;
     if (hasUnsentChanges(account.id)) {
         if (account.state != AccountState::RemovedOnOtherDevice) {
-            Account copy = account;
-            copy.state = AccountState::RemovedOnOtherDevice;
-            if (m_parts.stores.accounts->update(copy, ChangeTime::Recorded))
+            AccountPatch patch;
+            patch.state = AccountState::RemovedOnOtherDevice;
+            if (recordOnAccount(account, patch))
                 pull.accounts = true;
         }
         return;
     }
-    if (!m_parts.stores.accounts->remove(account.id))
+    if (!m_parts.accountWriter->remove(account.id))
         return;
     pull.accounts = pull.calendars = true;
-    m_parts.stores.preferences->remove(heldMoveKey(account.id));
-    m_parts.stores.preferences->remove(keyringWaitKey(account.id));
-    CalDavOrigins::forgetAccount(m_parts.stores.preferences, account.id);
-    if (std::shared_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
-        VelAccount::removeSecretOffThread(this, store, caldavPasswordKey(account.id), {});
-        VelAccount::removeSecretOffThread(this, store, heldPasswordKey(account.id), {});
-    }
-    if (account.type == AccountKind::Google && m_parts.google.tokens)
-        m_parts.google.tokens->forget(Google::AuthService::tokensKey(account.id));
-    if (account.type == AccountKind::Microsoft && m_parts.microsoft.tokens)
-        m_parts.microsoft.tokens->forget(Microsoft::AuthService::tokensKey(account.id));
 }
 
 bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QString *discoverId, PullApply &pull)
@@ -1021,7 +1003,6 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
 
     bool isNew = false;
     bool waitsForUser = false;
-    bool moved = false;
     if (account) {
         if (isOlder(updatedAt, account->updatedAt))
             return true;
@@ -1031,7 +1012,7 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
         // An account this device connected to (its row, while a move waits) moves only with the
         // user's yes: to another server origin, or with a home set or principal elsewhere. One
         // that never connected waits for its first yes, which reads the row.
-        const bool connected = account->state != AccountState::ConfirmConnection || held;
+        const bool connected = m_parts.accountWriter->isConnected(*account);
         if (isCalDavFamily(account->type) && connected
             && (!CalDavOrigins::isSameOrigin(QUrl(account->serverUrl, QUrl::TolerantMode),
                                              QUrl(serverUrl, QUrl::TolerantMode))
@@ -1041,39 +1022,34 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
             holdAccountMove(*account, data, pull);
             return true;
         }
-        Account copy = *account;
+        // The record is the other device's whole row, newer than this one: its fields win. Another
+        // user on the same server is a move, which leaves the hosts confirmed for the earlier one
+        // behind with the calendars there.
+        AccountChange change;
+        change.base = *account;
+        change.patch.name = name;
+        change.patch.serverUrl = serverUrl;
+        change.patch.username = username;
+        change.patch.calendarHomeSet = homeSet;
+        change.patch.principalUrl = principalUrl;
+        change.patch.syncIntervalMinutes = interval;
+        change.patch.color = color;
+        change.patch.excludeFromSync = excluded;
+        change.patch.updatedAt = isSameTime(account->updatedAt, updatedAt) ? account->updatedAt : updatedAt;
         // The account follows this record: a move held for an older one is no longer asked.
-        if (held) {
-            dropHeldMove(account->id);
-            copy.state = AccountState::None;
-        }
-        moved = isCalDavFamily(account->type) && connected && !keepsAddress(*account, serverUrl, username);
-        copy.name = name;
-        copy.serverUrl = serverUrl;
-        copy.username = username;
-        copy.calendarHomeSet = homeSet;
-        copy.principalUrl = principalUrl;
-        copy.syncIntervalMinutes = interval;
-        copy.color = color;
-        copy.excludeFromSync = excluded;
-        copy.updatedAt = updatedAt;
-        waitsForUser = copy.state == AccountState::ConfirmConnection;
-        const Account &row = *account;
-        const bool unchanged = isSameTime(row.updatedAt, updatedAt) && row.name == copy.name
-                               && row.serverUrl == copy.serverUrl && row.username == copy.username
-                               && row.calendarHomeSet == copy.calendarHomeSet && row.principalUrl == copy.principalUrl
-                               && row.syncIntervalMinutes == copy.syncIntervalMinutes && row.color == copy.color
-                               && row.excludeFromSync == copy.excludeFromSync && row.state == copy.state;
-        if (!unchanged && accounts->update(copy, ChangeTime::Recorded))
-            pull.accounts = true;
-        account = copy;
-        // Another user on the same server: the hosts confirmed for the earlier one go, with the
-        // calendars there.
-        if (moved) {
-            CalDavOrigins::forgetConfirmed(m_parts.stores.preferences, copy.id);
-            if (CalDavOrigins::removeUnreachableCalendars(m_parts.stores.preferences, m_parts.stores.calendars, copy) > 0)
-                pull.calendars = true;
-        }
+        if (held)
+            change.patch.state = AccountState::None;
+        change.changeTime = ChangeTime::Recorded;
+        change.overwrite = true;
+        const AccountWrite write = m_parts.accountWriter->change(change);
+        if (held)
+            m_parts.accountWriter->dropHeldMove(account->id);
+        if (write.outcome != AccountWrite::Outcome::Saved)
+            return true;
+        pull.accounts = pull.accounts || write.written;
+        pull.calendars = pull.calendars || write.calendarsRemoved > 0;
+        account = write.account;
+        waitsForUser = account->state == AccountState::ConfirmConnection;
     } else {
         Account created;
         created.id = id;
@@ -1092,7 +1068,7 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
             created.state = AccountState::ConfirmConnection;
         created.createdAt = parseBucketTime(data.value(QLatin1String("created_at")));
         created.updatedAt = updatedAt;
-        isNew = accounts->insert(created);
+        isNew = m_parts.accountWriter->add(created, {}, false, {});
         if (!isNew)
             return true;
         pull.accounts = true;
@@ -1101,10 +1077,8 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
     }
 
     const QString password = text(data, "password");
-    if (!password.isEmpty() && account->type != AccountKind::Velmora) {
-        if (std::shared_ptr<VelAccount::TokenStore> store = openCredentialStore())
-            VelAccount::updateSecretOffThread(this, std::move(store), caldavPasswordKey(account->id), password, {});
-    }
+    if (!password.isEmpty() && account->type != AccountKind::Velmora)
+        m_parts.accountWriter->updatePassword(account->id, password);
     if (discoverId && account->type != AccountKind::Velmora && !waitsForUser
         && m_parts.stores.calendars->getForAccount(account->id).isEmpty()) {
         qCDebug(lcConfigSync) << "[ConfigSync] caldav account" << account->name
@@ -1194,20 +1168,21 @@ bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString
     if (account) {
         if (isOlder(updatedAt, account->updatedAt))
             return true;
-        Account copy = *account;
+        AccountPatch patch;
         if (!name.isEmpty())
-            copy.name = name;
-        copy.username = email;
-        copy.color = color;
-        copy.excludeFromSync = excluded;
-        copy.updatedAt = updatedAt;
-        const Account &row = *account;
-        const bool unchanged = isSameTime(row.updatedAt, updatedAt) && row.name == copy.name
-                               && row.username == copy.username && row.color == copy.color
-                               && row.excludeFromSync == copy.excludeFromSync;
-        if (!unchanged && m_parts.stores.accounts->update(copy, ChangeTime::Recorded))
-            pull.accounts = true;
-        account = copy;
+            patch.name = name;
+        patch.username = email;
+        patch.color = color;
+        patch.excludeFromSync = excluded;
+        patch.updatedAt = isSameTime(account->updatedAt, updatedAt) ? account->updatedAt : updatedAt;
+        AccountChange change{*account, patch};
+        change.changeTime = ChangeTime::Recorded;
+        change.overwrite = true;
+        const AccountWrite write = m_parts.accountWriter->change(change);
+        if (write.outcome != AccountWrite::Outcome::Saved)
+            return true;
+        pull.accounts = pull.accounts || write.written;
+        account = write.account;
     } else {
         Account created;
         created.id = id;
@@ -1219,7 +1194,7 @@ bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString
         created.enabled = true;
         created.createdAt = parseBucketTime(data.value(QLatin1String("created_at")));
         created.updatedAt = updatedAt;
-        isNew = m_parts.stores.accounts->insert(created);
+        isNew = m_parts.accountWriter->add(created, {}, false, {});
         if (!isNew)
             return true;
         pull.accounts = true;
@@ -1660,14 +1635,23 @@ bool ConfigSyncService::applyProviderCalendar(const QString &accountId, AccountK
     return calendars->insert(added);
 }
 
+bool ConfigSyncService::recordOnAccount(const Account &account, const AccountPatch &patch)
+{
+    AccountChange change{account, patch};
+    change.changeTime = ChangeTime::Recorded;
+    change.overwrite = true;
+    return m_parts.accountWriter->change(change).written;
+}
+
 void ConfigSyncService::markDiscoveryFailed(const QString &accountId, const QString &reason)
 {
     std::optional<Account> account = findLiveAccount(accountId);
     if (!account)
         return;
-    account->state = AccountState::None;
-    account->lastSyncError = tr("Its calendars could not be found: %1").arg(reason);
-    m_parts.stores.accounts->update(*account, ChangeTime::Recorded);
+    AccountPatch patch;
+    patch.state = AccountState::None;
+    patch.lastSyncError = tr("Its calendars could not be found: %1").arg(reason);
+    recordOnAccount(*account, patch);
 }
 
 void ConfigSyncService::noteKeyringSilent(const QString &accountId, bool locked)
@@ -1683,8 +1667,9 @@ void ConfigSyncService::noteKeyringSilent(const QString &accountId, bool locked)
     // The state stays: whether a password or sign-in is stored is not known.
     if (account->lastSyncError == text)
         return;
-    account->lastSyncError = text;
-    m_parts.stores.accounts->update(*account, ChangeTime::Recorded);
+    AccountPatch patch;
+    patch.lastSyncError = text;
+    recordOnAccount(*account, patch);
 }
 
 void ConfigSyncService::keyringAnswered(const QString &accountId)
@@ -1698,9 +1683,10 @@ void ConfigSyncService::setAccountState(const QString &accountId, AccountState s
     std::optional<Account> account = findLiveAccount(accountId);
     if (!account || (account->state == state && account->lastSyncError.isEmpty()))
         return;
-    account->state = state;
-    account->lastSyncError = QStringLiteral("");
-    m_parts.stores.accounts->update(*account, ChangeTime::Recorded);
+    AccountPatch patch;
+    patch.state = state;
+    patch.lastSyncError = QStringLiteral("");
+    recordOnAccount(*account, patch);
 }
 
 void ConfigSyncService::holdAccountMove(const Account &account, const QJsonObject &data, PullApply &pull)
@@ -1709,42 +1695,33 @@ void ConfigSyncService::holdAccountMove(const Account &account, const QJsonObjec
     QJsonObject held = data;
     const QString password = text(held, "password");
     held.remove(QLatin1String("password"));
-    m_parts.stores.preferences->set(heldMoveKey(account.id),
+    m_parts.stores.preferences->set(AccountWriter::heldMoveKey(account.id),
                                     QString::fromUtf8(QJsonDocument(held).toJson(QJsonDocument::Compact)));
-    if (std::shared_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
-        if (password.isEmpty())
-            VelAccount::removeSecretOffThread(this, std::move(store), heldPasswordKey(account.id), {});
-        else
-            VelAccount::writeSecretOffThread(this, std::move(store), heldPasswordKey(account.id), password, {});
-    }
+    m_parts.accountWriter->holdMovePassword(account.id, password);
     if (account.state != AccountState::ConfirmConnection) {
-        Account marked = account;
-        marked.state = AccountState::ConfirmConnection;
-        if (m_parts.stores.accounts->update(marked, ChangeTime::Recorded))
+        AccountChange change;
+        change.base = account;
+        change.patch.state = AccountState::ConfirmConnection;
+        change.changeTime = ChangeTime::Recorded;
+        change.overwrite = true;
+        if (m_parts.accountWriter->change(change).written)
             pull.accounts = true;
     }
 }
 
 void ConfigSyncService::forgetAccount(const QString &accountId)
 {
-    dropHeldMove(accountId);
+    m_parts.accountWriter->dropHeldMove(accountId);
     if (m_parts.stores.preferences->get(keyringWaitKey(accountId)))
         m_parts.stores.preferences->remove(keyringWaitKey(accountId));
 }
 
 std::optional<QJsonObject> ConfigSyncService::heldMoveOf(const QString &accountId) const
 {
-    const std::optional<QString> held = m_parts.stores.preferences->get(heldMoveKey(accountId));
+    const std::optional<QString> held = m_parts.stores.preferences->get(AccountWriter::heldMoveKey(accountId));
     if (!held)
         return std::nullopt;
     return QJsonDocument::fromJson(held->toUtf8()).object();
-}
-
-void ConfigSyncService::dropHeldMove(const QString &accountId)
-{
-    m_parts.stores.preferences->remove(heldMoveKey(accountId));
-    if (std::shared_ptr<VelAccount::TokenStore> store = openCredentialStore())
-        VelAccount::removeSecretOffThread(this, std::move(store), heldPasswordKey(accountId), {});
 }
 
 QList<QUrl> ConfigSyncService::confirmedWhileKept(const std::optional<Account> &account, const QString &serverUrl,
@@ -1801,37 +1778,35 @@ void ConfigSyncService::connectAccount(const QString &accountId, const std::opti
     const std::optional<Connection> connection = pendingConnection(accountId);
     if (!connection || (asked && connection != asked))
         return;
-    const Account before = *account;
-    account->state = AccountState::None;
-    PreferencesRepository *preferences = m_parts.stores.preferences;
     const std::optional<QJsonObject> held = heldMoveOf(accountId);
-    bool moved = false;
-    if (held) {
-        const QJsonObject &data = *held;
-        account->name = text(data, "display_name", QStringLiteral("CalDAV"));
-        account->serverUrl = text(data, "server_url");
-        account->username = text(data, "username");
-        account->calendarHomeSet = text(data, "calendar_home_set");
-        account->principalUrl = text(data, "principal_url");
-        account->syncIntervalMinutes = qBound(0, data.value(QLatin1String("sync_interval_minutes")).toInt(15), 1440);
-        account->color = CalendarRepository::normalizeColor(text(data, "color", QStringLiteral("#4285F4")));
-        account->excludeFromSync = flag(data, "exclude_from_sync", false);
-        account->updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
-        moved = true;
-    }
-    if (!m_parts.stores.accounts->update(*account, ChangeTime::Recorded))
-        return;
+    const bool moved = held.has_value();
     // The hosts confirmed for the old address stay there; the question named every other origin
     // the password goes to now, and the yes covers them.
-    if (isCalDavFamily(account->type)) {
-        if (moved && !CalDavOrigins::holdFor(before, *account))
-            CalDavOrigins::forgetConfirmed(preferences, accountId);
-        if (connection->origins.size() > 1)
-            CalDavOrigins::confirm(preferences, accountId, connection->origins.mid(1));
-        if (moved)
-            CalDavOrigins::removeUnreachableCalendars(preferences, m_parts.stores.calendars, *account);
+    AccountChange change;
+    change.base = *account;
+    change.patch.state = AccountState::None;
+    if (held) {
+        const QJsonObject &data = *held;
+        change.patch.name = text(data, "display_name", QStringLiteral("CalDAV"));
+        change.patch.serverUrl = text(data, "server_url");
+        change.patch.username = text(data, "username");
+        change.patch.calendarHomeSet = text(data, "calendar_home_set");
+        change.patch.principalUrl = text(data, "principal_url");
+        change.patch.syncIntervalMinutes =
+            qBound(0, data.value(QLatin1String("sync_interval_minutes")).toInt(15), 1440);
+        change.patch.color = CalendarRepository::normalizeColor(text(data, "color", QStringLiteral("#4285F4")));
+        change.patch.excludeFromSync = flag(data, "exclude_from_sync", false);
+        change.patch.updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
     }
-    preferences->remove(heldMoveKey(accountId));
+    if (isCalDavFamily(account->type))
+        change.confirmedOrigins = connection->origins.mid(1);
+    change.changeTime = ChangeTime::Recorded;
+    change.overwrite = true;
+    const AccountWrite write = m_parts.accountWriter->change(change);
+    if (write.outcome != AccountWrite::Outcome::Saved)
+        return;
+    account = write.account;
+    m_parts.stores.preferences->remove(AccountWriter::heldMoveKey(accountId));
     QPointer<ConfigSyncService> self(this);
     const auto done = [self] {
         if (self)
@@ -1843,16 +1818,7 @@ void ConfigSyncService::connectAccount(const QString &accountId, const std::opti
     const bool discovers = isCalDavFamily(account->type) && (moved || onlyPlaceholders);
     // The password that came with the move becomes the account's off the GUI thread; whatever
     // needs it goes on once it is in.
-    std::shared_ptr<VelAccount::TokenStore> store = openCredentialStore();
-    if (!store) {
-        if (discovers)
-            discoverCalDavAccount(*account, done);
-        else
-            done();
-        return;
-    }
-    VelAccount::moveSecretOffThread(this, std::move(store), heldPasswordKey(accountId), caldavPasswordKey(accountId),
-                                    [this, accountId, discovers, done](bool) {
+    m_parts.accountWriter->takeHeldPassword(this, accountId, [this, accountId, discovers, done] {
         const std::optional<Account> current = findLiveAccount(accountId);
         if (discovers && current)
             discoverCalDavAccount(*current, done);

@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 
+class AccountWriter;
+struct AccountPatch;
 class CalDavClient;
 class QTimer;
 
@@ -37,6 +39,8 @@ struct ConfigSyncParts
     // Uses database, accounts, calendars, events, tasks, preferences, filterRules, views and
     // templates.
     CloudSyncStores stores;
+    // The writer of accounts, their passwords and the hosts confirmed for them; required.
+    AccountWriter *accountWriter = nullptr;
     VelAccount::ApiClient *syncApi = nullptr;  // null: no run starts
     // Whether the user is signed in to the maker's service; nothing is sent otherwise.
     std::function<bool()> isSignedIn;
@@ -155,6 +159,9 @@ private:
     // Whether a pulled record keeps within the bounds of its fields; a refused one is logged.
     bool isAcceptable(const QString &type, const QJsonObject &data) const;
     void logRefusal(const QString &type, const QJsonObject &data, const QString &reason) const;
+    // Writes the sync's own note on an account (its state, its last failure) through the account
+    // writer, over the row as stored; true when the row changed.
+    bool recordOnAccount(const Account &account, const AccountPatch &patch);
     // Records on the account that looking up its calendars failed, for the account list.
     void markDiscoveryFailed(const QString &accountId, const QString &reason);
     void applyFilterRuleChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, PullApply &pull);
@@ -202,8 +209,6 @@ private:
     void holdAccountMove(const Account &account, const QJsonObject &data, PullApply &pull);
     // The record of the account's move that waits for the user's yes, if any.
     std::optional<QJsonObject> heldMoveOf(const QString &accountId) const;
-    // Forgets the account's held move and the password that came with it.
-    void dropHeldMove(const QString &accountId);
     // The hosts confirmed for the account, while a record with these addresses keeps it at the
     // address they were confirmed for; none otherwise.
     QList<QUrl> confirmedWhileKept(const std::optional<Account> &account, const QString &serverUrl,

@@ -5,6 +5,7 @@
 #include <functional>
 
 class AccountRepository;
+class AccountWriter;
 class CalendarChanges;
 class CalendarRepository;
 class Database;
@@ -24,7 +25,9 @@ class ConfigSyncService;
 struct AccountDialogParts
 {
     PreferencesRepository *preferences = nullptr;
-    AccountRepository *accounts = nullptr;
+    AccountRepository *accounts = nullptr;  // read only: accounts are written through `accountWriter`
+    // The writer of accounts, their passwords and the hosts confirmed for them.
+    AccountWriter *accountWriter = nullptr;
     CalendarRepository *calendars = nullptr;
     EventRepository *events = nullptr;
     TaskRepository *tasks = nullptr;

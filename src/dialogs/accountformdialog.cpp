@@ -254,9 +254,14 @@ void AccountFormDialog::save()
         nameEdit->setFocus();
         return;
     }
-    Account copy = m_account;
-    copy.name = name;
-    copy.syncIntervalMinutes = intervalBox->currentData().toInt();
+    // The change carries only what the user changed, over the account as the form showed it.
+    AccountChange change;
+    change.base = m_account;
+    if (name != m_account.name)
+        change.patch.name = name;
+    const int interval = intervalBox->currentData().toInt();
+    if (interval != m_account.syncIntervalMinutes)
+        change.patch.syncIntervalMinutes = interval;
     QString password = isCalDavFamily ? passwordEdit->text() : QString();
     bool plainHttpConfirmed = false;
     bool plainHttpForLookup = false;
@@ -313,25 +318,28 @@ void AccountFormDialog::save()
                 plainHttpBox->setChecked(plainHttpConfirmed);
         }
         plainHttpForLookup = plainHttpConfirmed || (plainHttpBox && plainHttpBox->isChecked());
-        copy.serverUrl = server;
-        copy.username = user;
-        // The hosts confirmed for the old address, and the home set and principal found there,
-        // are not the new address's: they go with the move.
-        if (!CalDavOrigins::holdFor(m_account, copy)) {
-            copy.calendarHomeSet = QStringLiteral("");
-            copy.principalUrl = QStringLiteral("");
+        if (plainHttpConfirmed)
+            change.patch.plainHttpAllowed = true;
+        else if (plainHttpBox && !plainHttpBox->isChecked())
+            change.patch.plainHttpAllowed = false;
+        Account moved = m_account;
+        moved.serverUrl = server;
+        moved.username = user;
+        // A move is looked up first, and saves the address it was looked up for: server and user
+        // together (the home set and principal found at the old address go with the move).
+        if (!CalDavOrigins::holdFor(m_account, moved)) {
+            change.patch.serverUrl = server;
+            change.patch.username = user;
+            discoverNewAddress(change, password, plainHttpForLookup);
+            return;
         }
+        if (server != m_account.serverUrl)
+            change.patch.serverUrl = server;
     }
-    copy.updatedAt = QDateTime::currentDateTimeUtc();
-    if (isCalDavFamily && !CalDavOrigins::holdFor(m_account, copy)) {
-        discoverNewAddress(copy, password, plainHttpConfirmed, plainHttpForLookup);
-        return;
-    }
-    storePasswordAndCommit(copy, password, plainHttpConfirmed, {});
+    storePasswordAndCommit(change, password);
 }
 
-void AccountFormDialog::discoverNewAddress(const Account &copy, const QString &password, bool plainHttpConfirmed,
-                                           bool allowPlainHttp)
+void AccountFormDialog::discoverNewAddress(const AccountChange &change, const QString &password, bool allowPlainHttp)
 {
     if (!discovery) {
         discovery = new CalDavAddressDiscovery(this);
@@ -344,26 +352,34 @@ void AccountFormDialog::discoverNewAddress(const Account &copy, const QString &p
                 [this](const QString &status) { setWaiting(true, status); });
     }
     discovery->setAllowPlainHttp(allowPlainHttp);
-    pendingMove = PendingMove{copy, password, plainHttpConfirmed};
+    pendingMove = PendingMove{change, password};
     discovering = true;
     const int run = ++lookup;
     setWaiting(true, QCoreApplication::translate("CalDavConnectionDialog", "Connecting…"));
+    const QUrl server(*change.patch.serverUrl, QUrl::TolerantMode);
     if (!password.isEmpty()) {
-        discovery->start(QUrl(copy.serverUrl, QUrl::TolerantMode), copy.username, password);
+        discovery->start(server, *change.patch.username, password);
         return;
     }
-    // No password typed: the stored one goes to the new address the user typed, read off the
-    // GUI thread.
-    CalDavAccess::readPassword(this, *m_parts.accounts, copy.id, [this, run](const CalDavAccess::PasswordRead &read) {
+    // No password typed: the one stored for the account as the form shows it goes to the new
+    // address the user typed, read off the GUI thread. One stored for another address, or
+    // written since, does not: the save asks for the password instead.
+    CalDavAccess::readPassword(this, *m_parts.accounts, change.base.id,
+                               [this, run](const CalDavAccess::PasswordRead &read) {
         if (run != lookup || !discovering)
             return;
+        if (read.account && !VelAccount::sameDestination(*read.account, pendingMove.change.base)) {
+            passwordChangedElsewhere();
+            return;
+        }
         const QString why = CalDavAccess::passwordNotReadText(read);
         if (read.password.isEmpty() && !why.isEmpty()) {
             discoveryFailed(why);
             return;
         }
-        discovery->start(QUrl(pendingMove.copy.serverUrl, QUrl::TolerantMode), pendingMove.copy.username,
-                         read.password);
+        pendingMove.change.passwordRead = read.reading;
+        discovery->start(QUrl(*pendingMove.change.patch.serverUrl, QUrl::TolerantMode),
+                         *pendingMove.change.patch.username, read.password);
     });
 }
 
@@ -392,11 +408,13 @@ void AccountFormDialog::onDiscovered(const QList<CalDavParse::DiscoveredCalendar
         return;
     }
     discovering = false;
-    Account copy = pendingMove.copy;
+    AccountChange change = pendingMove.change;
     const QUrl homeSet = discovery->confirmedHomeSet();
-    copy.calendarHomeSet = homeSet.isEmpty() ? QStringLiteral("") : homeSet.toString();
-    copy.trustedCertSha256 = discovery->pinnedFingerprint();
-    storePasswordAndCommit(copy, pendingMove.typedPassword, pendingMove.plainHttpConfirmed, found);
+    change.patch.calendarHomeSet = homeSet.isEmpty() ? QStringLiteral("") : homeSet.toString();
+    change.patch.trustedCertSha256 = discovery->pinnedFingerprint();
+    change.confirmedOrigins = found.otherOrigins;
+    change.calendars = found.calendars;
+    storePasswordAndCommit(change, pendingMove.typedPassword);
 }
 
 void AccountFormDialog::discoveryFailed(const QString &reason)
@@ -419,21 +437,26 @@ void AccountFormDialog::setWaiting(bool waiting, const QString &status)
     statusLabel->setVisible(!status.isEmpty());
 }
 
-void AccountFormDialog::storePasswordAndCommit(const Account &copy, const QString &password, bool plainHttpConfirmed,
-                                               const Found &found)
+void AccountFormDialog::storePasswordAndCommit(AccountChange change, const QString &password)
 {
+    // What was changed elsewhere meanwhile is told before the password goes into the store.
+    const QList<AccountField> conflicts = m_parts.accountWriter->conflicts(change);
+    if (!conflicts.isEmpty()) {
+        if (!saveOverChangesElsewhere(conflicts))
+            return;
+        change.overwrite = true;
+    }
     if (password.isEmpty()) {
         setWaiting(false, QString());
-        commit(copy, plainHttpConfirmed, false, found);
+        commit(change, false);
         return;
     }
     // The keyring may take seconds, or wait for the user to unlock it: the window goes on, and
     // the account is saved only once the password is in.
     storingPassword = true;
     setWaiting(true, QString());
-    VelAccount::writeSecretOffThread(
-        this, VelAccount::CredentialManagerTokenStore::make(applicationId()), CalDavAccess::passwordKey(copy.id),
-        password, [this, copy, plainHttpConfirmed, found](VelAccount::TokenStore::SaveFailure failure) {
+    m_parts.accountWriter->storePassword(
+        this, change.base.id, password, [this, change](VelAccount::TokenStore::SaveFailure failure) {
             storingPassword = false;
             setWaiting(false, QString());
             if (failure != VelAccount::TokenStore::SaveFailure::None) {
@@ -441,7 +464,7 @@ void AccountFormDialog::storePasswordAndCommit(const Account &copy, const QStrin
                 passwordEdit->setFocus();
                 return;
             }
-            commit(copy, plainHttpConfirmed, true, found);
+            commit(change, true);
         });
 }
 
@@ -461,45 +484,117 @@ void AccountFormDialog::reject()
     QDialog::reject();
 }
 
-void AccountFormDialog::commit(Account copy, bool plainHttpConfirmed, bool passwordStored, const Found &found)
+void AccountFormDialog::commit(const AccountChange &change, bool passwordStored)
 {
-    // Removed meanwhile (here or by another device): nothing is saved, and a password just
-    // stored for it is taken out again.
-    if (!m_parts.accounts->getById(copy.id)) {
+    const AccountWrite write = m_parts.accountWriter->change(change);
+    switch (write.outcome) {
+    case AccountWrite::Outcome::Removed:
+        // Removed meanwhile (here or by another device): nothing is saved, and a password just
+        // stored for it is taken out again.
         if (passwordStored)
-            VelAccount::removeSecretOffThread(this, VelAccount::CredentialManagerTokenStore::make(applicationId()),
-                                              CalDavAccess::passwordKey(copy.id), {});
+            m_parts.accountWriter->removePassword(change.base.id);
         DialogMessages::warning(this, tr("Account removed"),
                                 tr("This account was removed while the form was open. Nothing was saved."));
         QDialog::reject();
         return;
-    }
-    // An account that was waiting for this password leaves that state and syncs at once.
-    const bool endsWait = passwordStored && copy.state == AccountState::PasswordMissing;
-    if (endsWait)
-        copy.state = AccountState::None;
-    if (!m_parts.accounts->update(copy)) {
+    case AccountWrite::Outcome::Failed:
         DialogMessages::critical(this, tr("Database Error"), tr("Could not save the account."));
         return;
+    case AccountWrite::Outcome::Conflict: {
+        // Changed elsewhere while the password was being stored.
+        if (!saveOverChangesElsewhere(write.conflicts))
+            return;
+        AccountChange again = change;
+        again.overwrite = true;
+        commit(again, passwordStored);
+        return;
     }
-    int added = 0;
-    if (isCalDavFamily && !CalDavOrigins::holdFor(m_account, copy)) {
-        // The new address's own hosts, agreed to in the lookup, replace the old address's.
-        CalDavOrigins::forgetConfirmed(m_parts.preferences, copy.id);
-        if (!found.otherOrigins.isEmpty())
-            CalDavOrigins::confirm(m_parts.preferences, copy.id, found.otherOrigins);
-        CalDavOrigins::removeUnreachableCalendars(m_parts.preferences, m_parts.calendars, copy);
-        added = importDiscoveredCalendars(m_parts.calendars, m_parts.accounts, copy.id, found.calendars);
+    case AccountWrite::Outcome::Saved:
+        break;
     }
-    if ((endsWait || added > 0) && m_parts.requestSync)
+    // An account that was waiting for this password leaves that state and syncs at once.
+    const bool endsWait = passwordStored && write.account.state == AccountState::PasswordMissing;
+    if (endsWait) {
+        AccountChange ended;
+        ended.base = write.account;
+        ended.patch.state = AccountState::None;
+        m_parts.accountWriter->change(ended);
+    }
+    if ((endsWait || write.calendarsAdded > 0) && m_parts.requestSync)
         m_parts.requestSync();
-    if (isCalDavFamily) {
-        const QString plainKey = CalDavConnectionDialog::plainHttpKey(copy.id);
-        if (plainHttpConfirmed)
-            m_parts.preferences->setBool(plainKey, true);
-        else if ((plainHttpBox && !plainHttpBox->isChecked())
-                 || !sameOrigin(addressWithScheme(m_account.serverUrl), addressWithScheme(copy.serverUrl)))
-            m_parts.preferences->remove(plainKey);
-    }
     accept();
+}
+
+QString AccountFormDialog::fieldText(AccountField field)
+{
+    switch (field) {
+    case AccountField::Name:
+        return tr("name");
+    case AccountField::ServerUrl:
+        return tr("server URL");
+    case AccountField::Username:
+        return tr("username");
+    case AccountField::CalendarHomeSet:
+        return tr("calendar home");
+    case AccountField::PrincipalUrl:
+        return tr("principal address");
+    case AccountField::SyncInterval:
+        return tr("sync interval");
+    case AccountField::Color:
+        return tr("color");
+    case AccountField::ExcludeFromSync:
+        return tr("sync setting");
+    case AccountField::State:
+        return tr("state");
+    case AccountField::TrustedCertificate:
+        return tr("trusted certificate");
+    case AccountField::Password:
+        return tr("password");
+    }
+    return QString();
+}
+
+bool AccountFormDialog::saveOverChangesElsewhere(const QList<AccountField> &conflicts)
+{
+    if (conflicts.contains(AccountField::Password)) {
+        passwordChangedElsewhere();
+        return false;
+    }
+    QStringList fields;
+    for (AccountField field : conflicts)
+        fields << fieldText(field);
+    const auto answer = askQuestion(this, tr("Changed elsewhere"),
+                                    tr("While this form was open, the %1 of this account changed elsewhere (by a sync "
+                                       "or another device). Save your changes over them?")
+                                        .arg(fields.join(QStringLiteral(", "))),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        return true;
+    // The form takes what is stored now in the fields changed elsewhere; the user's other
+    // changes stay in the form.
+    if (const std::optional<Account> stored = m_parts.accounts->getById(m_account.id)) {
+        if (conflicts.contains(AccountField::Name))
+            nameEdit->setText(stored->name);
+        if (serverEdit && conflicts.contains(AccountField::ServerUrl))
+            serverEdit->setText(stored->serverUrl);
+        if (userEdit && conflicts.contains(AccountField::Username))
+            userEdit->setText(stored->username);
+        if (conflicts.contains(AccountField::SyncInterval)) {
+            const int index = intervalBox->findData(stored->syncIntervalMinutes);
+            if (index >= 0)
+                intervalBox->setCurrentIndex(index);
+        }
+        m_account = *stored;
+    }
+    setWaiting(false, tr("Nothing was saved. The form now shows what was changed elsewhere."));
+    return false;
+}
+
+void AccountFormDialog::passwordChangedElsewhere()
+{
+    discovering = false;
+    setWaiting(false, tr("While this form was open, this account's username or stored password changed "
+                         "elsewhere, so the stored password is not sent to the new server. Type the password for "
+                         "the new server to save. The account was not changed."));
+    passwordEdit->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "dialogs/accountdialogparts.h"
 
+#include "caldav/accountwriter.h"
 #include "caldav/caldavparse.h"
 #include "storage/account.h"
 
@@ -46,23 +47,29 @@ private:
         QList<QUrl> otherOrigins;  // where the password may go besides the new server
         QList<CalDavParse::DiscoveredCalendar> calendars;
     };
-    // Looks the new address of `copy` up with `password` (the stored one, read off the GUI
-    // thread, when none was typed), then stores the typed password and commits.
-    void discoverNewAddress(const Account &copy, const QString &password, bool plainHttpConfirmed,
-                            bool allowPlainHttp);
+    // Looks the new address of `change` up with `password` (the one stored for the account as
+    // the form shows it, read off the GUI thread, when none was typed), then stores the typed
+    // password and commits.
+    void discoverNewAddress(const AccountChange &change, const QString &password, bool allowPlainHttp);
     void onDiscovered(const QList<CalDavParse::DiscoveredCalendar> &calendars);
     // Ends a lookup without saving: `reason` in the form, which stays open.
     void discoveryFailed(const QString &reason);
-    // Stores the typed password, if any, off the GUI thread, then commits.
-    void storePasswordAndCommit(const Account &copy, const QString &password, bool plainHttpConfirmed,
-                                const Found &found);
-    // Stores `copy` (and the yes to plain http, the origins and calendars found for a new
-    // address) and closes; `passwordStored`: a new password was just stored for it.
-    void commit(Account copy, bool plainHttpConfirmed, bool passwordStored, const Found &found);
+    // Tells what was changed elsewhere meanwhile, then stores the typed password, if any, off
+    // the GUI thread, then commits.
+    void storePasswordAndCommit(AccountChange change, const QString &password);
+    // Has the account writer apply `change` and closes; `passwordStored`: a new password was just
+    // stored for it.
+    void commit(const AccountChange &change, bool passwordStored);
+    // Tells the user which fields they changed were changed elsewhere meanwhile; true when they
+    // chose to save over them. Otherwise the form shows the stored values of those fields.
+    bool saveOverChangesElsewhere(const QList<AccountField> &conflicts);
+    // The stored password may not go to the new address: the form asks for it.
+    void passwordChangedElsewhere();
+    static QString fieldText(AccountField field);
     void setWaiting(bool waiting, const QString &status);
 
     AccountDialogParts m_parts;
-    Account m_account;
+    Account m_account;  // the account as the form shows it: what the user's changes are measured from
     QLineEdit *nameEdit = nullptr;
     QLineEdit *serverEdit = nullptr;
     QLineEdit *userEdit = nullptr;
@@ -72,12 +79,11 @@ private:
     QPushButton *saveButton = nullptr;
     QLabel *statusLabel = nullptr;
     CalDavAddressDiscovery *discovery = nullptr;
-    // The account as it is to be saved while its new address is looked up.
+    // The change to be saved while its new address is looked up.
     struct PendingMove
     {
-        Account copy;
+        AccountChange change;
         QString typedPassword;
-        bool plainHttpConfirmed = false;
     };
     PendingMove pendingMove;
     int lookup = 0;  // counts lookups; a password read for an ended one is dropped

@@ -47,6 +47,7 @@ void readPasswordFor(QObject *context, AccountRepository &accounts, const Accoun
                 return;
             }
             const VelAccount::TokenStore::Lookup found = lookups.value(reading.key);
+            read.reading = reading;
             read.found = found.found;
             if (found.found == VelAccount::TokenStore::Found::Value)
                 read.password = found.value;

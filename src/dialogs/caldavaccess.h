@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/accountpasswordread.h"
 #include "account/tokenstore.h"
 
 #include "storage/account.h"
@@ -25,6 +26,8 @@ struct PasswordRead
     QString password;  // filled in only when it may go with `account`
     std::optional<Account> account;  // none: the account is gone
     bool accountChanged = false;  // its server, user or password changed during the read, twice
+    // The read that found `password`: for which row it began and where the key's writes stood.
+    VelAccount::AccountPasswordRead reading = {};
 };
 
 // Reads the account's password off the GUI thread and hands it to `done` on the GUI thread (not

@@ -9,6 +9,7 @@
 #include "app/caldavaccountaccess.h"
 #include "app/caldavimport.h"
 #include "app/paths.h"
+#include "caldav/accountwriter.h"
 #include "caldav/caldavorigins.h"
 #include "model/addresslogin.h"
 #include "storage/account.h"
@@ -288,9 +289,9 @@ void CalDavConnectionDialog::addCalendars()
     // the account is added only once its password is in.
     storingPassword = true;
     setBusy(true, tr("Storing the password…"));
-    VelAccount::writeSecretOffThread(
-        this, VelAccount::CredentialManagerTokenStore::make(applicationId()), CalDavAccess::passwordKey(accountId),
-        password, [this, accountId, serverUrl, user, ticked](VelAccount::TokenStore::SaveFailure failure) {
+    m_parts.accountWriter->storePassword(
+        this, accountId, password,
+        [this, accountId, serverUrl, user, ticked](VelAccount::TokenStore::SaveFailure failure) {
             storingPassword = false;
             if (failure != VelAccount::TokenStore::SaveFailure::None) {
                 const QString why = CalDavAccess::passwordNotStoredText(failure);
@@ -334,23 +335,18 @@ void CalDavConnectionDialog::saveAccount(const QString &accountId, const QString
         account.calendarHomeSet = homeSet.toString();
     account.createdAt = QDateTime::currentDateTimeUtc();
     account.updatedAt = account.createdAt;
-    if (!m_parts.accounts->insert(account)) {
-        DialogMessages::critical(this, tr("Database Error"), tr("Could not save the account."));
-        return;
-    }
-    if (plainHttpAllowed)
-        m_parts.preferences->setBool(plainHttpKey(account.id), true);
     // The user's yes to the other hosts above: the account's password may go there too.
     QList<QUrl> confirmedElsewhere = discovery->confirmedOrigins();
     for (const CalDavParse::DiscoveredCalendar &calendar : std::as_const(ticked)) {
         if (!calendar.onAccountHost)
             confirmedElsewhere.append(QUrl(calendar.href));
     }
-    if (!confirmedElsewhere.isEmpty())
-        CalDavOrigins::confirm(m_parts.preferences, account.id, confirmedElsewhere);
-
-    if (importDiscoveredCalendars(m_parts.calendars, m_parts.accounts, account.id, ticked) > 0)
-        if (m_parts.requestSync)
-            m_parts.requestSync();
+    int added = 0;
+    if (!m_parts.accountWriter->add(account, confirmedElsewhere, plainHttpAllowed, ticked, &added)) {
+        DialogMessages::critical(this, tr("Database Error"), tr("Could not save the account."));
+        return;
+    }
+    if (added > 0 && m_parts.requestSync)
+        m_parts.requestSync();
     accept();
 }

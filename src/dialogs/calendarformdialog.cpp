@@ -3,6 +3,7 @@
 #include "dialogs/caldavaccess.h"
 #include "dialogs/dialogmessages.h"
 
+#include "caldav/accountwriter.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavparse.h"
 #include "caldav/objectlocation.h"
@@ -10,6 +11,7 @@
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/capabilities.h"
+#include "views/formsport.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -75,6 +77,7 @@ CalendarFormDialog::CalendarFormDialog(const AccountDialogParts &parts, const Ca
     , m_parts(parts)
     , m_mode(Mode::Edit)
     , m_calendar(calendar)
+    , m_shown(calendar)
     , m_color(calendar.color)
 {
     setWindowTitle(tr("Edit Calendar"));
@@ -173,6 +176,8 @@ void CalendarFormDialog::onAccepted()
         return;
     }
     if (m_mode == Mode::Edit) {
+        if (!keepsChangesMadeElsewhere(name))
+            return;
         if (allowTasksBox && allowTasksBox->isChecked() && !m_calendar.allowTasksOverride) {
             runTaskSupportProbe(name);
             return;
@@ -219,11 +224,12 @@ QString CalendarFormDialog::ensureLocalAccount()
     account.color = defaultColor;
     account.createdAt = QDateTime::currentDateTimeUtc();
     account.updatedAt = account.createdAt;
-    if (m_parts.accounts->insert(account))
+    if (m_parts.accountWriter->add(account, {}, false, {}))
         return account.id;
     // A removed local account leaves its row behind as a tombstone; bring that back instead.
-    return m_parts.accounts->restore(localAccountId) && m_parts.accounts->getById(localAccountId) ? localAccountId
-                                                                                                   : QString();
+    return m_parts.accountWriter->restore(localAccountId) && m_parts.accounts->getById(localAccountId)
+        ? localAccountId
+        : QString();
 }
 
 QUrl CalendarFormDialog::newCalendarUrl(const Account &account) const
@@ -349,11 +355,12 @@ void CalendarFormDialog::createOnServer(const QString &name, const QString &pass
                                   "support MKCALENDAR."));
                 return;
             }
+            // Where new calendars are made, unless one was found for the account meanwhile.
             if (m_account.calendarHomeSet.isEmpty()) {
-                Account account = m_account;
-                account.calendarHomeSet = parentCollectionUrl(url).toString();
-                account.updatedAt = QDateTime::currentDateTimeUtc();
-                m_parts.accounts->update(account);
+                AccountChange change;
+                change.base = m_account;
+                change.patch.calendarHomeSet = parentCollectionUrl(url).toString();
+                m_parts.accountWriter->change(change);
             }
             Calendar calendar;
             calendar.id = newId();
@@ -382,12 +389,8 @@ void CalendarFormDialog::saveEdit(const QString &name)
 {
     const auto account = m_parts.accounts->getById(m_calendar.accountId);
     const bool isCalDav = account && account->type == AccountKind::CalDav;
-    if (!isCalDav || (name == m_calendar.name && m_color == m_calendar.color)) {
-        Calendar copy = m_calendar;
-        copy.name = name;
-        copy.color = m_color;
-        copy.updatedAt = QDateTime::currentDateTimeUtc();
-        if (!m_parts.calendars->update(copy)) {
+    if (!isCalDav || (name == m_shown.name && m_color == m_shown.color)) {
+        if (!storeEdit(name)) {
             DialogMessages::critical(this, tr("Database Error"), tr("Could not save the calendar."));
             return;
         }
@@ -408,8 +411,8 @@ void CalendarFormDialog::editOnServer(const QString &name, const Account &accoun
 {
     CalDavClient *client = startClient(account, password);
     setBusy(true, tr("Saving changes to server…"));
-    const QString displayName = name != m_calendar.name ? name : QString();
-    const QString color = m_color != m_calendar.color ? m_color : QString();
+    const QString displayName = name != m_shown.name ? name : QString();
+    const QString color = m_color != m_shown.color ? m_color : QString();
     client->proppatch(QUrl(m_calendar.url), CalDavParse::proppatchBody(displayName, color, QString()),
                       [this, client, name, accountId = account.id](const CalDavClient::Response &response) {
                           client->deleteLater();
@@ -425,17 +428,70 @@ void CalendarFormDialog::editOnServer(const QString &name, const Account &accoun
                                                  .arg(response.status));
                               return;
                           }
-                          Calendar copy = m_calendar;
-                          copy.name = name;
-                          copy.color = m_color;
-                          copy.updatedAt = QDateTime::currentDateTimeUtc();
-                          if (!m_parts.calendars->update(copy)) {
+                          if (!storeEdit(name)) {
                               setBusy(false, tr("Saved on server, but couldn't update locally."));
                               return;
                           }
                           m_busy = false;
                           accept();
                       });
+}
+
+QStringList CalendarFormDialog::changedElsewhere(const Calendar &stored, const QString &name) const
+{
+    QStringList fields;
+    if (name != m_shown.name && stored.name != m_shown.name && stored.name != name)
+        fields << tr("name");
+    if (m_color != m_shown.color && stored.color != m_shown.color && stored.color != m_color)
+        fields << tr("color");
+    const bool allowTasks = allowTasksBox ? allowTasksBox->isChecked() : m_shown.allowTasksOverride;
+    if (allowTasks != m_shown.allowTasksOverride && stored.allowTasksOverride != m_shown.allowTasksOverride
+        && stored.allowTasksOverride != allowTasks)
+        fields << tr("task setting");
+    return fields;
+}
+
+bool CalendarFormDialog::keepsChangesMadeElsewhere(const QString &name)
+{
+    const std::optional<Calendar> stored = m_parts.calendars->getById(m_shown.id);
+    if (!stored)
+        return true;
+    const QStringList fields = changedElsewhere(*stored, name);
+    if (fields.isEmpty())
+        return true;
+    const auto answer = askQuestion(this, tr("Changed elsewhere"),
+                                    tr("While this form was open, the %1 of this calendar changed elsewhere (by a "
+                                       "sync or another device). Save your changes over them?")
+                                        .arg(fields.join(QStringLiteral(", "))),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        return true;
+    // The form takes what is stored now, and the user sees it before saving again.
+    m_shown = *stored;
+    m_calendar = *stored;
+    nameEdit->setText(stored->name);
+    m_color = stored->color;
+    updateColorButton();
+    if (allowTasksBox)
+        allowTasksBox->setChecked(stored->allowTasksOverride);
+    setBusy(false, tr("Nothing was saved. The form now shows the calendar as it is stored."));
+    return false;
+}
+
+bool CalendarFormDialog::storeEdit(const QString &name)
+{
+    std::optional<Calendar> stored = m_parts.calendars->getById(m_shown.id);
+    if (!stored)
+        return false;
+    Calendar copy = *stored;
+    if (name != m_shown.name)
+        copy.name = name;
+    if (m_color != m_shown.color)
+        copy.color = m_color;
+    if (m_calendar.allowTasksOverride != m_shown.allowTasksOverride)
+        copy.allowTasksOverride = m_calendar.allowTasksOverride;
+    copy.updatedAt = QDateTime::currentDateTimeUtc();
+    return m_parts.calendars->update(copy);
 }
 
 void CalendarFormDialog::runTaskSupportProbe(const QString &name)

@@ -59,6 +59,14 @@ private:
     void runTaskSupportProbe(const QString &name);
     void probeTaskSupport(const QString &name, const Account &account, const QString &password);
     void saveEdit(const QString &name);
+    // The fields the user changed that were changed to something else in `stored` meanwhile,
+    // as the user reads them.
+    QStringList changedElsewhere(const Calendar &stored, const QString &name) const;
+    // Whether the save goes on: nothing the user changed was changed elsewhere, or the user chose
+    // to save over it. Otherwise the form shows the stored calendar and the save ends.
+    bool keepsChangesMadeElsewhere(const QString &name);
+    // Writes the fields the user changed over the calendar as stored now.
+    bool storeEdit(const QString &name);
     QString ensureLocalAccount();
     void setBusy(bool busy, const QString &message);
     void pickColor();
@@ -74,6 +82,7 @@ private:
     Mode m_mode;
     Account m_account;
     Calendar m_calendar;
+    Calendar m_shown;  // the calendar as the form showed it: what the user's changes are measured from
     QString m_color = QStringLiteral("#4285F4");
     QPointer<CalDavClient> m_client;
     bool m_busy = false;

@@ -21,6 +21,7 @@
 #include "app/paths.h"
 #include "app/providerimport.h"
 #include "app/signintokens.h"
+#include "caldav/accountwriter.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
 #include "caldav/caldavorigins.h"
@@ -794,7 +795,7 @@ void ManageSourcesDialog::moveAccount(const QString &accountId, int delta)
     if (index < 0 || other < 0 || other >= ids.size())
         return;
     ids.swapItemsAt(index, other);
-    m_parts.accounts->reorder(ids);
+    m_parts.accountWriter->reorder(ids);
 }
 
 void ManageSourcesDialog::addCalendar(const QString &accountId)
@@ -1045,19 +1046,8 @@ void ManageSourcesDialog::removeAccount(const QString &accountId)
         return;
     for (const Calendar &calendar : calendars)
         deleteCalendarLocally(calendar.id);
-    m_parts.accounts->remove(accountId);
-
-    // The account's secrets go with it: a removed account leaves no password on the machine,
-    // and a token renewal still running for it stores nothing.
-    VelAccount::removeSecretOffThread(this, VelAccount::CredentialManagerTokenStore::make(applicationId()),
-                                      CalDavAccess::passwordKey(accountId), {});
-    if (m_parts.providerTokens) {
-        m_parts.providerTokens->forget(Google::AuthService::tokensKey(accountId));
-        m_parts.providerTokens->forget(Microsoft::AuthService::tokensKey(accountId));
-    }
-    CalDavOrigins::forgetAccount(m_parts.preferences, accountId);
-    if (m_parts.configSync)
-        m_parts.configSync->forgetAccount(accountId);
+    // The account's secrets, the hosts confirmed for it and a move held for it go with it.
+    m_parts.accountWriter->remove(accountId);
 }
 
 // The state of one sign-in flow of the Calendar Accounts dialog, shared by its steps.

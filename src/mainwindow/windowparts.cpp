@@ -45,6 +45,7 @@ WindowParts windowPartsOf(AppState &session)
     AppState *state = &session;
     parts.accountDialogs.isServiceUserConfirmed = [state] { return state->isServiceUserConfirmed(); };
     parts.accountDialogs.providerTokens = session.providerTokens;
+    parts.accountDialogs.accountWriter = session.accountWriter;
     parts.accountDialogs.googleSync = session.googleSync;
     parts.accountDialogs.microsoftSync = session.microsoftSync;
     parts.accountDialogs.configSync = session.configSync;

@@ -3,7 +3,9 @@
 #include "account/apiclient.h"
 #include "account/inmemorytokenstore.h"
 #include "account/tokenmanager.h"
+#include "caldav/accountwriter.h"
 #include "caldav/conflictresolutionservice.h"
+#include "cloudsync/calendaridentity.h"
 #include "cloudsync/cloudsyncstores.h"
 #include "model/event.h"
 #include "model/icalwriter.h"
@@ -111,6 +113,9 @@ struct Device
     ViewRepository views{&database};
     TemplateRepository templates{&database};
     Sync::ConflictResolutionService conflicts;
+    // The writer of the accounts, without a credential store.
+    AccountWriter accountWriter{AccountWriterParts{&accounts, &calendars, &preferences, {}, canonicalCalendarKey, {}},
+                                nullptr};
 };
 
 // The sync API's request client of one signed-in user of the fake service.

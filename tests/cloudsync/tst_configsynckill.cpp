@@ -23,6 +23,7 @@ Velmora::ConfigSyncParts partsOf(Device &device, VelAccount::ApiClient *api)
 {
     Velmora::ConfigSyncParts parts;
     parts.stores = device.stores();
+    parts.accountWriter = &device.accountWriter;
     parts.syncApi = api;
     parts.isSignedIn = [] { return true; };
     return parts;

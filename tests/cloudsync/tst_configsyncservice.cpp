@@ -1,3 +1,4 @@
+#include "caldav/accountwriter.h"
 #include "cloudsync/calendaridentity.h"
 #include "cloudsync/configsyncrecords.h"
 #include "cloudsync/configsyncservice.h"
@@ -86,6 +87,9 @@ struct BucketDevice
                 return std::make_unique<SlowKeyring>(QStringLiteral("app.velmora.test"), vault, slow);
             return std::make_unique<KeyringStandIn>(vault, keyring, QStringLiteral("app.velmora.test"));
         };
+        sync.reset();
+        writer = std::make_unique<AccountWriter>(writerParts(parts.openCredentialStore, google.tokens), nullptr);
+        parts.accountWriter = writer.get();
         sync = std::make_unique<ConfigSyncService>(parts, nullptr);
         QObject::connect(sync.get(), &ConfigSyncService::stateChanged,
                          [this](ConfigSyncService::State state) { states.append(state); });
@@ -151,6 +155,23 @@ struct BucketDevice
     // When set, this device's keyring is one that can stop answering.
     std::shared_ptr<SlowKeyring::Hold> slow;
     bool signedIn = true;
+    AccountWriterParts writerParts(std::function<std::unique_ptr<VelAccount::TokenStore>()> openStore,
+                                   ProviderTokens *tokens)
+    {
+        AccountWriterParts parts;
+        parts.accounts = &device.accounts;
+        parts.calendars = &device.calendars;
+        parts.preferences = &device.preferences;
+        parts.openCredentialStore = std::move(openStore);
+        parts.calendarKey = canonicalCalendarKey;
+        if (tokens)
+            parts.forgetSignIns = [tokens](const Account &account) {
+                tokens->forget(Google::AuthService::tokensKey(account.id));
+            };
+        return parts;
+    }
+
+    std::unique_ptr<AccountWriter> writer;
     std::unique_ptr<ConfigSyncService> sync;
     QList<ConfigSyncService::State> states;
 };

@@ -78,6 +78,7 @@ inline AccountDialogParts accountDialogs(AppState *session)
     parts.accountClient = session->accountClient;
     parts.isServiceUserConfirmed = [session] { return session->isServiceUserConfirmed(); };
     parts.providerTokens = session->providerTokens;
+    parts.accountWriter = session->accountWriter;
     parts.googleSync = session->googleSync;
     parts.microsoftSync = session->microsoftSync;
     parts.configSync = session->configSync;
