@@ -4,9 +4,11 @@
 #include "app/syncdriver.h"
 #include "app/syncjob.h"
 #include "app/paths.h"
+#include "app/servicesync.h"
 #include "app/synccoordinator.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavorigins.h"
+#include "cloudsync/configsyncservice.h"
 #include "dialogs/accountformdialog.h"
 #include "dialogs/caldavcertificatedialog.h"
 #include "dialogs/caldavconnectiondialog.h"
@@ -28,6 +30,7 @@
 #include "support/testmain.h"
 #include "views/formsport.h"
 #include "../app/statefixture.h"
+#include "../cloudsync/cloudsyncfixture.h"
 
 Q_DECLARE_METATYPE(VelAccount::TokenStore::SaveFailure)
 Q_DECLARE_METATYPE(VelAccount::TokenStore::Found)
@@ -36,6 +39,7 @@ Q_DECLARE_METATYPE(VelAccount::TokenStore::Found)
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,6 +201,62 @@ QList<QByteArray> logins(const LocalHttpServer &server)
 QByteArray basicLogin(const QByteArray &user, const QByteArray &password)
 {
     return "Basic " + (user + ':' + password).toBase64();
+}
+
+// This device's settings bucket on the fake account service: a record another device put there
+// lands here through the settings-bucket sync, as a pull does.
+struct SettingsBucket
+{
+    explicit SettingsBucket(AppState *state)
+        : listening(startService(service))
+        , api(service, QStringLiteral("u1"))
+        , sync(partsOf(state, &api.api), nullptr)
+    {
+    }
+
+    static bool startService(FakeAccountService &service)
+    {
+        const bool listens = service.listen();
+        service.addUser({"u1", "ann@example.org", "Ann"});
+        return listens;
+    }
+
+    static Velmora::ConfigSyncParts partsOf(AppState *state, VelAccount::ApiClient *api)
+    {
+        Velmora::ConfigSyncParts parts;
+        parts.stores = cloudSyncStoresOf(state);
+        parts.accountWriter = state->accountWriter;
+        parts.syncApi = api;
+        parts.isSignedIn = [] { return true; };
+        parts.openCredentialStore = [] { return VelAccount::CredentialManagerTokenStore::make(applicationId()); };
+        return parts;
+    }
+
+    // Another device's CalDAV account record lands here; false when the run did not end.
+    bool land(const QJsonObject &record)
+    {
+        service.sync.putBucketRecord(QStringLiteral("caldav_accounts"), record);
+        sync.syncNow();
+        return QTest::qWaitFor([this] { return !sync.isRunning(); }, 20000);
+    }
+
+    FakeAccountService service;
+    bool listening = false;
+    SyncApi api;
+    Velmora::ConfigSyncService sync;
+};
+
+// The record another device sends for account "acc" once its user name and password changed.
+QJsonObject userChangedRecord(const Account &account, const QString &username, const QString &password)
+{
+    return QJsonObject{{"id", account.id},
+                       {"account_type", "caldav"},
+                       {"display_name", account.name},
+                       {"server_url", account.serverUrl},
+                       {"username", username},
+                       {"password", password},
+                       {"sync_interval_minutes", account.syncIntervalMinutes},
+                       {"updated_at", double(QDateTime::currentMSecsSinceEpoch() + 1000)}};
 }
 
 } // namespace
@@ -980,6 +1040,189 @@ private slots:
             QVERIFY(!state->preferences->getBool(key, false));
         }
         formsPort().question = {};
+    }
+
+    // While Edit Account is open, another device changes the account's user name and password
+    // (a change on the same server, applied without a question). The user then changes only
+    // the name and saves: the account keeps the other device's login, and Sync Now signs in to
+    // the server with it.
+    void saveKeepsWhatAnotherDeviceChanged()
+    {
+        if (!RadicaleServer::isAvailable())
+            QSKIP("radicale is not installed");
+        RadicaleServer radicale;
+        radicale.addUser(QStringLiteral("ann"), QStringLiteral("pw-ann"));
+        radicale.addUser(QStringLiteral("ann2"), QStringLiteral("pw-ann2"));
+        radicale.addCalendar(QStringLiteral("ann2"), QStringLiteral("work"), QStringLiteral("Work"));
+        QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
+        Account account = stored(AccountKind::CalDav);
+        account.serverUrl = radicale.baseUrl().toString();
+        account.username = QStringLiteral("ann");
+        QVERIFY(state->accounts->update(account));
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "pw-ann");
+        SettingsBucket bucket(state);
+        QVERIFY(bucket.listening);
+
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
+        dialog.show();
+        QVERIFY(bucket.land(userChangedRecord(account, QStringLiteral("ann2"), QStringLiteral("pw-ann2"))));
+        QTRY_COMPARE(password(), std::optional<QString>("pw-ann2"));
+        QCOMPARE(state->accounts->getById("acc")->username, QStringLiteral("ann2"));
+        Calendar work;
+        work.id = QStringLiteral("work");
+        work.accountId = account.id;
+        work.url = radicale.collectionUrl(QStringLiteral("ann2"), QStringLiteral("work")).toString();
+        work.name = QStringLiteral("Work");
+        work.syncEnabled = true;
+        work.createdAt = work.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->calendars->insert(work));
+
+        edit(dialog, 0)->setText(QStringLiteral("Renamed"));
+        save(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+        const Account saved = *state->accounts->getById("acc");
+        QCOMPARE(saved.name, QStringLiteral("Renamed"));
+        QCOMPARE(saved.username, QStringLiteral("ann2"));
+        QCOMPARE(saved.serverUrl, account.serverUrl);
+        QCOMPARE(password(), std::optional<QString>("pw-ann2"));
+
+        SyncDriver driver(state, defaultSyncJobFactory(state));
+        driver.runSyncNow();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const std::optional<Calendar> synced = state->calendars->getById(QStringLiteral("work"));
+                return synced && !(synced->ctag.isEmpty() && synced->syncToken.isEmpty());
+            }(),
+            20000);
+        QCOMPARE(state->accounts->getById("acc")->lastSyncError, QString());
+    }
+
+    // The user and another device both change the account's name while the form is open. The
+    // form says so: yes saves the user's name, no saves nothing and shows the other device's.
+    // The fields only the user changed are kept either way.
+    void fieldChangedOnBothSidesIsAsked_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("save mine") << true;
+        QTest::newRow("keep theirs") << false;
+    }
+
+    void fieldChangedOnBothSidesIsAsked()
+    {
+        QFETCH(bool, yes);
+        const Account account = stored(AccountKind::CalDav);
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "pw-alice");
+        // With a calendar, the record looks nothing up on the account's server.
+        Calendar work;
+        work.id = QStringLiteral("work");
+        work.accountId = account.id;
+        work.url = QStringLiteral("https://dav.example.invalid/dav/work/");
+        work.name = QStringLiteral("Work");
+        work.createdAt = work.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->calendars->insert(work));
+        SettingsBucket bucket(state);
+        QVERIFY(bucket.listening);
+        QStringList questions;
+        formsPort().question = [&](QWidget *, const QString &title, const QString &text, QMessageBox::StandardButtons,
+                                   QMessageBox::StandardButton) {
+            questions << title + QStringLiteral(": ") + text;
+            return yes ? QMessageBox::Yes : QMessageBox::No;
+        };
+        const auto restore = qScopeGuard([] { formsPort().question = {}; });
+
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
+        dialog.show();
+        QJsonObject record = userChangedRecord(account, account.username, QStringLiteral("pw-alice"));
+        record.insert("display_name", "Theirs");
+        QVERIFY(bucket.land(record));
+        QCOMPARE(state->accounts->getById("acc")->name, QStringLiteral("Theirs"));
+
+        edit(dialog, 0)->setText(QStringLiteral("Mine"));
+        auto *interval = dialog.findChild<QComboBox *>();
+        interval->setCurrentIndex(interval->findData(60));
+        save(dialog);
+        QCOMPARE(questions, QStringList{"Changed elsewhere: While this form was open, the name of this account "
+                                        "changed elsewhere (by a sync or another device). Save your changes over "
+                                        "them?"});
+        const Account after = *state->accounts->getById("acc");
+        if (yes) {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(after.name, QStringLiteral("Mine"));
+            QCOMPARE(after.syncIntervalMinutes, 60);
+            return;
+        }
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(after.name, QStringLiteral("Theirs"));
+        QCOMPARE(after.syncIntervalMinutes, 15);
+        QCOMPARE(edit(dialog, 0)->text(), QStringLiteral("Theirs"));
+        QCOMPARE(interval->currentData().toInt(), 60);
+        QCOMPARE(statusText(dialog), QStringLiteral("Nothing was saved. The form now shows what was changed elsewhere."));
+        // Saved again, the user's remaining change goes in without a question.
+        save(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(state->accounts->getById("acc")->name, QStringLiteral("Theirs"));
+        QCOMPARE(state->accounts->getById("acc")->syncIntervalMinutes, 60);
+    }
+
+    // Edit Account moves the account from server a to c without a typed password; the lookup
+    // sends the stored one to c and asks about a calendar on yet another host. While that
+    // question is open, another device changes the account's user name and password on a. The
+    // yes saves nothing: the password set for a never goes to c, and the form asks for c's.
+    void passwordSetElsewhereNeverGoesToTheNewServer()
+    {
+        LocalHttpServer a;
+        QVERIFY(a.listen());
+        LocalHttpServer::trustTestCertificate();
+        LocalHttpServer c;
+        c.useTls();
+        QVERIFY(c.listen());
+        RecordingListener elsewhere(QHostAddress(QStringLiteral("127.0.0.1")));
+        QVERIFY(elsewhere.listen());
+        QUrl elsewhereUrl = elsewhere.url(QStringLiteral("/cal/"));
+        elsewhereUrl.setScheme(QStringLiteral("https"));
+        DavReplies::scriptDiscovery(c, DavReplies::calendarEntry(elsewhereUrl.toEncoded(), "Elsewhere")
+                                           + DavReplies::calendarEntry("/p/ok/", "Here"));
+        Account account = stored(AccountKind::CalDav);
+        account.serverUrl = a.url(QStringLiteral("/")).toString();
+        account.username = QStringLiteral("ann");
+        QVERIFY(state->accounts->update(account));
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "pw-ann");
+        SettingsBucket bucket(state);
+        QVERIFY(bucket.listening);
+
+        QStringList questions;
+        bool landed = false;
+        formsPort().question = [&](QWidget *, const QString &title, const QString &, QMessageBox::StandardButtons,
+                                   QMessageBox::StandardButton) {
+            questions << title;
+            if (title == u"Calendars on another server")
+                landed = bucket.land(userChangedRecord(account, QStringLiteral("ann2"), QStringLiteral("pw-ann2")));
+            return QMessageBox::Yes;
+        };
+        const auto restore = qScopeGuard([] { formsPort().question = {}; });
+
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
+        dialog.show();
+        edit(dialog, 1)->setText(c.url(QStringLiteral("/")).toString());
+        saveButton(dialog)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(saveButton(dialog)->isEnabled(), 20000);
+        QVERIFY2(landed, qPrintable(questions.join(u'|')));
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QVERIFY2(statusText(dialog).contains(u"Type the password for the new server"), qPrintable(statusText(dialog)));
+        const Account after = *state->accounts->getById("acc");
+        QCOMPARE(after.serverUrl, account.serverUrl);
+        QCOMPARE(after.username, QStringLiteral("ann2"));
+        QCOMPARE(password(), std::optional<QString>("pw-ann2"));
+
+        // Sync Now sends c nothing; c heard only the login the form showed, in its lookup.
+        SyncDriver driver(state, defaultSyncJobFactory(state));
+        driver.runSyncNow();
+        QTest::qWait(1000);
+        for (const QByteArray &login : logins(c))
+            QCOMPARE(login, basicLogin("ann", "pw-ann"));
+        QCOMPARE(elsewhere.connections(), 0);
     }
 
     void welcomeButtons()

@@ -16,6 +16,7 @@
 #include "support/sessionparts.h"
 #include "support/slowkeyring.h"
 #include "support/testmain.h"
+#include "views/formsport.h"
 #include "../app/statefixture.h"
 
 #include <QCheckBox>
@@ -454,6 +455,62 @@ private slots:
         QTRY_VERIFY(QDir(radicale.storageFolder() + QStringLiteral("/collection-root") + path)
                         .entryList({QStringLiteral("vel-task-probe-*")}, QDir::Files)
                         .isEmpty());
+    }
+
+    // While Edit Calendar is open, a sync changes the calendar's stored name or colour. The
+    // save writes only what the user changed over the stored calendar; a name both changed is
+    // asked about: yes saves the user's, no saves nothing and shows the stored one.
+    void editWritesOnlyWhatTheUserChanged_data()
+    {
+        QTest::addColumn<QString>("syncedName");
+        QTest::addColumn<QString>("syncedColor");
+        QTest::addColumn<int>("answer");  // 0: no question expected
+        QTest::addColumn<QString>("savedName");
+        QTest::addColumn<QString>("savedColor");
+        QTest::newRow("colour synced") << "Work" << "#112233" << 0 << "Office" << "#112233";
+        QTest::newRow("name on both sides, yes") << "Team" << "#112233" << int(QMessageBox::Yes) << "Office"
+                                                 << "#112233";
+        QTest::newRow("name on both sides, no") << "Team" << "#aa3300" << int(QMessageBox::No) << "Team"
+                                                << "#aa3300";
+    }
+
+    void editWritesOnlyWhatTheUserChanged()
+    {
+        QFETCH(QString, syncedName);
+        QFETCH(QString, syncedColor);
+        QFETCH(int, answer);
+        addAccount(AccountKind::Velmora, QString());
+        const Calendar shown = addCalendar(QStringLiteral("velmora://work"));
+        QStringList questions;
+        formsPort().question = [&](QWidget *, const QString &title, const QString &text, QMessageBox::StandardButtons,
+                                   QMessageBox::StandardButton) {
+            questions << title + QStringLiteral(": ") + text;
+            return QMessageBox::StandardButton(answer);
+        };
+        const auto restore = qScopeGuard([] { formsPort().question = {}; });
+
+        CalendarFormDialog form(SessionParts::accountDialogs(state), shown, nullptr);
+        form.show();
+        Calendar synced = *state->calendars->getById("cal");
+        synced.name = syncedName;
+        synced.color = syncedColor;
+        QVERIFY(state->calendars->update(synced));
+        nameEdit(form)->setText(QStringLiteral("Office"));
+        button(form, QDialogButtonBox::Ok)->click();
+
+        QCOMPARE(questions.size(), answer ? 1 : 0);
+        if (answer)
+            QCOMPARE(questions.first(), QStringLiteral("Changed elsewhere: While this form was open, the name of this "
+                                                       "calendar changed elsewhere (by a sync or another device). "
+                                                       "Save your changes over them?"));
+        const Calendar saved = *state->calendars->getById("cal");
+        QTEST(saved.name, "savedName");
+        QTEST(saved.color, "savedColor");
+        QCOMPARE(form.result(), answer == int(QMessageBox::No) ? int(QDialog::Rejected) : int(QDialog::Accepted));
+        if (answer == int(QMessageBox::No)) {
+            QVERIFY(form.isVisible());
+            QCOMPARE(nameEdit(form)->text(), syncedName);
+        }
     }
 };
 
