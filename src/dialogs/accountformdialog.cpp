@@ -368,7 +368,8 @@ void AccountFormDialog::discoverNewAddress(const AccountChange &change, const QS
                                [this, run](const CalDavAccess::PasswordRead &read) {
         if (run != lookup || !discovering)
             return;
-        if (read.account && !VelAccount::sameDestination(*read.account, pendingMove.change.base)) {
+        const Account &shown = pendingMove.change.base;
+        if (read.account && (read.account->serverUrl != shown.serverUrl || read.account->username != shown.username)) {
             passwordChangedElsewhere();
             return;
         }
