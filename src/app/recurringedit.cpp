@@ -667,10 +667,26 @@ SeriesStartMove followSeriesStart(EventRepository *repository, const Event &mast
     std::sort(overrides.begin(), overrides.end(), [later = shift.isLater()](const Event &a, const Event &b) {
         return later ? occurrenceStartOf(b) < occurrenceStartOf(a) : occurrenceStartOf(a) < occurrenceStartOf(b);
     });
+    const QDateTime firstWall = clock.on(master.startTime);
     for (const Event &row : std::as_const(overrides)) {
+        // The override that kept the first day of a series first on the later pass of a repeated
+        // hour: its occurrence is the series' start, and it is at the later pass of that wall
+        // time. The first day goes where the series' start goes, as every other day does.
+        const QDateTime place = occurrenceStartOf(row);
+        const QDateTime rowWall = row.startTime.isValid() ? clock.on(row.startTime) : QDateTime();
+        const bool keptFirstDay = !master.isAllDay && place.isValid() && place == master.startTime
+            && row.startTime != master.startTime && rowWall.date() == firstWall.date()
+            && rowWall.time() == firstWall.time();
         Event changed = changedRow(row);
         if (!followOccurrence(changed, clock, shift))
             continue;
+        if (keptFirstDay) {
+            const std::optional<qint64> length =
+                row.endTime ? std::optional<qint64>(row.startTime.secsTo(*row.endTime)) : std::nullopt;
+            changed.startTime = occurrenceStartOf(changed);
+            if (length)
+                changed.endTime = changed.startTime.addSecs(*length);
+        }
         // A text of its own (not a server's copy) follows the record: the VEVENT of the new key.
         if (row.href.isEmpty() && row.rawIcalendar.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
             changed.rawIcalendar = eventToIcs(changed);

@@ -63,12 +63,24 @@ QDateTime pickerValue(const QDateTime &stored, bool dateOnly)
     return stored.toLocalTime();
 }
 
-// The stored value of a picked date: a date-only one at midnight UTC of the picked date.
-QDateTime storedValue(const DateTimePicker *picker, bool dateOnly)
+// The stored value of a picked date: a date-only one at midnight UTC of the picked date; a timed
+// one the instant it names, in UTC, so that it stays put when the machine's zone changes. A timed
+// value the picker shows as it was stored (`stored`) stays as stored: saving it unchanged never
+// moves it, nor pins a floating time to this zone.
+QDateTime storedValue(const DateTimePicker *picker, bool dateOnly, const std::optional<QDateTime> &stored,
+                      bool storedDateOnly)
 {
     if (dateOnly)
         return allDayValue(picker->date(), Qt::UTC);
-    return picker->dateTime();
+    if (stored && stored->isValid() && !storedDateOnly) {
+        // The picker shows whole minutes.
+        const QDateTime shown = pickerValue(*stored, false);
+        const QTime picked = picker->time();
+        if (shown.date() == picker->date() && shown.time().hour() == picked.hour()
+            && shown.time().minute() == picked.minute())
+            return *stored;
+    }
+    return picker->dateTime().toUTC();
 }
 
 void setRowVisible(QFormLayout *form, QWidget *field, bool visible)
@@ -543,10 +555,14 @@ void TaskFormDialog::applyForm(Task &task, const QDateTime &nowUtc) const
 
     const bool dueDateOnly = duePicker->isAllDay() && !reminderLayoutApplied;
     const bool startDateOnly = startPicker->isAllDay();
+    task.dueDate = dueCheck->isChecked()
+        ? std::optional(storedValue(duePicker, dueDateOnly, task.dueDate, task.dueIsDateOnly))
+        : std::nullopt;
+    task.startDate = startCheck->isChecked()
+        ? std::optional(storedValue(startPicker, startDateOnly, task.startDate, task.startIsDateOnly))
+        : std::nullopt;
     task.dueIsDateOnly = dueDateOnly;
     task.startIsDateOnly = startDateOnly;
-    task.dueDate = dueCheck->isChecked() ? std::optional(storedValue(duePicker, dueDateOnly)) : std::nullopt;
-    task.startDate = startCheck->isChecked() ? std::optional(storedValue(startPicker, startDateOnly)) : std::nullopt;
 
     // UNTIL follows the value type of the date the series runs on: the due, else the start.
     task.recurrenceRule = recurrenceRule;

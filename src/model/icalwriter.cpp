@@ -1228,6 +1228,44 @@ QString eventToIcs(const Event &event)
     return first ? updateIcsEvent(whole, *first) : whole;
 }
 
+namespace {
+
+// The VEVENT that keeps the first day of a series first on the later pass of a repeated hour (see
+// firstPassOverride): an override of the occurrence the series' DTSTART names (`series`, as read
+// from the text), at the later pass of the same wall time. Null when the text has none.
+const VEventBlock *firstDayKeeper(const QList<VEventBlock> &blocks, const Event &series)
+{
+    if (!series.recurrenceId.isEmpty() || series.recurrenceRule.isEmpty() || series.isAllDay
+        || series.startTime.timeSpec() != Qt::TimeZone)
+        return nullptr;
+    const QTimeZone zone = series.startTime.timeZone();
+    ZoneCache utcOnly;
+    for (const VEventBlock &block : blocks) {
+        const Event &row = block.event;
+        if (!block.hasEvent || row.uid != series.uid || row.recurrenceId.isEmpty() || !row.startTime.isValid())
+            continue;
+        const QDateTime place = parseDateTime(row.recurrenceId, {}, utcOnly, nullptr);
+        const QDateTime wall = row.startTime.toTimeZone(zone);
+        if (place.isValid() && place == series.startTime && row.startTime != series.startTime
+            && wall.date() == series.startTime.date() && wall.time() == series.startTime.time())
+            return &block;
+    }
+    return nullptr;
+}
+
+// The text without the lines of one VEVENT.
+QString withoutBlock(const QString &raw, const QList<StoredLine> &lines, const VEventBlock &block)
+{
+    QString output;
+    for (qsizetype i = 0; i < writtenLineCount(raw, lines); ++i) {
+        if (i < block.begin || i > block.end)
+            output += physical(raw, lines[i]);
+    }
+    return output;
+}
+
+} // namespace
+
 QString updateIcsEvent(const QString &raw, const Event &event)
 {
     if (!raw.contains(QLatin1StringView("BEGIN:VEVENT"), Qt::CaseInsensitive))
@@ -1264,6 +1302,19 @@ QString updateIcsEvent(const QString &raw, const Event &event)
     }
 
     const Event &old = target->event;
+    // The override that kept the series' first day where it was names an occurrence the series no
+    // longer has once its first occurrence moves or is excluded: it goes (a series first on a
+    // later pass again gets its own, below).
+    if (const VEventBlock *keeper = event.recurrenceId.isEmpty() ? firstDayKeeper(blocks, old) : nullptr) {
+        const QDateTime kept = keeper->event.startTime;
+        const QStringList excluded = jsonStrings(event.exceptionDates);
+        const auto isExcluded = [&excluded](const QDateTime &at) {
+            return excluded.contains(at.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
+        };
+        if ((!sameTime(event.startTime, kept) && !sameTime(event.startTime, old.startTime)) || isExcluded(kept)
+            || isExcluded(old.startTime))
+            return updateIcsEvent(withoutBlock(raw, lines, *keeper), event);
+    }
     // The text says whether its times float, not the record (a view may hand in local times).
     EventLines writer(event, isFloatingEvent(old), raw);
     const bool startChanged = !sameTime(old.startTime, event.startTime) || old.isAllDay != event.isAllDay

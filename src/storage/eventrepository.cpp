@@ -1428,6 +1428,17 @@ bool EventRepository::update(const Event &event)
     return write(event, false);
 }
 
+QString EventRepository::overriddenSeriesOf(const QString &id)
+{
+    QSqlQuery query(m_database->connection());
+    query.prepare(QStringLiteral("SELECT master_event_uid FROM events WHERE id = ? AND COALESCE(recurrence_id, '') <> '' "
+                                 "AND deleted_at IS NULL"));
+    query.bindValue(0, id);
+    if (query.exec() && query.next())
+        return query.value(0).toString();
+    return QString();
+}
+
 QString EventRepository::calendarIdOf(const QString &id)
 {
     QSqlQuery query(m_database->connection());
@@ -1441,10 +1452,15 @@ QString EventRepository::calendarIdOf(const QString &id)
 bool EventRepository::remove(const QString &id)
 {
     const QString calendarId = calendarIdOf(id);
+    const QString masterUid = overriddenSeriesOf(id);
     const QString now = storedTimeText(QDateTime::currentDateTimeUtc());
-    const bool removed = m_writes->runStatement(
-        QStringLiteral("UPDATE events SET deleted_at = ?, sync_status = 'pending', last_modified = ? WHERE id = ?"),
-        {now, now, id}, "EventRepository::remove failed:");
+    const bool removed = m_writes->run([&](WriteStatements &) {
+        return SqlStatements::runStatement(
+                   m_database->connection(),
+                   QStringLiteral("UPDATE events SET deleted_at = ?, sync_status = 'pending', last_modified = ? WHERE id = ?"),
+                   {now, now, id}, "EventRepository::remove failed:")
+            && (masterUid.isEmpty() || rearmSeriesReminders(masterUid, calendarId));
+    });
     if (removed)
         announce(calendarId);
     return removed;
@@ -1510,6 +1526,7 @@ int EventRepository::hardDeleteByIdPrefix(const QString &prefix)
 bool EventRepository::hardDelete(const QString &id)
 {
     const QString calendarId = calendarIdOf(id);
+    const QString masterUid = overriddenSeriesOf(id);
     const bool deleted = m_writes->run([&](WriteStatements &) {
         // Children first: foreign keys are enforced and these tables declare no cascade.
         for (const QString &table : {QStringLiteral("attendees"), QStringLiteral("attachments"), QStringLiteral("reminders")}) {
@@ -1523,10 +1540,11 @@ bool EventRepository::hardDelete(const QString &id)
         QSqlQuery query(m_database->connection());
         query.prepare(QStringLiteral("DELETE FROM events WHERE id = ?"));
         query.bindValue(0, id);
-        if (query.exec())
-            return true;
-        qCWarning(lcStorage) << "EventRepository::hardDelete failed:" << query.lastError().text();
-        return false;
+        if (!query.exec()) {
+            qCWarning(lcStorage) << "EventRepository::hardDelete failed:" << query.lastError().text();
+            return false;
+        }
+        return masterUid.isEmpty() || rearmSeriesReminders(masterUid, calendarId);
     });
     if (deleted)
         announce(calendarId);

@@ -151,9 +151,10 @@ public:
     // moves into the future is no longer acknowledged.
     bool insert(const Event &event);
     bool update(const Event &event);
-    // Soft delete: marks the row as a pending tombstone; child rows stay.
+    // Soft delete: marks the row as a pending tombstone; child rows stay. Of an override, the
+    // series' reminders next trigger where its occurrences without it say.
     bool remove(const QString &id);
-    // Deletes the row with its attendee, attachment and reminder rows.
+    // Deletes the row with its attendee, attachment and reminder rows; of an override, as remove.
     bool hardDelete(const QString &id);
     // Deletes the live events of a calendar with their child rows (tombstones stay), as one unit.
     bool hardDeleteLive(const QString &calendarId);
@@ -243,6 +244,8 @@ private:
                         qsizetype expectedRows = 0);
     std::optional<Event> firstEvent(const QString &sql, const QVariantList &values, bool withChildRows);
     QString calendarIdOf(const QString &id);
+    // The uid of the series a live override row belongs to; empty for any other row.
+    QString overriddenSeriesOf(const QString &id);
 
     Database *m_database;
     std::unique_ptr<Writes> m_writes;

@@ -373,6 +373,20 @@ std::optional<Task> nextRepetition(Task task)
     const bool hasStart = task.startDate && task.startDate->isValid();
     if (!hasDue && !hasStart)
         return std::nullopt;
+    // A timed series repeats on the user's clock: a value that names an instant is read on it, and
+    // stored as an instant again (in UTC), so that it stays put when the machine's zone changes; a
+    // floating one stays a wall time.
+    const QTimeZone userZone = QTimeZone::systemTimeZone();
+    const auto onUserClock = [&](const QDateTime &value, bool isDateOnly) {
+        return isDateOnly || value.timeSpec() == Qt::LocalTime ? value : value.toTimeZone(userZone);
+    };
+    const auto asStored = [](const QDateTime &value, bool isDateOnly) {
+        return isDateOnly || value.timeSpec() == Qt::LocalTime ? value : value.toUTC();
+    };
+    if (hasDue)
+        task.dueDate = onUserClock(*task.dueDate, task.dueIsDateOnly);
+    if (hasStart)
+        task.startDate = onUserClock(*task.startDate, task.startIsDateOnly);
     const bool leadIsDateOnly = hasDue ? task.dueIsDateOnly : task.startIsDateOnly;
     const QDateTime lead = hasDue ? *task.dueDate : *task.startDate;
 
@@ -401,10 +415,10 @@ std::optional<Task> nextRepetition(Task task)
         const QDateTime shifted = movedBy(value, stepFrom, next);
         return isDateOnly ? dateOnlyValue(shifted.date()) : shifted;
     };
-    if (hasDue)
-        task.dueDate = next;
     if (hasStart)
-        task.startDate = hasDue ? moved(*task.startDate, task.startIsDateOnly) : next;
+        task.startDate = asStored(hasDue ? moved(*task.startDate, task.startIsDateOnly) : next, task.startIsDateOnly);
+    if (hasDue)
+        task.dueDate = asStored(next, task.dueIsDateOnly);
     task.recurrenceRule = ruleWithCountLowered(task.recurrenceRule, 1);
 
     // The reminders belong to the new date: they fire again, counted back from it.

@@ -50,8 +50,9 @@ void makeEventFromTask(const Task &task, const QDateTime &dropTime, bool allDay,
 void setTaskDateFromDrop(CalendarChanges *changes, Task task, bool isStart, const QDateTime &dropTime, bool allDay,
                          QWidget *parent)
 {
-    // A date-only task value is its date at 00:00 UTC, as every task reader takes it.
-    const QDateTime value = allDay ? allDayValue(dropDate(dropTime), Qt::UTC) : dropTime;
+    // A date-only task value is its date at 00:00 UTC, as every task reader takes it; a timed one
+    // is the instant dropped on, kept in UTC so that it stays put when the machine's zone changes.
+    const QDateTime value = allDay ? allDayValue(dropDate(dropTime), Qt::UTC) : dropTime.toUTC();
     if (isStart) {
         task.startDate = value;
         task.startIsDateOnly = allDay;
@@ -66,7 +67,7 @@ void setTaskDateFromDrop(CalendarChanges *changes, Task task, bool isStart, cons
     const QString name = task.title.isEmpty() ? TaskDrop::tr("Task") : task.title;
     const QLocale locale = QLocale::system();
     const QString when = allDay ? locale.toString(value.date(), QLocale::ShortFormat)
-                                : locale.toString(value, QLocale::ShortFormat);
+                                : locale.toString(value.toLocalTime(), QLocale::ShortFormat);
     const QString message = isStart ? TaskDrop::tr("Set start date for \"%1\" to %2").arg(name, when)
                                     : TaskDrop::tr("Set due date for \"%1\" to %2").arg(name, when);
     showMainWindowMessage(parent, message, 4000);

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextOption>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -34,9 +35,13 @@ struct ClippedPart
     qint64 startMs = 0;
     qint64 endOrStartMs = 0;
     // The rows of the part: its local wall times as milliseconds since the epoch read as UTC
-    // digits (`timelineStartFace`, `timelineEndFace`), the end never before the start.
+    // digits (`timelineStartFace`, `timelineEndFace`), the end never before the start. Where the
+    // clock goes back within the part, the end is the latest row it reaches.
     qint64 rowStartMs = 0;
     qint64 rowEndMs = 0;
+    // Every row the part passes through: from its start's, or where the clock goes back within
+    // it, from the row it goes back to. Parts that share an instant share a row of these.
+    qint64 spanStartMs = 0;
 };
 
 // The bounds of a local day, also in milliseconds since the epoch.
@@ -485,24 +490,43 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
     const auto rowMs = [&localDates](const QDateTime &instant) {
         return QDateTime(localDates.dateOf(instant), localDates.timeOf(instant), Qt::UTC).toMSecsSinceEpoch();
     };
+    // The instants where the clock goes back on this day (a day longer than 24 hours has one).
+    QList<QDateTime> clockGoesBack;
+    if (day.endMs - day.startMs > 24LL * 3600 * 1000) {
+        for (const QTimeZone::OffsetData &change : QTimeZone::systemTimeZone().transitions(day.start, day.end)) {
+            if (change.atUtc > day.start && change.atUtc < day.end
+                && rowMs(change.atUtc) < rowMs(change.atUtc.addMSecs(-1)))
+                clockGoesBack.append(change.atUtc);
+        }
+    }
     for (ClippedPart &part : parts) {
         part.rowStartMs = rowMs(part.start);
         part.rowEndMs = part.rowStartMs;
+        part.spanStartMs = part.rowStartMs;
+        if (!part.end)
+            continue;
         // Where the clock goes back within the part, its end may read before its start.
-        if (part.end)
-            part.rowEndMs = std::max({part.rowStartMs, rowMs(*part.end), rowMs(part.end->addMSecs(-1)) + 1});
+        part.rowEndMs = std::max({part.rowStartMs, rowMs(*part.end), rowMs(part.end->addMSecs(-1)) + 1});
+        for (const QDateTime &change : std::as_const(clockGoesBack)) {
+            if (change.toMSecsSinceEpoch() <= part.startMs || change.toMSecsSinceEpoch() >= part.endOrStartMs)
+                continue;
+            part.rowEndMs = std::max(part.rowEndMs, rowMs(change.addMSecs(-1)) + 1);
+            part.spanStartMs = std::min(part.spanStartMs, rowMs(change));
+        }
     }
     // Side by side where they share rows: the rows are wall times, so the two passes of an hour
     // the clock repeats share them. By start, then end, as the overlap layout orders its entries.
     std::stable_sort(parts.begin(), parts.end(), [](const ClippedPart &a, const ClippedPart &b) {
-        if (a.rowStartMs != b.rowStartMs)
-            return a.rowStartMs < b.rowStartMs;
-        return a.rowEndMs < b.rowEndMs;
+        if (a.spanStartMs != b.spanStartMs)
+            return a.spanStartMs < b.spanStartMs;
+        if (a.rowEndMs != b.rowEndMs)
+            return a.rowEndMs < b.rowEndMs;
+        return a.rowStartMs < b.rowStartMs;
     });
     QList<ColumnInterval> intervals;
     intervals.reserve(parts.size());
     for (const ClippedPart &part : std::as_const(parts))
-        intervals.append(ColumnInterval{part.rowStartMs, part.rowEndMs});
+        intervals.append(ColumnInterval{part.spanStartMs, part.rowEndMs});
     const QList<ColumnPlacement> placement = layoutIntervalColumns(intervals);
 
     TimelineTextCache localCache;

@@ -5,8 +5,11 @@
 #include "support/radicaleserver.h"
 
 #include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -54,4 +57,34 @@ inline bool syncWithRadicale(CalDavSyncClient &client, const Calendar &calendar,
     if (!failed.isEmpty())
         qWarning() << "sync failed:" << failed.first().at(1).toString();
     return !completed.isEmpty();
+}
+
+// Another client's access to the server with the user's password: the text at a URL (a calendar
+// object, or a whole collection in one text), empty when none came within 10 s.
+inline QString radicaleGet(const QUrl &url, const QString &user, const QString &password)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setRawHeader("Authorization", "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64());
+    QNetworkReply *reply = manager.get(request);
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+        return QString();
+    const QString text = QString::fromUtf8(reply->readAll());
+    reply->deleteLater();
+    return text;
+}
+
+// Writes a calendar object as another client does; true when the server took it.
+inline bool radicalePut(const QUrl &url, const QString &text, const QString &user, const QString &password)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setRawHeader("Authorization", "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/calendar; charset=utf-8"));
+    QNetworkReply *reply = manager.put(request, text.toUtf8());
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+        return false;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    reply->deleteLater();
+    return status == 201 || status == 204;
 }

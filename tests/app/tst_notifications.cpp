@@ -44,6 +44,35 @@ Event eventAt(const QString &id, const QDateTime &start, int minutesBefore, cons
     return event;
 }
 
+// The current minute on the machine's clock.
+QDateTime thisMinute()
+{
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute()));
+    return now;
+}
+
+// The series "daily" that began two days before `place`, reminded 10 minutes before.
+Event dailySeries(const QDateTime &place)
+{
+    Event series = eventAt("daily", place.addDays(-2), 10, "FREQ=DAILY");
+    series.title = "Daily";
+    return series;
+}
+
+// The override "daily-moved" of the series "daily" that moves its occurrence at `place` to
+// `movedStart`, as a pull or the form writes it: without alarms of its own.
+Event movedDaily(const QDateTime &place, const QDateTime &movedStart)
+{
+    Event moved = eventAt("daily-moved", movedStart, 0);
+    moved.uid = "daily";
+    moved.title = "Daily";
+    moved.masterEventUid = "daily";
+    moved.recurrenceId = place.toUTC().toString("yyyyMMdd'T'HHmmss'Z'");
+    moved.reminders.clear();
+    return moved;
+}
+
 } // namespace
 
 class NotificationsTest : public QObject
@@ -589,23 +618,14 @@ private slots:
     void overrideMovesTheSeriesTrigger()
     {
         QFETCH(int, movedMinutes);
-        QDateTime now = QDateTime::currentDateTime();
-        now.setTime(QTime(now.time().hour(), now.time().minute()));
+        const QDateTime now = thisMinute();
         const QDateTime place = now.addSecs(3 * 3600);
-        Event series = eventAt("daily", place.addDays(-2), 10, "FREQ=DAILY");
-        series.title = "Daily";
-        QVERIFY(state->events->insert(series));
+        QVERIFY(state->events->insert(dailySeries(place)));
         QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "daily-r", "trigger_time").toString(), Qt::ISODate),
                  place.addSecs(-600));
 
         const QDateTime movedStart = place.addSecs(60LL * movedMinutes);
-        Event moved = eventAt("daily-moved", movedStart, 0);
-        moved.uid = "daily";
-        moved.title = "Daily";
-        moved.masterEventUid = "daily";
-        moved.recurrenceId = place.toUTC().toString("yyyyMMdd'T'HHmmss'Z'");
-        moved.reminders.clear();
-        QVERIFY(state->events->insert(moved));
+        QVERIFY(state->events->insert(movedDaily(place, movedStart)));
 
         NotificationService service(state, nullptr);
         QList<QDateTime> polls{now.addSecs(60), movedStart.addSecs(-660), movedStart.addSecs(-600),
@@ -618,6 +638,41 @@ private slots:
         QCOMPARE(service.lastShownEventId(), QString("daily-moved"));
         // The next day is reminded at its place again.
         QCOMPARE(pollAt(service, place.addDays(1).addSecs(-600)).size(), 1);
+    }
+
+    // Another client moves an occurrence of a daily series and then takes the move back: the
+    // sync writes the series and then deletes the override (or a tombstone takes its place). The
+    // occurrence is back at its place, and so is its one message.
+    void overrideTakenBackRemindsAtThePlace_data()
+    {
+        QTest::addColumn<bool>("tombstone");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("tombstone") << true;
+    }
+
+    void overrideTakenBackRemindsAtThePlace()
+    {
+        QFETCH(bool, tombstone);
+        const QDateTime now = thisMinute();
+        const QDateTime place = now.addSecs(3 * 3600);
+        QVERIFY(state->events->insert(dailySeries(place)));
+
+        const QDateTime movedStart = place.addSecs(4 * 3600);
+        QVERIFY(state->events->insert(movedDaily(place, movedStart)));
+        QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "daily-r", "trigger_time").toString(), Qt::ISODate),
+                 movedStart.addSecs(-600));
+
+        Event written = *state->events->getById("daily");
+        written.sequence += 1;
+        QVERIFY(state->events->update(written));
+        QVERIFY(tombstone ? state->events->remove("daily-moved") : state->events->hardDelete("daily-moved"));
+
+        NotificationService service(state, nullptr);
+        QStringList shown;
+        for (const QDateTime &at : {now.addSecs(60), place.addSecs(-660), place.addSecs(-600), place.addSecs(-540),
+                                    movedStart.addSecs(-600), movedStart.addSecs(60)})
+            shown += pollAt(service, at);
+        QCOMPARE(shown, QStringList{"Daily | In 10 minutes (" + formatTime(state, place) + ")"});
     }
 
     // A whole-day item lasts until its day ends: a task due on a date with "Due today" and an

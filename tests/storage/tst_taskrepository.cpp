@@ -232,6 +232,25 @@ private slots:
         QCOMPARE(m_database->scalar(QStringLiteral("SELECT acknowledged FROM task_reminders WHERE id = 'w-r'")).toInt(), 0);
     }
 
+    // A timed repeating task repeats on the user's clock, across a change of the clocks too, and
+    // its next due is stored as the instant it names, whatever zone the machine is in later.
+    void completingTimedRepeatingTaskKeepsItsClockTime()
+    {
+        // 9:00 EST on Monday 8 March 2027; the clocks go forward on 14 March.
+        Task task = makeTask(QStringLiteral("t"));
+        task.recurrenceRule = QStringLiteral("FREQ=WEEKLY");
+        task.dueDate = utc("2027-03-08T14:00:00Z");
+        task.dueIsDateOnly = false;
+        task.startDate = utc("2027-03-08T13:00:00Z");
+        task.startIsDateOnly = false;
+        QVERIFY(m_tasks->insert(task));
+        QVERIFY(m_tasks->setCompleted(QStringLiteral("t"), true));
+        QCOMPARE(m_database->scalar(QStringLiteral("SELECT due_date FROM tasks")).toString(),
+                 QStringLiteral("2027-03-15T13:00:00Z"));
+        QCOMPARE(m_database->scalar(QStringLiteral("SELECT start_date FROM tasks")).toString(),
+                 QStringLiteral("2027-03-15T12:00:00Z"));
+    }
+
     // Repeating from the completion date, a date-only due becomes the day a week after today on
     // the user's clock, held as a date (00:00 UTC) like every date-only value.
     void completingFromCompletionDateKeepsADate()

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -71,6 +72,8 @@ private slots:
     void sharedRowsStandSideBySide();
     void newEventAtItsRow_data();
     void newEventAtItsRow();
+    void boxesSharingAnInstantStandApart_data();
+    void boxesSharingAnInstantStandApart();
 
 private:
     // The machine in `zoneId`, a state over a fresh database and the day view (or the week view)
@@ -307,6 +310,85 @@ void TestTimelineRows::newEventAtItsRow()
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked.at(0).toUTC(), start);
     QCOMPARE(asked.at(1).toUTC(), start.addSecs(3600));
+}
+
+void TestTimelineRows::boxesSharingAnInstantStandApart_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QDateTime>("first");  // "first" and the series' occurrence, an hour each
+    QTest::addColumn<QDateTime>("second"); // an hour long
+    QTest::addColumn<QString>("pressed");
+
+    for (const bool week : {false, true}) {
+        for (const char *pressed : {"first", "second"}) {
+            const auto name = [&](const char *what) {
+                return QByteArray(week ? "week view, " : "day view, ") + what + ", " + pressed + " dragged";
+            };
+            // 7 Nov 2027: 01:30 EDT to 01:30 EST crosses the change; the second starts at 01:30 EST.
+            QTest::newRow(name("New York autumn"))
+                << QDate(2027, 11, 7) << utc(2027, 11, 7, 5, 30) << utc(2027, 11, 7, 6, 30) << QString::fromLatin1(pressed);
+            QTest::newRow(name("New York ordinary"))
+                << QDate(2027, 11, 10) << utc(2027, 11, 10, 6, 30) << utc(2027, 11, 10, 6, 30)
+                << QString::fromLatin1(pressed);
+        }
+    }
+}
+
+// Occurrences that share an instant are drawn side by side, each from the row of its start and at
+// least down to the last row it reaches, also where the clock goes back within one of them; a
+// drag from where a box shows its title moves that box's event.
+void TestTimelineRows::boxesSharingAnInstantStandApart()
+{
+    QFETCH(QDate, date);
+    QFETCH(QDateTime, first);
+    QFETCH(QDateTime, second);
+    QFETCH(QString, pressed);
+    const bool week = QByteArray(QTest::currentDataTag()).startsWith("week");
+    TimelineWidget *timeline = showView("America/New_York", date, week);
+    QVERIFY(timeline);
+    // Daily at 01:30 New York time from six days before: on the day, at the first 01:30.
+    const QDateTime seriesStart =
+        QDateTime(date.addDays(-6), QTime(1, 30), QTimeZone(QByteArrayLiteral("America/New_York"))).toUTC();
+    Event series = storedEvent(QStringLiteral("series"), seriesStart, seriesStart.addSecs(3600));
+    series.recurrenceRule = QStringLiteral("FREQ=DAILY");
+    series.timezone = QStringLiteral("America/New_York");
+    QVERIFY(insertEvents(state, {storedEvent(QStringLiteral("first"), first, first.addSecs(3600)), series,
+                                 storedEvent(QStringLiteral("second"), second, second.addSecs(3600))}));
+
+    const QStringList ids{QStringLiteral("first"), QStringLiteral("series"), QStringLiteral("second")};
+    QHash<QString, QRect> boxes;
+    for (const TimelineBox &box : timeline->boxes()) {
+        if (box.occurrenceStart.toLocalTime().date() == date) {
+            QVERIFY2(!boxes.contains(box.eventId), qPrintable(box.eventId));
+            boxes.insert(box.eventId, box.rect);
+        }
+    }
+    QCOMPARE(boxes.size(), ids.size());
+    const int row130 = timeline->minutesToY(QTime(1, 30));
+    const int row200 = timeline->minutesToY(QTime(2, 0));
+    for (const QString &id : ids) {
+        for (const QString &other : ids) {
+            QVERIFY2(other == id || !boxes.value(id).intersects(boxes.value(other)),
+                     qPrintable(QStringLiteral("%1 %2 over %3 %4")
+                                    .arg(id, QDebug::toString(boxes.value(id)), other,
+                                         QDebug::toString(boxes.value(other)))));
+        }
+        QCOMPARE(boxes.value(id).top(), row130);
+        QVERIFY2(boxes.value(id).bottom() + 1 >= row200, qPrintable(id));
+    }
+
+    // Pressed where its title shows and dropped an hour lower: that event is at 02:30, the others
+    // stay.
+    const QRect box = boxes.value(pressed);
+    const QPoint press(box.center().x(), box.top() + 3);
+    QSignalSpy written(state->events, &EventRepository::eventsChanged);
+    drag(timeline, press, press + QPoint(0, timeline->minutesToY(QTime(2, 30)) - row130));
+    QVERIFY(!written.isEmpty() || written.wait(2000));
+    const QDateTime moved = QDateTime(date, QTime(2, 30), Qt::LocalTime).toUTC();
+    QCOMPARE(state->events->getById(pressed)->startTime.toUTC(), moved);
+    const QString other = pressed == u"first" ? QStringLiteral("second") : QStringLiteral("first");
+    QCOMPARE(state->events->getById(other)->startTime.toUTC(), pressed == u"first" ? second : first);
+    QCOMPARE(state->events->getById(QStringLiteral("series"))->startTime.toUTC(), seriesStart);
 }
 
 CALENDAR_TEST_MAIN(TestTimelineRows)
