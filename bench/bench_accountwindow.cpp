@@ -6,6 +6,13 @@
 // BM_ShareDialogOpen: from building the share dialog to both lists shown and rendered, with a
 // group of 200 members and 200 people with access (half of them members): the profile, group
 // and share-list answers and the list rebuild after each load.
+// BM_ShareDialogFirstRows: from building the share dialog (shown) to the first rows of both
+// lists shown, with a group of 1,000 or 5,000 members and as many people with access (half of
+// them members); then, untimed, every
+// row built, reported as the time that took and the longest the event loop went without serving
+// a 5 ms timer meanwhile ("longest_wait_ms": the window's worst stall).
+// BM_ShareDialogFirstRowsFloor: its floor, the same three answers fetched and read through the
+// account client and the sharing backend, without a dialog.
 #include "account/accountclient.h"
 #include "account/apiclient.h"
 #include "account/client.h"
@@ -21,6 +28,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QJsonArray>
@@ -32,9 +40,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -195,31 +205,59 @@ void BM_AccountWindowRefresh(benchmark::State &state)
     state.counters["members"] = 100;
 }
 
-void BM_ShareDialogOpen(benchmark::State &state)
+// The service's answers for the share dialog, a signed-in client and the sharing backend.
+struct SharingService
 {
-    const Answers answers(200, 200);
-    KeepAliveServer server([&answers](const QByteArray &head, const QByteArray &) { return answers.answer(head); });
-    VelAccount::Client client(configFor(server), nullptr);
-    client.syncApi()->setBaseUrl(server.url(QStringLiteral("/sync/v1")));
-    client.tokenManager()->setTokens(ownerToken(), QStringLiteral("r"));
-    Velmora::SharingBackend backend(client.syncApi());
+    Answers answers;
+    KeepAliveServer server;
+    VelAccount::Client client;
+    Velmora::SharingBackend backend;
+
+    SharingService(int groupSize, int shareCount)
+        : answers(groupSize, shareCount)
+        , server([this](const QByteArray &head, const QByteArray &) { return answers.answer(head); })
+        , client(configFor(server), nullptr)
+        , backend(client.syncApi())
+    {
+        client.syncApi()->setBaseUrl(server.url(QStringLiteral("/sync/v1")));
+        client.tokenManager()->setTokens(ownerToken(), QStringLiteral("r"));
+    }
+};
+
+VelAccount::ShareMembersDialog::Texts shareTexts()
+{
     VelAccount::ShareMembersDialog::Texts texts;
     texts.windowTitle = QStringLiteral("Share Calendar");
     texts.defaultRole = QStringLiteral("member");
+    return texts;
+}
+
+// Visible rows of each list: remove buttons, and Share buttons of members that can be added.
+std::pair<int, int> visibleRows(QWidget *dialog)
+{
+    int shares = 0;
+    int candidates = 0;
+    for (QToolButton *button : dialog->findChildren<QToolButton *>())
+        shares += button->isVisibleTo(dialog);
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        candidates += button->isVisibleTo(dialog) && button->text() == u"Share";
+    return {shares, candidates};
+}
+
+void BM_ShareDialogOpen(benchmark::State &state)
+{
+    SharingService service(200, 200);
+    const VelAccount::ShareMembersDialog::Texts texts = shareTexts();
     QImage image(620, 620, QImage::Format_ARGB32_Premultiplied);
     int shareRows = 0;
     int candidateRows = 0;
 
     for (auto _ : state) {
-        VelAccount::ShareMembersDialog dialog(client.accountClient(), &backend, QStringLiteral("cal"), texts, nullptr);
+        VelAccount::ShareMembersDialog dialog(service.client.accountClient(), &service.backend, QStringLiteral("cal"),
+                                              texts, nullptr);
         // Both lists are in once 200 remove buttons and 100 Share buttons show.
         runUntil([&] {
-            shareRows = 0;
-            candidateRows = 0;
-            for (QToolButton *button : dialog.findChildren<QToolButton *>())
-                shareRows += button->isVisibleTo(&dialog);
-            for (QPushButton *button : dialog.findChildren<QPushButton *>())
-                candidateRows += button->isVisibleTo(&dialog) && button->text() == u"Share";
+            std::tie(shareRows, candidateRows) = visibleRows(&dialog);
             return shareRows == 200 && candidateRows == 99;
         });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -229,10 +267,127 @@ void BM_ShareDialogOpen(benchmark::State &state)
     state.counters["offered"] = candidateRows;
 }
 
+// Counts the rows of each share-dialog list as they are shown, so that waiting for them needs no
+// search through thousands of widgets.
+class RowsShown : public QObject
+{
+public:
+    int shares = 0;
+    int candidates = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (qobject_cast<QToolButton *>(watched))
+            ++shares;
+        else if (auto *button = qobject_cast<QPushButton *>(watched); button && button->text() == u"Share")
+            ++candidates;
+        return false;
+    }
+};
+
+// Runs the event loop until `done` says so, asking it every 100 ms; returns the longest the loop
+// went without serving a 5 ms timer meanwhile.
+qint64 longestWaitUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.elapsed());
+        sinceTick.restart();
+    });
+    tick.start();
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    QEventLoop loop;
+    while (true) {
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+        if (sinceAsked.elapsed() < 100)
+            continue;
+        const qint64 sinceLastTick = sinceTick.elapsed();  // not counting the question's own time
+        if (done())
+            return std::max(longest, sinceLastTick);
+        sinceAsked.restart();
+    }
+}
+
+void BM_ShareDialogFirstRows(benchmark::State &state)
+{
+    const int listSize = int(state.range(0));
+    SharingService service(listSize, listSize);
+    const VelAccount::ShareMembersDialog::Texts texts = shareTexts();
+    QImage image(620, 620, QImage::Format_ARGB32_Premultiplied);
+    const int expectedCandidates = listSize - listSize / 2 - 1;  // less those with access and the user
+    qint64 allRowsMs = 0;
+    qint64 longestWaitMs = 0;
+    RowsShown shown;
+    qApp->installEventFilter(&shown);
+
+    for (auto _ : state) {
+        shown.shares = 0;
+        shown.candidates = 0;
+        auto dialog = std::make_unique<VelAccount::ShareMembersDialog>(service.client.accountClient(), &service.backend,
+                                                                       QStringLiteral("cal"), texts, nullptr);
+        dialog->show();
+        QElapsedTimer sinceOpen;
+        sinceOpen.start();
+        // Both lists have rows once the three answers are in and the first rows are built.
+        runUntil([&] { return shown.shares > 0 && shown.candidates > 0; });
+        dialog->render(&image);
+
+        state.PauseTiming();
+        // Rows of the rebuild after the first load count too: the end is confirmed by a search.
+        const qint64 longest = longestWaitUntil([&] {
+            return shown.candidates >= expectedCandidates && shown.shares >= listSize
+                && visibleRows(dialog.get()) == std::pair{listSize, expectedCandidates};
+        });
+        allRowsMs = std::max(allRowsMs, sinceOpen.elapsed());
+        longestWaitMs = std::max(longestWaitMs, longest);
+        dialog.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    qApp->removeEventFilter(&shown);
+    state.counters["withAccess"] = listSize;
+    state.counters["offered"] = expectedCandidates;
+    state.counters["all_rows_ms"] = double(allRowsMs);
+    state.counters["longest_wait_ms"] = double(longestWaitMs);
+}
+
+void BM_ShareDialogFirstRowsFloor(benchmark::State &state)
+{
+    const int listSize = int(state.range(0));
+    SharingService service(listSize, listSize);
+    VelAccount::AccountClient *accounts = service.client.accountClient();
+    qsizetype members = 0;
+    qsizetype shares = 0;
+
+    for (auto _ : state) {
+        members = -1;
+        shares = -1;
+        accounts->getProfile([&](bool, const VelAccount::Profile &) {
+            accounts->getGroup([&](bool, const VelAccount::Group &group) { members = group.members.size(); });
+        });
+        service.backend.listMembers(QStringLiteral("cal"), [&](bool, const QList<VelAccount::ShareMember> &list) {
+            shares = list.size();
+        });
+        runUntil([&] { return members >= 0 && shares >= 0; });
+    }
+    state.counters["members"] = double(members);
+    state.counters["withAccess"] = double(shares);
+}
+
 } // namespace
 
 BENCHMARK(BM_AccountWindowRefresh)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ShareDialogOpen)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ShareDialogFirstRows)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ShareDialogFirstRowsFloor)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char **argv)
 {

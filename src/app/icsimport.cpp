@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #ifdef __GLIBC__
@@ -137,6 +138,7 @@ IcsFileSurvey surveyIcsFile(const QString &path, const std::atomic_bool *stop)
         }
         survey.damagedEvents = chunks.damagedEvents();
         survey.firstDamagedLine = chunks.firstDamagedLine();
+        survey.taskCount = chunks.taskCount();
         return true;
     };
     IcsFileChunks chunks(path);
@@ -166,11 +168,112 @@ IcsFileSurvey surveyIcsFile(const QString &path, const std::atomic_bool *stop)
     return survey;
 }
 
-IcsImportCounts writeIcsImportChunk(EventRepository &events, const QList<Event> &records, const QString &calendarId)
+void IcsUndefinedZones::add(const IcsUndefinedZoneEvent &event, bool inStoredZone)
+{
+    QStringList &names = inStoredZone ? storedZones : localZones;
+    if (names.size() < keptEvents && !names.contains(event.zone))
+        names.append(event.zone);
+    QList<IcsUndefinedZoneEvent> &kept = inStoredZone ? storedZoneEvents : localEvents;
+    if (kept.size() < keptEvents)
+        kept.append(event);
+    ++(inStoredZone ? readInStoredZone : readAsLocal);
+}
+
+IcsUndefinedZones &IcsUndefinedZones::operator+=(const IcsUndefinedZones &other)
+{
+    const auto addNames = [](QStringList &names, const QStringList &more) {
+        for (const QString &name : more) {
+            if (names.size() < keptEvents && !names.contains(name))
+                names.append(name);
+        }
+    };
+    const auto keep = [](QList<IcsUndefinedZoneEvent> &kept, const QList<IcsUndefinedZoneEvent> &more) {
+        for (const IcsUndefinedZoneEvent &event : more) {
+            if (kept.size() >= keptEvents)
+                break;
+            kept.append(event);
+        }
+    };
+    addNames(storedZones, other.storedZones);
+    addNames(localZones, other.localZones);
+    keep(storedZoneEvents, other.storedZoneEvents);
+    keep(localEvents, other.localEvents);
+    readInStoredZone += other.readInStoredZone;
+    readAsLocal += other.readAsLocal;
+    return *this;
+}
+
+namespace {
+
+// The event read again with `definition` (a VTIMEZONE component) ahead of its own lines; nullopt
+// when that does not give one event.
+std::optional<Event> readWithZone(const Event &event, const QString &definition)
+{
+    const qsizetype eventStart = event.rawIcalendar.indexOf(QLatin1String("BEGIN:VEVENT"));
+    if (eventStart < 0)
+        return std::nullopt;
+    QString text = event.rawIcalendar;
+    text.insert(eventStart, definition);
+    QList<Event> read = parseIcsEvents(text);
+    if (read.size() != 1)
+        return std::nullopt;
+    return read.takeFirst();
+}
+
+// Events whose start names a zone that neither the file nor the zone database defines were read
+// as local time. Where the calendar's stored copy (of the same key, else of the same series)
+// holds a definition of that name, they are read again by it, so that an update does not move
+// them; either way they are noted for the report.
+IcsUndefinedZones readUndefinedZones(EventRepository &events, QList<Event> &records,
+                                     const QList<EventRepository::ImportTarget> &targets)
+{
+    IcsUndefinedZones notes;
+    QHash<SeriesKey, QString> storedByKey;
+    QHash<QString, QString> storedByUid;
+    bool storedKnown = false;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const Event &record = std::as_const(records).at(i);
+        if (record.timezone.isEmpty() || record.startTime.timeSpec() != Qt::LocalTime)
+            continue;
+        if (!storedKnown) {
+            storedKnown = true;
+            for (const EventRepository::ImportTarget &target : targets) {
+                const SeriesKey key{target.uid, target.recurrenceId};
+                if (!storedByKey.contains(key))
+                    storedByKey.insert(key, target.id);
+                if (!storedByUid.contains(target.uid))
+                    storedByUid.insert(target.uid, target.id);
+            }
+        }
+        const QString zone = record.timezone;
+        QString storedId = storedByKey.value({record.uid, record.recurrenceId});
+        if (storedId.isEmpty())
+            storedId = storedByUid.value(record.uid);
+        std::optional<Event> again;
+        if (!storedId.isEmpty()) {
+            const std::optional<Event> stored = events.getById(storedId);
+            const QString definition = stored ? icsZoneDefinition(stored->rawIcalendar, zone) : QString();
+            if (!definition.isEmpty())
+                again = readWithZone(record, definition);
+            if (again && again->startTime.timeSpec() == Qt::LocalTime)
+                again.reset();
+        }
+        if (again)
+            records[i] = *again;
+        notes.add({records.at(i).title, records.at(i).startTime, zone}, again.has_value());
+    }
+    return notes;
+}
+
+} // namespace
+
+IcsImportCounts writeIcsImportChunk(EventRepository &events, const QList<Event> &chunkRecords,
+                                    const QString &calendarId)
 {
     IcsImportCounts counts;
-    if (records.isEmpty())
+    if (chunkRecords.isEmpty())
         return counts;
+    QList<Event> records = chunkRecords;
     QStringList uids;
     QSet<QString> seenUids;
     for (const Event &record : records) {
@@ -187,6 +290,7 @@ IcsImportCounts writeIcsImportChunk(EventRepository &events, const QList<Event> 
         if (!storedRows.contains(key))
             storedRows.insert(key, target);
     }
+    const IcsUndefinedZones undefinedZones = readUndefinedZones(events, records, targets);
 
     QHash<SeriesKey, EventRepository::ImportTarget> stored;
     const auto writeAll = [&] {
@@ -228,10 +332,10 @@ IcsImportCounts writeIcsImportChunk(EventRepository &events, const QList<Event> 
     };
     // Nearly every chunk goes in whole; only a chunk with a refused row is written again, then
     // with a savepoint for each row (a savepoint per row throughout would double the time).
-    if (events.writeBatch(writeAll, ChangeOrigin::User))
+    if (events.writeBatch(writeAll, ChangeOrigin::User) || events.writeBatchSkippingRefused(writeAll, ChangeOrigin::User)) {
+        counts.undefinedZones = undefinedZones;
         return counts;
-    if (events.writeBatchSkippingRefused(writeAll, ChangeOrigin::User))
-        return counts;
+    }
     counts.failed += counts.imported + counts.updated;
     counts.imported = 0;
     counts.updated = 0;

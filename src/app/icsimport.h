@@ -32,6 +32,7 @@ struct IcsFileSurvey
     QSet<QString> damagedSeries;   // the UIDs of the damaged VEVENTs: none of their VEVENTs is imported
     int eventsLeftWithSeries = 0;  // whole VEVENTs left out with their damaged series
     QList<IcsLeftOutSeries> seriesLeftOut;  // the damaged series, named for the user
+    int taskCount = 0;     // VTODOs with a UID: tasks, which an import of events leaves out
     QString timeZones;     // the file's VTIMEZONE components, for the chunks of the import
     IcsScatteredSeries scatteredSeries;  // the UIDs whose events the chunks of the import gather
 };
@@ -62,6 +63,8 @@ public:
     QSet<QString> damagedSeries() const { return m_chunker.damagedSeries(); }
     int eventsLeftWithSeries() const { return m_chunker.eventsLeftWithSeries(); }
     QList<IcsLeftOutSeries> leftOutSeries() const { return m_chunker.leftOutSeries(); }
+    // The VTODOs with a UID read so far.
+    int taskCount() const { return m_chunker.taskCount(); }
 
 private:
     QFile m_file;
@@ -76,18 +79,49 @@ private:
 // import writes.
 IcsFileSurvey surveyIcsFile(const QString &path, const std::atomic_bool *stop = nullptr);
 
+// An event whose start names a time zone that the file does not define and the zone database
+// does not know.
+struct IcsUndefinedZoneEvent
+{
+    QString title;
+    QDateTime start;  // as written to the calendar
+    QString zone;     // the name the file gives
+};
+
+// The events of an import whose start names a time zone the file does not define, by how their
+// times were read: by the definition of that name that the calendar's stored copy of the event
+// (or of its series) holds, or, without one, as local time. The first few of each are kept.
+struct IcsUndefinedZones
+{
+    static constexpr qsizetype keptEvents = 10;
+
+    int readInStoredZone = 0;
+    int readAsLocal = 0;
+    // The first names of each, in the order met, and their first events.
+    QStringList storedZones;
+    QStringList localZones;
+    QList<IcsUndefinedZoneEvent> storedZoneEvents;
+    QList<IcsUndefinedZoneEvent> localEvents;
+
+    bool isEmpty() const { return readInStoredZone == 0 && readAsLocal == 0; }
+    void add(const IcsUndefinedZoneEvent &event, bool inStoredZone);
+    IcsUndefinedZones &operator+=(const IcsUndefinedZones &other);
+};
+
 // What an import wrote. Failed writes are counted apart and nowhere else.
 struct IcsImportCounts
 {
     int imported = 0;
     int updated = 0;
     int failed = 0;
+    IcsUndefinedZones undefinedZones;  // of the events written
 
     IcsImportCounts &operator+=(const IcsImportCounts &other)
     {
         imported += other.imported;
         updated += other.updated;
         failed += other.failed;
+        undefinedZones += other.undefinedZones;
         return *this;
     }
 };
@@ -97,7 +131,10 @@ struct IcsImportCounts
 // out. An event whose UID and recurrence id a row of the calendar holds (a deleted one too)
 // updates that row, keeping its id, provider id, ETag, href and creation time and clearing its
 // deletion; the others are inserted under new ids. Every row is written pending. The stored rows
-// are looked up in one query.
+// are looked up in one query. An event whose start names a zone the file does not define (read
+// as local time) is read again with the definition of that name that the stored row of its key,
+// else of its UID, holds, so that an update keeps the zone the calendar knew; either way it is
+// noted in the counts' undefinedZones.
 IcsImportCounts writeIcsImportChunk(EventRepository &events, const QList<Event> &records, const QString &calendarId);
 
 struct IcsImportResult

@@ -1,6 +1,7 @@
 #include "cloudsync/sharingbackend.h"
 
 #include "account/apiclient.h"
+#include "cloudsync/cloudsynclogging.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -36,9 +37,16 @@ void SharingBackend::listMembers(const QString &calendarId,
         if (!self)
             return;
         QList<VelAccount::ShareMember> members;
+        // A reply without a list of members (an error in a 200, a list that is not an array)
+        // says nothing about who has access: it is a failed load, not an empty list.
+        const QJsonValue list = body.value(QLatin1String("members"));
+        if (ok && !list.isArray()) {
+            qCWarning(lcCloudSync) << "The list of people with access is unreadable";
+            ok = false;
+        }
         if (ok) {
-            const QJsonArray list = body.value(QLatin1String("members")).toArray();
-            for (const QJsonValue &value : list) {
+            const QJsonArray entries = list.toArray();
+            for (const QJsonValue &value : entries) {
                 const QJsonObject object = value.toObject();
                 VelAccount::ShareMember member;
                 member.userId = object.value(QLatin1String("user_id")).toString();
@@ -78,7 +86,8 @@ void SharingBackend::shareWith(const QString &calendarId, const QString &userId,
 
 void SharingBackend::removeShare(const QString &calendarId, const QString &userId, std::function<void(bool ok)> done)
 {
-    if (!m_syncApi) {
+    // An empty id would name the list of shares itself.
+    if (!m_syncApi || userId.isEmpty()) {
         done(false);
         return;
     }

@@ -10,8 +10,9 @@ namespace Velmora {
 
 // The sharing interface over the maker's sync API: who has access to a service calendar,
 // giving a group member access, and taking access away. Calendar and user ids go into the
-// request paths as single segments. Without a request client (signed out) every operation
-// answers at once. GUI thread only.
+// request paths as single segments. A list reply without a "members" array is a failed load,
+// never an empty list; a removal for an empty user id fails without a request. Without a request
+// client (signed out) every operation answers at once. GUI thread only.
 class SharingBackend : public VelAccount::SharingBackend
 {
     Q_OBJECT

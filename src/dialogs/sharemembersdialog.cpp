@@ -1,8 +1,10 @@
 #include "dialogs/sharemembersdialog.h"
 
 #include "account/accountclient.h"
+#include "account/accountlogging.h"
 #include "account/plainmessages.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int avatarSize = 36;
 constexpr int errorLength = 300;
+// Time each list's rows may take to build in one turn of the event loop.
+constexpr qint64 rowBatchMs = 6;
 
 // The first character of `text` (a whole surrogate pair), upper-cased.
 QString firstLetter(const QString &text)
@@ -53,19 +57,6 @@ QString orFallback(const QString &text, const QString &fallback)
     return text.isEmpty() ? fallback : text;
 }
 
-// Empties a list layout; its row widgets go when control returns to the event loop, since a
-// rebuild can run from a row's own button.
-void clearList(QVBoxLayout *list)
-{
-    while (QLayoutItem *item = list->takeAt(list->count() - 1)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 } // namespace
 
 ShareMembersDialog::ShareMembersDialog(AccountClient *accountClient, SharingBackend *backend,
@@ -76,6 +67,9 @@ ShareMembersDialog::ShareMembersDialog(AccountClient *accountClient, SharingBack
     , m_calendarId(calendarId)
     , m_texts(texts)
 {
+    m_rowTimer.setSingleShot(true);
+    m_rowTimer.setInterval(0);
+    connect(&m_rowTimer, &QTimer::timeout, this, &ShareMembersDialog::buildRows);
     m_texts.sharedWithTitle = orFallback(texts.sharedWithTitle, tr("People with access"));
     m_texts.addPeopleTitle = orFallback(texts.addPeopleTitle, tr("Add people"));
     m_texts.emptyText = orFallback(texts.emptyText, tr("Not shared with anyone yet."));
@@ -230,8 +224,20 @@ void ShareMembersDialog::loadShares()
     m_backend->listMembers(m_calendarId, [self](bool ok, const QList<ShareMember> &shares) {
         if (!self)
             return;
-        if (ok)
-            self->m_shares = shares;
+        if (ok) {
+            // An entry without ids cannot be shown by name nor removed: its removal would name
+            // no one.
+            self->m_shares.clear();
+            qsizetype unnamed = 0;
+            for (const ShareMember &share : shares) {
+                if (share.userId.isEmpty() || share.id.isEmpty())
+                    ++unnamed;
+                else
+                    self->m_shares.append(share);
+            }
+            if (unnamed > 0)
+                qCWarning(lcAccount) << "Left out" << unnamed << "people with access listed without a user id";
+        }
         self->settleLoad(self->m_sharesLoad, ok);
     });
 }
@@ -252,22 +258,36 @@ void ShareMembersDialog::showError(const QString &text)
 
 void ShareMembersDialog::rebuildLists()
 {
-    clearList(m_shareList);
-    clearList(m_candidateList);
+    retireRows(m_shareList);
+    retireRows(m_candidateList);
+    m_shareRows.clear();
+    m_candidateRows.clear();
+    m_shareRowsBuilt = 0;
+    m_candidateRowsBuilt = 0;
     m_noGroupHint->hide();
     m_allHaveAccessHint->hide();
 
     // Nothing is said about who has access until the service told it.
-    if (m_sharesLoad != Load::Loaded)
+    if (m_sharesLoad != Load::Loaded) {
+        buildRows();
         return;
+    }
+    QList<QString> memberUserIds;
+    memberUserIds.reserve(m_groupMembers.size());
+    m_memberByUserId.clear();
+    for (qsizetype i = 0; i < m_groupMembers.size(); ++i) {
+        memberUserIds.append(m_backend->memberUserId(m_groupMembers.at(i)));
+        if (!m_memberByUserId.contains(memberUserIds.last()))
+            m_memberByUserId.insert(memberUserIds.last(), i);
+    }
     QSet<QString> withAccess;
     for (const ShareMember &share : std::as_const(m_shares)) {
         if (share.role == QLatin1String("owner"))
             continue;
         withAccess.insert(share.userId);
-        m_shareList->addWidget(createShareRow(share));
+        m_shareRows.append(share);
     }
-    if (m_shareList->count() == 0) {
+    if (m_shareRows.isEmpty()) {
         auto *empty = plainLabel(m_texts.emptyText, m_shareList->parentWidget());
         usePlaceholderColour(empty);
         empty->setContentsMargins(0, 4, 0, 4);
@@ -276,42 +296,81 @@ void ShareMembersDialog::rebuildLists()
 
     // Members are offered only once both the group and the shares are known, so that nobody
     // who has access, nor the user, is offered.
-    if (m_membersLoad != Load::Loaded)
-        return;
-    if (m_groupMembers.isEmpty()) {
+    if (m_membersLoad == Load::Loaded && m_groupMembers.isEmpty()) {
         m_noGroupHint->show();
-        return;
-    }
-    QString currentUserId;
-    for (const GroupMember &member : std::as_const(m_groupMembers)) {
-        if (member.accountId == m_currentAccountId) {
-            currentUserId = m_backend->memberUserId(member);
-            break;
+    } else if (m_membersLoad == Load::Loaded) {
+        QString currentUserId;
+        for (qsizetype i = 0; i < m_groupMembers.size(); ++i) {
+            if (m_groupMembers.at(i).accountId == m_currentAccountId) {
+                currentUserId = memberUserIds.at(i);
+                break;
+            }
         }
+        for (qsizetype i = 0; i < m_groupMembers.size(); ++i) {
+            const QString &userId = memberUserIds.at(i);
+            if (userId != currentUserId && !withAccess.contains(userId))
+                m_candidateRows.append(m_groupMembers.at(i));
+        }
+        m_allHaveAccessHint->setVisible(m_candidateRows.isEmpty());
     }
-    for (const GroupMember &member : std::as_const(m_groupMembers)) {
-        const QString userId = m_backend->memberUserId(member);
-        if (userId == currentUserId || withAccess.contains(userId))
-            continue;
-        m_candidateList->addWidget(createCandidateRow(member));
+    buildRows();
+}
+
+void ShareMembersDialog::buildRows()
+{
+    // A batch goes into the list as one widget that is not shown while its rows are added, so
+    // that the list is laid out once per batch rather than once per row.
+    const auto fill = [](QVBoxLayout *list, qsizetype &built, qsizetype total, const auto &makeRow) {
+        if (built >= total)
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        auto *batch = new QWidget;
+        auto *rows = new QVBoxLayout(batch);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(list->spacing());
+        do {
+            rows->addWidget(makeRow(built++));
+        } while (built < total && clock.elapsed() < rowBatchMs);
+        list->addWidget(batch);
+    };
+    fill(m_shareList, m_shareRowsBuilt, m_shareRows.size(),
+         [this](qsizetype i) { return createShareRow(m_shareRows.at(i)); });
+    fill(m_candidateList, m_candidateRowsBuilt, m_candidateRows.size(),
+         [this](qsizetype i) { return createCandidateRow(m_candidateRows.at(i)); });
+    if (!m_retiredRows.isEmpty())
+        m_retiredRows.takeLast()->deleteLater();
+    // While a load is under way its answer rebuilds the lists anyway: only the first rows are
+    // built meanwhile, and the turns of the event loop go to reading the answer.
+    const bool loading = m_sharesLoad == Load::Pending || m_membersLoad == Load::Pending;
+    const bool rowsLeft = m_shareRowsBuilt < m_shareRows.size() || m_candidateRowsBuilt < m_candidateRows.size();
+    if ((rowsLeft && !loading) || !m_retiredRows.isEmpty())
+        m_rowTimer.start();
+}
+
+void ShareMembersDialog::retireRows(QVBoxLayout *list)
+{
+    // Deleted later, never here: a rebuild can run from a row's own button.
+    while (QLayoutItem *item = list->takeAt(list->count() - 1)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            m_retiredRows.append(widget);
+        }
+        delete item;
     }
-    m_allHaveAccessHint->setVisible(m_candidateList->count() == 0);
 }
 
 QWidget *ShareMembersDialog::createShareRow(const ShareMember &share)
 {
     QString displayName = share.displayName;
     QString email = share.email;
-    if (displayName.isEmpty() || email.isEmpty()) {
-        for (const GroupMember &member : std::as_const(m_groupMembers)) {
-            if (m_backend->memberUserId(member) != share.userId)
-                continue;
-            if (displayName.isEmpty())
-                displayName = member.displayName;
-            if (email.isEmpty())
-                email = member.email;
-            break;
-        }
+    const auto member = m_memberByUserId.constFind(share.userId);
+    if (member != m_memberByUserId.constEnd() && *member < m_groupMembers.size()) {
+        const GroupMember &known = m_groupMembers.at(*member);
+        if (displayName.isEmpty())
+            displayName = known.displayName;
+        if (email.isEmpty())
+            email = known.email;
     }
     const QString initials = makeInitials(displayName, email);
     const QString name = !displayName.isEmpty() ? displayName : !email.isEmpty() ? email : share.userId;

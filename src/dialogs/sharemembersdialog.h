@@ -5,8 +5,10 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QTimer>
 
 class QLabel;
 class QVBoxLayout;
@@ -19,9 +21,12 @@ class AccountClient;
 // still be added: Share gives a member access, the remove button takes it away after a question.
 // It knows the service only through a `SharingBackend` and reads the user's profile and group
 // through the account client. Until every load has answered nobody is offered; a failed load
-// is reported in the error line and offers nobody. Names from the service are plain text. The
-// dialog can be deleted with requests in flight: their answers then touch nothing. GUI thread
-// only.
+// is reported in the error line and offers nobody. Names from the service are plain text; a
+// person with access that the service lists without a user id is left out (and logged), so that
+// no removal is ever sent for an empty id. Rows are built a batch per turn of the event loop, the
+// first batch at once, so that a list of thousands shows its first rows at once and never holds
+// the window up. The dialog can be deleted with requests in flight: their answers then touch
+// nothing. GUI thread only.
 class ShareMembersDialog : public QDialog
 {
     Q_OBJECT
@@ -69,6 +74,11 @@ private:
     void loadGroupMembers();
     void loadShares();
     void rebuildLists();
+    // Builds the next batch of rows of each list and lets go of a batch of old ones; comes back
+    // on the next turn of the event loop while any are left.
+    void buildRows();
+    // Takes every row out of a list; they are deleted a batch at a time by buildRows.
+    void retireRows(QVBoxLayout *list);
     // Records how a load ended, reports a failure and rebuilds the lists.
     void settleLoad(Load &load, bool ok);
     void showError(const QString &text);
@@ -93,6 +103,14 @@ private:
     QLabel *m_allHaveAccessHint = nullptr;
     QList<GroupMember> m_groupMembers;
     QList<ShareMember> m_shares;
+    // The rows the lists show, as the last rebuild found them, and how many of each are built.
+    QList<ShareMember> m_shareRows;
+    QList<GroupMember> m_candidateRows;
+    qsizetype m_shareRowsBuilt = 0;
+    qsizetype m_candidateRowsBuilt = 0;
+    QHash<QString, qsizetype> m_memberByUserId;  // the first group member of each sharing id
+    QList<QWidget *> m_retiredRows;  // hidden, waiting for deletion
+    QTimer m_rowTimer;
     QString m_currentAccountId;
     Load m_membersLoad = Load::Pending;  // the profile, then the group
     Load m_sharesLoad = Load::Pending;

@@ -85,7 +85,10 @@ void IcsImportQueue::surveyed()
         return;
     }
     if (survey.eventCount == 0) {
-        tell(false, tr("Nothing to import"), tr("No events found in \"%1\".").arg(fileName));
+        QString text = tr("No events found in \"%1\".").arg(fileName);
+        if (survey.taskCount > 0)
+            text += QLatin1Char(' ') + taskReport(survey.taskCount, fileName);
+        tell(false, tr("Nothing to import"), text);
         return;
     }
     chooseCalendar();
@@ -174,12 +177,59 @@ void IcsImportQueue::written(const QString &calendarId, const QString &calendarL
         report += QLatin1Char(' ') + tr("%Ln event(s) could not be saved.", nullptr, result.counts.failed);
     if (m_showStatus)
         m_showStatus(report, 5000);
-    if (m_survey->damagedEvents > 0) {
-        const QString fileName = QFileInfo(m_path).fileName();
-        tell(true, tr("Damaged file"), report + QStringLiteral("\n\n") + damageReport(*m_survey, fileName));
+    // What was not taken as the file writes it follows the counts in a message of its own.
+    const QString fileName = QFileInfo(m_path).fileName();
+    QStringList notes;
+    if (m_survey->damagedEvents > 0)
+        notes.append(damageReport(*m_survey, fileName));
+    if (!result.counts.undefinedZones.isEmpty())
+        notes.append(zoneReport(result.counts.undefinedZones, fileName));
+    if (m_survey->taskCount > 0)
+        notes.append(taskReport(m_survey->taskCount, fileName));
+    if (notes.isEmpty()) {
+        finishCurrent();
         return;
     }
-    finishCurrent();
+    const bool warning = m_survey->damagedEvents > 0 || result.counts.undefinedZones.readAsLocal > 0;
+    tell(warning, m_survey->damagedEvents > 0 ? tr("Damaged file") : tr("Import notes"),
+         report + QStringLiteral("\n\n") + notes.join(QStringLiteral("\n\n")));
+}
+
+QString IcsImportQueue::zoneReport(const IcsUndefinedZones &zones, const QString &fileName)
+{
+    const QLocale locale;
+    // The sentence (%1 the file, %2 the zones, %3 the events) filled for one way of reading.
+    const auto filled = [&](const QString &sentence, const QStringList &zoneNames,
+                            const QList<IcsUndefinedZoneEvent> &events, int count) {
+        QStringList quoted;
+        for (const QString &zone : zoneNames)
+            quoted.append(QLatin1Char('"') + zone + QLatin1Char('"'));
+        QStringList listed;
+        for (const IcsUndefinedZoneEvent &event : events) {
+            const QString title = event.title.isEmpty() ? tr("(no title)") : event.title;
+            listed.append(tr("\"%1\" at %2").arg(title, locale.toString(event.start.toLocalTime(), QLocale::ShortFormat)));
+        }
+        if (count > events.size())
+            listed.append(tr("%n more", nullptr, int(count - events.size())));
+        return sentence.arg(fileName, quoted.join(QStringLiteral(", ")), listed.join(QStringLiteral("; ")));
+    };
+    QStringList text;
+    if (zones.readAsLocal > 0)
+        text.append(filled(tr("%Ln event(s) name a time zone that \"%1\" does not define (%2); their times were read "
+                              "as this computer's local time: %3.",
+                              nullptr, zones.readAsLocal),
+                           zones.localZones, zones.localEvents, zones.readAsLocal));
+    if (zones.readInStoredZone > 0)
+        text.append(filled(tr("%Ln existing event(s) name a time zone that \"%1\" does not define (%2); their times "
+                              "were read in that zone as the calendar already defined it: %3.",
+                              nullptr, zones.readInStoredZone),
+                           zones.storedZones, zones.storedZoneEvents, zones.readInStoredZone));
+    return text.join(QLatin1Char('\n'));
+}
+
+QString IcsImportQueue::taskReport(int tasks, const QString &fileName)
+{
+    return tr("%Ln task(s) in \"%1\" were not imported: only events are imported.", nullptr, tasks).arg(fileName);
 }
 
 QString IcsImportQueue::damageReport(const IcsFileSurvey &survey, const QString &fileName)

@@ -20,7 +20,9 @@ class QWidget;
 // The imports of .ics files that the window was asked for, run one at a time in the order asked:
 // a first pass off the GUI thread counts the events, the chooser asks for the calendar, and a
 // worker thread writes the events chunk by chunk on its own connection while the status bar
-// says so; the report follows in the status bar, and one change notice for the calendar.
+// says so; the report follows in the status bar, and one change notice for the calendar. What
+// the import did not take as the file writes it (damaged events, events naming a time zone the
+// file does not define, tasks) is told in a message after the report.
 // Message boxes and the chooser are window-modal but do not block the caller. Destroying the
 // queue stops a running import after its current chunk. GUI thread only.
 class IcsImportQueue : public QObject
@@ -57,6 +59,10 @@ private:
     // What the survey left out: the damaged events, with the line of the first, and the rest of
     // their series.
     static QString damageReport(const IcsFileSurvey &survey, const QString &fileName);
+    // The events whose start names a zone the file does not define, by how they were read.
+    static QString zoneReport(const IcsUndefinedZones &zones, const QString &fileName);
+    // The tasks of the file, which an import of events leaves out.
+    static QString taskReport(int tasks, const QString &fileName);
     void tell(bool warning, const QString &title, const QString &text);
     void finishCurrent();
     void runInThread(std::function<void()> work, std::function<void()> done);

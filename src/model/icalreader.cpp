@@ -961,6 +961,40 @@ QList<Task> parseIcsTaskRows(const QString &text)
     return rows;
 }
 
+QString icsZoneDefinition(QStringView text, QStringView id)
+{
+    id = unquoted(id.trimmed());
+    if (id.isEmpty())
+        return QString();
+    LineReader lines(text);
+    QStringView line;
+    LineView view;
+    qsizetype begin = -1;
+    int depth = 0;
+    bool named = false;
+    while (lines.next(line)) {
+        splitContentLine(line, view);
+        if (begin < 0) {
+            if (view.isName(u"BEGIN") && equalsIgnoringCase(view.value, QLatin1StringView("VTIMEZONE"))) {
+                begin = lines.lineStart();
+                depth = 0;
+                named = false;
+            }
+        } else if (view.isName(u"BEGIN")) {
+            ++depth;
+        } else if (view.isName(u"END") && depth > 0) {
+            --depth;
+        } else if (view.isName(u"END")) {
+            if (named)
+                return text.sliced(begin, lines.lineEnd() - begin).toString() + QStringLiteral("\r\n");
+            begin = -1;
+        } else if (depth == 0 && view.isName(u"TZID")) {
+            named = unquoted(view.value.trimmed()) == id;
+        }
+    }
+    return QString();
+}
+
 QStringList unfoldIcsLines(const QString &text)
 {
     QStringList result;

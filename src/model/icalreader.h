@@ -43,6 +43,10 @@ QList<Task> parseIcsTasks(const QString &text);
 // master (its VTODO without RECURRENCE-ID) wherever it stands, else the first VTODO of the UID.
 QList<Task> parseIcsTaskRows(const QString &text);
 
+// The VTIMEZONE component of the text whose TZID is `id` (double quotes aside), as the text
+// writes it and ending with a line end; empty when the text defines no such zone.
+QString icsZoneDefinition(QStringView text, QStringView id);
+
 QStringList unfoldIcsLines(const QString &text);
 ContentLine parseContentLine(const QString &line);
 // The parameter's value when `key` is present (even when empty), else `fallback`.

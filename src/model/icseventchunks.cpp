@@ -239,6 +239,12 @@ void IcsEventChunker::scan(qsizetype end, bool atEnd, QStringList &chunks)
             } else {
                 readEventLine(line, start);
             }
+        } else if (isLine(line, QLatin1StringView("BEGIN:VTODO"))) {
+            m_taskOpen = true;
+            m_taskDepth = 0;
+            m_taskHasUid = false;
+        } else if (m_taskOpen) {
+            readTaskLine(line);
         } else if (isLine(line, QLatin1StringView("BEGIN:VTIMEZONE"))) {
             m_zoneStart = start;
         } else if (m_zoneStart >= 0 && isLine(line, QLatin1StringView("END:VTIMEZONE"))) {
@@ -342,6 +348,33 @@ void IcsEventChunker::readEventLine(QStringView line, qsizetype start)
         m_eventSummary = unescapeText(view.value);
     } else if (m_eventDepth == 0 && namesSeries && isName(view.name, QLatin1StringView("RECURRENCE-ID"))) {
         m_eventIsOverride = true;
+    }
+}
+
+// A line of the open VTODO, read as the reader of tasks reads its UID and its end.
+void IcsEventChunker::readTaskLine(QStringView line)
+{
+    if (isLine(line, QLatin1StringView("END:VTODO"))) {
+        m_taskOpen = false;
+        if (m_taskHasUid)
+            ++m_tasks;
+        return;
+    }
+    if (line.size() < 3)
+        return;
+    const char16_t first = line[0].unicode() | 0x20;
+    if (first != u'u' && first != u'b' && first != u'e')
+        return;
+    LineView view;
+    splitContentLine(line, view);
+    if (isName(view.name, QLatin1StringView("BEGIN"))) {
+        if (m_taskDepth < std::numeric_limits<int>::max())
+            ++m_taskDepth;
+    } else if (isName(view.name, QLatin1StringView("END"))) {
+        if (m_taskDepth > 0)
+            --m_taskDepth;
+    } else if (m_taskDepth == 0 && isName(view.name, QLatin1StringView("UID"))) {
+        m_taskHasUid = !unescapeText(view.value).isEmpty();
     }
 }
 

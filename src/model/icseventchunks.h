@@ -60,7 +60,7 @@ struct IcsLeftOutSeries
 // With the damaged series a first pass over the same text found, every other VEVENT of those
 // UIDs is left out too and counted apart, so that a series goes in whole or not at all. Every
 // chunk carries those of the VTIMEZONE components given to the constructor (a first pass
-// collects them with timeZones()) that its events name by TZID. Text outside VEVENT and VTIMEZONE components is dropped as it is read, so
+// collects them with timeZones()) that its events name by TZID. Text outside VEVENT and VTIMEZONE components is dropped as it is read (VTODOs only counted), so
 // the chunker holds little more than the chunk it is building. A chunk is never cut between
 // VEVENTs of the same UID that follow each other (a series' master and its overrides), so that
 // a series goes into one chunk whole; such a chunk may hold more events than asked for. Safe on
@@ -95,6 +95,8 @@ public:
     // The whole VEVENTs left out so far because their UID is among the damaged series given to
     // the constructor.
     int eventsLeftWithSeries() const { return m_eventsLeftWithSeries; }
+    // The VTODOs with a UID read so far: the tasks of the text, which no chunk carries.
+    int taskCount() const { return m_tasks; }
     // The series given to the constructor as damaged of which whole VEVENTs were left out, as far
     // as their VEVENTs were read, by first date.
     QList<IcsLeftOutSeries> leftOutSeries() const;
@@ -102,6 +104,7 @@ public:
 private:
     void scan(qsizetype end, bool atEnd, QStringList &chunks);
     void readEventLine(QStringView line, qsizetype start);
+    void readTaskLine(QStringView line);
     void endEvent(QStringView text, QStringList &chunks);
     // The line number of the buffer offset `at`, at or after every offset asked for before.
     int lineAt(qsizetype at);
@@ -142,6 +145,10 @@ private:
     bool m_hasStart = false;    // the open VEVENT has a DTSTART at its own level
     int m_damagedEvents = 0;
     int m_firstDamagedLine = 0;
+    bool m_taskOpen = false;    // a VTODO is being read
+    int m_taskDepth = 0;        // of components nested in the open VTODO
+    bool m_taskHasUid = false;
+    int m_tasks = 0;
     QSet<QString> m_leftOutSeries;  // given: every VEVENT of these UIDs is left out
     QSet<QString> m_damagedUids;    // found
     int m_eventsLeftWithSeries = 0;

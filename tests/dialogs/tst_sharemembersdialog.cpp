@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <algorithm>
+
 using VelAccount::ShareMembersDialog;
 
 namespace {
@@ -229,6 +231,112 @@ private slots:
         QVERIFY(!shown.contains("All group members already have access"));
         // What did load is still shown: who has access when only the group failed.
         QCOMPARE(removeButtons(dialog.get()).size(), path.endsWith("/members") ? 0 : 1);
+    }
+
+    // A 200 whose body holds no list of members says nothing about who has access: it is a
+    // failed load like any other, while an empty list is an answer.
+    void unreadableListOfPeopleWithAccess_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("an error in a 200") << QByteArray(R"({"error":"upstream timeout"})") << false;
+        QTest::newRow("members an object") << QByteArray(R"({"members":{"user_id":"u2"}})") << false;
+        QTest::newRow("members a string") << QByteArray(R"({"members":"u2"})") << false;
+        QTest::newRow("members null") << QByteArray(R"({"members":null})") << false;
+        QTest::newRow("an empty list") << QByteArray(R"({"members":[]})") << true;
+    }
+
+    void unreadableListOfPeopleWithAccess()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, readable);
+        m_service->answerNext("GET", calendarPath + "/members",
+                              LocalHttpServer::Response{200, body, {{"Content-Type", "application/json"}}});
+        auto dialog = openDialog();
+        if (readable) {
+            QTRY_VERIFY(loaded(*dialog));
+            QCOMPARE(shareButtons(dialog.get()).size(), 2);
+            QVERIFY(!errorLine(dialog.get())->isVisible());
+            return;
+        }
+        QTRY_VERIFY(errorLine(dialog.get())->isVisible());
+        QCOMPARE(errorLine(dialog.get())->text(), QString("Couldn't load who has access. Close and try again."));
+        QTRY_COMPARE(m_service->requestsTo("/account/v1/group").size(), 1);
+        QTest::qWait(200);
+        QVERIFY(!visibleTexts(dialog.get()).contains("Not shared with anyone yet."));
+        QVERIFY(shareButtons(dialog.get()).isEmpty());
+    }
+
+    // Entries the service lists without a user id are left out; a removal only ever names one.
+    void peopleWithoutAUserId()
+    {
+        share("u3");
+        const QJsonArray members{1,
+                                 "u2",
+                                 QJsonValue::Null,
+                                 QJsonObject{},
+                                 QJsonObject{{"role", "member"}},
+                                 QJsonObject{{"user_id", ""}, {"display_name", "Nobody"}, {"role", "member"}},
+                                 QJsonObject{{"user_id", 7}, {"display_name", "Seven"}, {"role", "member"}},
+                                 QJsonObject{{"user_id", "u3"}, {"display_name", "Cy North"}, {"role", "member"}}};
+        m_service->answerNext("GET", calendarPath + "/members", jsonResponse(200, {{"members", members}}));
+        auto dialog = openDialog();
+        QTRY_VERIFY(loaded(*dialog));
+        QTest::qWait(100);
+        QCOMPARE(removeButtons(dialog.get()).size(), 1);
+        const QStringList shown = visibleTexts(dialog.get());
+        QVERIFY(shown.contains("Cy North"));
+        QVERIFY(!shown.contains("Nobody") && !shown.contains("Seven"));
+        QCOMPARE(shareButtons(dialog.get()).size(), 1);  // Bob
+
+        ModalScript yes;
+        yes.then([] {
+            auto *box = ModalScript::modal<QMessageBox>();
+            if (!box)
+                return false;
+            box->button(QMessageBox::Yes)->click();
+            return true;
+        }).start();
+        removeButtons(dialog.get()).at(0)->click();
+        QTRY_VERIFY(!m_service->sync.calendars["cal-1"].members.contains("u3"));
+        for (const auto &request : m_service->requests())
+            QVERIFY2(request.method != "DELETE" || request.path == calendarPath + "/share/u3", qPrintable(request.path));
+    }
+
+    // A list of hundreds is shown whole, in the service's order, once per rebuild: a second
+    // load arriving while the first rows are still being built replaces them.
+    void longLists()
+    {
+        constexpr int people = 400;
+        QJsonArray group = m_service->group.value("members").toArray();
+        for (int i = 0; i < people; ++i) {
+            const QString id = QStringLiteral("m%1").arg(i, 3, 10, QLatin1Char('0'));
+            group.append(QJsonObject{{"account_id", id}, {"display_name", "Member " + id}});
+            m_service->sync.users.insert(id, {"", ""});
+            if (i % 2 == 0)
+                share(id);
+        }
+        m_service->group["members"] = group;
+        LocalHttpServer::Response lateGroup = jsonResponse(200, m_service->group);
+        lateGroup.delayMs = 100;
+        m_service->answerNext("GET", "/account/v1/group", lateGroup);
+        auto dialog = openDialog();
+        QTRY_COMPARE_WITH_TIMEOUT(removeButtons(dialog.get()).size(), people / 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(shareButtons(dialog.get()).size(), people / 2 + 2, 20000);
+        QTest::qWait(100);
+        QCOMPARE(removeButtons(dialog.get()).size(), people / 2);
+        QStringList withAccess;
+        QStringList offered;
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(dialog.get()) || !label->text().startsWith("Member "))
+                continue;
+            const QString id = label->text().mid(7);
+            (id.mid(1).toInt() % 2 == 0 ? withAccess : offered).append(id);
+        }
+        QCOMPARE(withAccess.size(), people / 2);
+        QCOMPARE(offered.size(), people / 2);
+        QVERIFY(std::is_sorted(withAccess.cbegin(), withAccess.cend()));
+        QVERIFY(std::is_sorted(offered.cbegin(), offered.cend()));
     }
 
     void sharingWithAMember()

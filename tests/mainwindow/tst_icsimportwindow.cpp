@@ -9,6 +9,7 @@
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
+#include "support/machinezone.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -96,6 +97,42 @@ QStringList numbered(const QString &kind, int count, int from = 0)
     for (int i = 0; i < count; ++i)
         events << QStringLiteral("%1:e%2").arg(kind).arg(from + i);
     return events;
+}
+
+// A zone that only the file that uses it defines: the rules of Central Europe under a name the
+// zone database does not know.
+const QString acmeZone = QStringLiteral("Acme HQ Time (Frankfurt)");
+
+QString acmeDefinition()
+{
+    return QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:%1\r\n"
+                          "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+                          "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+                          "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
+                          "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n")
+        .arg(acmeZone);
+}
+
+// A VEVENT "uid|zone|start[|recurrence id][|RRULE]" with wall times in the zone (a TZID).
+QString zonedEvent(const QString &description)
+{
+    const QStringList parts = description.split(u'|');
+    const QString zone = parts.at(1);
+    QString text = QStringLiteral("BEGIN:VEVENT\r\nUID:%1\r\nSUMMARY:%1\r\n").arg(parts.at(0));
+    if (parts.size() > 3 && !parts.at(3).isEmpty())
+        text += QStringLiteral("RECURRENCE-ID;TZID=%1:%2\r\n").arg(zone, parts.at(3));
+    text += QStringLiteral("DTSTART;TZID=%1:%2\r\n").arg(zone, parts.at(2));
+    if (parts.size() > 4)
+        text += QStringLiteral("RRULE:%1\r\n").arg(parts.at(4));
+    return text + QStringLiteral("END:VEVENT\r\n");
+}
+
+QByteArray zonedCalendar(const QString &definitions, const QStringList &events, const QString &more = QString())
+{
+    QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n") + definitions;
+    for (const QString &event : events)
+        text += zonedEvent(event);
+    return (text + more + QStringLiteral("END:VCALENDAR\r\n")).toUtf8();
 }
 
 } // namespace
@@ -396,6 +433,145 @@ private slots:
         stored.sort();
         imported.sort();
         QCOMPARE(stored, imported);
+    }
+
+    // A file that names a zone it does not define: an update reads the events by the definition
+    // the calendar's copy of the event (or of its series) holds, and keeps their times; other
+    // events are read as local time; the report names both and says how each was read.
+    void zoneTheFileDoesNotDefine_data()
+    {
+        QTest::addColumn<QByteArray>("machineZone");
+        QTest::newRow("Chicago") << QByteArray("America/Chicago");
+        QTest::newRow("Tokyo") << QByteArray("Asia/Tokyo");
+    }
+
+    void zoneTheFileDoesNotDefine()
+    {
+        QFETCH(QByteArray, machineZone);
+        const MachineZone zone(machineZone);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restoreLocale = qScopeGuard([before] { QLocale::setDefault(before); });
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        const QString label = personalLabel(state);
+        const QString series = QStringLiteral("FREQ=DAILY;COUNT=5");
+        const QString work = writeFile(QStringLiteral("work.ics"),
+                                       zonedCalendar(acmeDefinition(),
+                                                     {"standup|" + acmeZone + "|20250310T094500",
+                                                      "daily|" + acmeZone + "|20250310T094500||" + series,
+                                                      "daily|" + acmeZone + "|20250311T110000|20250311T094500",
+                                                      "review|Europe/Berlin|20250310T094500"}));
+        const QString family = writeFile(QStringLiteral("family.ics"),
+                                         zonedCalendar(QString(),
+                                                       {"standup|" + acmeZone + "|20250310T094500",
+                                                        "daily|" + acmeZone + "|20250310T094500||" + series,
+                                                        "daily|" + acmeZone + "|20250311T110000|20250311T094500",
+                                                        "review|" + acmeZone + "|20250310T094500",
+                                                        "picnic|" + acmeZone + "|20250315T120000"}));
+        IcsImportQueue *queue = window->importQueue();
+        QSignalSpy finished(queue, &IcsImportQueue::importFinished);
+
+        // A file that defines the zone it names: nothing to say beyond the counts.
+        window->importIcsFromCommand(work);
+        QTRY_VERIFY(queue->chooser());
+        queue->chooser()->accept();
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(!queue->messageBox());
+        QCOMPARE(statusText(window), QStringLiteral("Imported 4 events into %1.").arg(label));
+        QHash<QString, QDateTime> firstStarts;
+        for (const Event &event : state->events->getForCalendar(personal))
+            firstStarts.insert(event.uid + u'|' + event.recurrenceId, event.startTime);
+        QCOMPARE(firstStarts.value("standup|"), QDateTime(QDate(2025, 3, 10), QTime(8, 45), Qt::UTC));
+        QCOMPARE(firstStarts.value("daily|20250311T084500Z"), QDateTime(QDate(2025, 3, 11), QTime(10, 0), Qt::UTC));
+
+        window->importIcsFromCommand(family);
+        QTRY_VERIFY(queue->chooser());
+        queue->chooser()->accept();
+        QTRY_VERIFY_WITH_TIMEOUT(queue->messageBox(), 20000);
+        QHash<QString, QDateTime> starts;
+        for (const Event &event : state->events->getForCalendar(personal))
+            starts.insert(event.uid + u'|' + event.recurrenceId, event.startTime);
+        QCOMPARE(starts.size(), 5);
+        for (const QString &key : {QStringLiteral("standup|"), QStringLiteral("daily|"), QStringLiteral("daily|20250311T084500Z")})
+            QCOMPARE(starts.value(key), firstStarts.value(key));
+        const QDateTime reviewAsLocal(QDate(2025, 3, 10), QTime(9, 45), Qt::LocalTime);
+        const QDateTime picnicAsLocal(QDate(2025, 3, 15), QTime(12, 0), Qt::LocalTime);
+        QCOMPARE(starts.value("review|"), reviewAsLocal);
+        QCOMPARE(starts.value("picnic|"), picnicAsLocal);
+
+        const QLocale locale;
+        const auto at = [&locale](const QString &title, const QDateTime &start) {
+            return QStringLiteral("\"%1\" at %2").arg(title, locale.toString(start.toLocalTime(), QLocale::ShortFormat));
+        };
+        const QString expected =
+            QStringLiteral("Imported 1 and updated 4 in %1.").arg(label) + QStringLiteral("\n\n")
+            + QStringLiteral("2 event(s) name a time zone that \"family.ics\" does not define (\"%1\"); their times "
+                             "were read as this computer's local time: %2; %3.")
+                  .arg(acmeZone, at("review", reviewAsLocal), at("picnic", picnicAsLocal))
+            + QStringLiteral("\n")
+            + QStringLiteral("3 existing event(s) name a time zone that \"family.ics\" does not define (\"%1\"); "
+                             "their times were read in that zone as the calendar already defined it: %2; %3; %4.")
+                  .arg(acmeZone, at("standup", firstStarts.value("standup|")), at("daily", firstStarts.value("daily|")),
+                       at("daily", firstStarts.value("daily|20250311T084500Z")));
+        QCOMPARE(queue->messageBox()->windowTitle(), QStringLiteral("Import notes"));
+        QCOMPARE(queue->messageBox()->text(), expected);
+        QCOMPARE(queue->messageBox()->icon(), QMessageBox::Warning);
+        queue->messageBox()->accept();
+        QTRY_COMPARE(finished.size(), 2);
+    }
+
+    // Tasks are not imported; the report says how many the file held.
+    void tasksAreLeftOut_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("beside events") << QStringList{"a", "b"} << "Import notes"
+                                       << "Imported 2 events into %1.\n\n3 task(s) in \"tasks.ics\" were not "
+                                          "imported: only events are imported.";
+        QTest::newRow("tasks only") << QStringList{} << "Nothing to import"
+                                    << "No events found in \"tasks.ics\". 3 task(s) in \"tasks.ics\" were not "
+                                       "imported: only events are imported.";
+    }
+
+    void tasksAreLeftOut()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        const QString label = personalLabel(state);
+        // Three tasks (one with an alarm, whose own lines end in the middle); one VTODO without
+        // a UID and one that never ends are no tasks.
+        const QString tasks = QStringLiteral(
+            "BEGIN:VTODO\r\nUID:t1\r\nSUMMARY:Buy milk\r\nEND:VTODO\r\n"
+            "BEGIN:VTODO\r\nSUMMARY:No uid\r\nEND:VTODO\r\n"
+            "BEGIN:VTODO\r\nUID:t2\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
+            "SUMMARY:Call\r\nEND:VTODO\r\n"
+            "BEGIN:VTODO\r\nUID:t3\r\nDUE:20250310T090000Z\r\nEND:VTODO\r\n"
+            "BEGIN:VTODO\r\nUID:t4\r\n");
+        QByteArray bytes = calendarWith(events);
+        bytes.insert(bytes.indexOf("END:VCALENDAR"), tasks.toUtf8());
+        const QString path = writeFile(QStringLiteral("tasks.ics"), bytes);
+        IcsImportQueue *queue = window->importQueue();
+        QSignalSpy finished(queue, &IcsImportQueue::importFinished);
+        window->importIcsFromCommand(path);
+        if (!events.isEmpty()) {
+            QTRY_VERIFY(queue->chooser());
+            QCOMPARE(queue->chooser()->promptLabel()->text(), QStringLiteral("Import 2 events from \"tasks.ics\" into:"));
+            queue->chooser()->accept();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(queue->messageBox(), 20000);
+        QCOMPARE(queue->messageBox()->windowTitle(), title);
+        QCOMPARE(queue->messageBox()->text(), text.contains(QStringLiteral("%1")) ? text.arg(label) : text);
+        QCOMPARE(queue->messageBox()->icon(), QMessageBox::Information);
+        queue->messageBox()->accept();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(state->events->getForCalendar(personal).size(), events.size());
     }
 
     void preselection_data()
