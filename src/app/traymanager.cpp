@@ -8,6 +8,7 @@
 #include "app/upcomingagenda.h"
 #include "model/datetexts.h"
 #include "model/displaytext.h"
+#include "model/walltime.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -272,7 +273,7 @@ QString TrayManager::tooltipFor(bool failed, const QString &failureReason, Occur
     }
     const QDateTime localStart = next->startTime.toLocalTime();
     const QDate day = localStart.date();
-    const QString time = locale.toString(localStart.time(), timePattern);
+    const QString time = localWallTimeText(localStart, timePattern, locale);
     QString when;
     if (day == today)
         when = tr("at %1").arg(time);

@@ -10,6 +10,7 @@
 #include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "model/nlparser.h"
+#include "model/walltime.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
@@ -350,7 +351,7 @@ void WinTrayPopover::addPlaceholder(const QString &text)
 void WinTrayPopover::addEventItem(const Event &event, const QString &color, const QDate &day)
 {
     const QString when = event.isAllDay ? tr("All-day")
-                                        : QLocale().toString(event.startTime.toLocalTime().time(), clockPattern());
+                                        : localWallTimeText(event.startTime, clockPattern());
     auto *item = new QListWidgetItem(QStringLiteral("%1  %2").arg(when, displayLine(event.title)), eventList);
     item->setIcon(QIcon(dotPixmap(12, QRectF(1, 1, 10, 10), QColor(color))));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -384,7 +385,7 @@ void WinTrayPopover::refreshNextEventCard()
         text = isToday ? tr("Today, all day") : tr("Tomorrow, all day");
     } else {
         const QDateTime localStart = nextEvent->startTime.toLocalTime();
-        text = tr("%1 at %2").arg(isToday ? tr("Today") : tr("Tomorrow"), QLocale().toString(localStart.time(), pattern));
+        text = tr("%1 at %2").arg(isToday ? tr("Today") : tr("Tomorrow"), localWallTimeText(localStart, pattern));
         if (isToday)
             text += QStringLiteral(" · ") + relativeTimeText(now.secsTo(localStart));
     }
@@ -434,9 +435,10 @@ void WinTrayPopover::updatePreview(const QString &text)
         if (event.isAllDay) {
             preview = locale.toString(event.startTime.date(), datePattern) + QStringLiteral("  ‒  ") + tr("All-day");
         } else {
-            preview = locale.toString(event.startTime.toLocalTime(), datePattern + QStringLiteral("  ") + pattern);
+            preview = locale.toString(event.startTime.toLocalTime().date(), datePattern) + QStringLiteral("  ")
+                + localWallTimeText(event.startTime, pattern, locale);
             if (event.endTime && event.endTime->isValid())
-                preview += QStringLiteral(" – ") + locale.toString(event.endTime->toLocalTime().time(), pattern);
+                preview += QStringLiteral(" – ") + localWallTimeText(*event.endTime, pattern, locale);
         }
     }
     // A long text keeps the preview to a line or two.

@@ -703,11 +703,12 @@ void EventFormDialog::loadEvent(const Event &event)
 
     allDayCheck->setChecked(event.isAllDay);
     if (event.isAllDay) {
-        // The stored dates as every view reads them, whatever the zone they were stored in.
+        // The stored dates as every view reads them, whatever the zone they were stored in, also
+        // a date the clock skips whole.
         const EventDays days = eventDays(event);
-        const std::optional<QDateTime> end = event.endTime ? std::optional<QDateTime>(localDayStart(days.last))
+        const std::optional<QDateTime> end = event.endTime ? std::optional<QDateTime>(allDayValue(days.last))
                                                            : std::nullopt;
-        setTimes(localDayStart(days.first), end, true);
+        setTimes(allDayValue(days.first), end, true);
     } else {
         // Without an end the default end stays, unless the start is later: then the end is the
         // start (the end never comes before it).

@@ -171,6 +171,27 @@ QJsonObject dateTimeTimeZoneToJson(const QDateTime &time, bool allDay, const QSt
                        {QStringLiteral("timeZone"), zoneName}};
 }
 
+// Where Graph puts the start of `event`, a series that starts at the earlier pass of a wall time
+// its zone's clock shows twice: the later pass, as Graph reads that wall time; invalid for any
+// other record.
+QDateTime laterPassOfSeriesStart(const Event &event)
+{
+    if (event.isAllDay || event.recurrenceRule.isEmpty() || !event.recurrenceId.isEmpty() || !event.startTime.isValid()
+        || event.skippedStartTime.isValid())
+        return {};
+    const QString zoneName = writtenZoneName(event.timezone);
+    const QTimeZone zone = zoneName == u"UTC" ? QTimeZone() : zoneOfName(zoneName);
+    if (!zone.isValid() || !wallTimeNamesInstant(event.startTime, zone))
+        return {};
+    const QDateTime wall = event.startTime.toTimeZone(zone);
+    if (zonedWallTimeKind(wall.date(), wall.time(), zone) != WallTimeKind::Repeated)
+        return {};
+    // A day later the clock has gone back: the difference of the offsets is how long it repeats.
+    const int after = zone.offsetFromUtc(event.startTime.addDays(1));
+    const QDateTime later = event.startTime.addSecs(wall.offsetFromUtc() - after);
+    return later > event.startTime ? later.toUTC() : QDateTime();
+}
+
 // The start as the event's zone shows it: a series' pattern and range are days there.
 QDateTime inEventZone(const Event &event)
 {
@@ -553,8 +574,12 @@ QJsonObject eventToJson(const Event &event)
         json.insert(QLatin1String("location"), QJsonObject{{QStringLiteral("displayName"), event.location}});
     json.insert(QLatin1String("start"), dateTimeTimeZoneToJson(event.startTime, event.isAllDay, event.timezone,
                                                                event.skippedStartTime, !event.recurrenceRule.isEmpty()));
+    // A series read at a later pass than its start lasts as long from there.
+    const QDateTime readStart = laterPassOfSeriesStart(event);
+    const QDateTime end = ProviderJson::writtenEnd(event);
     json.insert(QLatin1String("end"),
-                dateTimeTimeZoneToJson(ProviderJson::writtenEnd(event), event.isAllDay, event.timezone));
+                dateTimeTimeZoneToJson(readStart.isValid() && end.isValid() ? readStart.addSecs(event.startTime.secsTo(end)) : end,
+                                       event.isAllDay, event.timezone));
     if (!event.recurrenceRule.isEmpty()) {
         const QJsonObject recurrence = rruleToRecurrence(event.recurrenceRule, inEventZone(event));
         if (!recurrence.isEmpty())
@@ -586,6 +611,20 @@ QJsonObject eventPatchJson(const Event &event)
     return ProviderJson::changedKeys(wanted, stored,
                                      {QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("isAllDay")},
                                      emptyValue);
+}
+
+std::optional<OccurrenceMove> firstOccurrenceMove(const Event &event)
+{
+    const QDateTime readStart = laterPassOfSeriesStart(event);
+    if (!readStart.isValid())
+        return std::nullopt;
+    // Its exact instants, in UTC: Graph reads the wall time as the later pass.
+    const QJsonObject body{
+        {QStringLiteral("start"), QJsonObject{{QStringLiteral("dateTime"), ProviderJson::isoUtcText(event.startTime)},
+                                              {QStringLiteral("timeZone"), QStringLiteral("UTC")}}},
+        {QStringLiteral("end"), QJsonObject{{QStringLiteral("dateTime"), ProviderJson::isoUtcText(ProviderJson::writtenEnd(event))},
+                                            {QStringLiteral("timeZone"), QStringLiteral("UTC")}}}};
+    return OccurrenceMove{readStart, body};
 }
 
 QString etagOfEvent(const QJsonObject &json)

@@ -28,6 +28,13 @@ QJsonObject eventToJson(const Event &event);
 // has goes out empty). Empty when nothing changed; the whole body when no resource is stored.
 QJsonObject eventPatchJson(const Event &event);
 
+// Graph reads a wall time that the zone's clock shows twice as standard time, its later pass: a
+// series whose first start is the earlier pass (01:30 EDT on the day New York goes back) goes
+// out at its wall time, so that it repeats at it, and Graph puts its first occurrence an hour
+// late. That occurrence's start on Graph, and the update that moves it to the instant meant;
+// nothing for any other record.
+std::optional<OccurrenceMove> firstOccurrenceMove(const Event &event);
+
 // The value an If-Match on the event takes: its "@odata.etag", else its "changeKey".
 QString etagOfEvent(const QJsonObject &json);
 

@@ -83,6 +83,7 @@ ProviderSync::Provider graphProvider(const ProviderSyncParts &parts)
     provider.cancelledOccurrence = &cancelledOccurrenceFromJson;
     provider.isRemoval = [](const QJsonObject &json) { return json.contains(QLatin1String("@removed")); };
     provider.excludesByDeletingInstances = true;
+    provider.firstOccurrenceMove = &firstOccurrenceMove;
     provider.unsendableChange = [](const Event &row) {
         return recurrenceSendable(row)
             ? QString()

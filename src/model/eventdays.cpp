@@ -9,11 +9,12 @@ bool endsAfterStart(const Event &event)
     return event.endTime && event.endTime->isValid() && *event.endTime > event.startTime;
 }
 
-// Midnight where `start` (the first instant of `date` on some clock) is at midnight, else 00:00
-// UTC of the date.
+// Midnight where `start` (the first instant of `date` on some clock) is midnight of that date,
+// else 00:00 UTC of the date: where the clock skips the midnight, or the whole date (whose first
+// instant is the next date's).
 QDateTime midnightOrUtc(const QDate &date, const QDateTime &start)
 {
-    if (start.isValid() && start.time() == QTime(0, 0))
+    if (start.isValid() && start.date() == date && start.time() == QTime(0, 0))
         return start;
     return QDateTime(date, QTime(0, 0), Qt::UTC);
 }
@@ -46,9 +47,11 @@ EventDays eventDays(const Event &event, const QDateTime &localStart, const QDate
     days.first = localStart.date();
     days.last = days.first;
     if (endsAfterStart(event)) {
+        // An end at the first instant of a day does not touch that day: the last day is that of
+        // the instant before, also where the clock skipped the dates between.
         QDate lastDate = localEnd.date();
         if (isLocalDayStart(localEnd))
-            lastDate = lastDate.addDays(-1);
+            lastDate = localEnd.addMSecs(-1).toLocalTime().date();
         if (lastDate > days.first)
             days.last = lastDate;
     }

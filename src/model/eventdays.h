@@ -11,7 +11,8 @@
 //   end, the start date alone.
 // - A timed event covers the local dates it touches: from the local date of its start to the
 //   local date of its end, where an end at exactly the first instant of a local day (its
-//   midnight, or where the clock skips midnight the instant it jumps to) does not touch that day.
+//   midnight, or where the clock skips midnight the instant it jumps to) does not touch that day
+//   nor a date the clock skipped whole just before it.
 //   Without an end, or with an end before its start, the start's local date alone.
 struct EventDays
 {
@@ -32,11 +33,11 @@ QDate eventFirstDay(const Event &event);
 bool eventCoversDate(const Event &event, const QDate &date);
 // The value an all-day date is stored as: 00:00 of the date in `spec` (the machine's local time,
 // as the form stores it, or UTC, as a file's date and a task's date-only value are stored); where
-// the machine's clock skips that midnight, 00:00 UTC. Its own date() is `date` in every zone,
-// which is all that is read of it.
+// the machine's clock skips that midnight or the whole date, 00:00 UTC. Its own date() is `date`
+// in every zone, which is all that is read of it.
 QDateTime allDayValue(const QDate &date, Qt::TimeSpec spec = Qt::LocalTime);
 // The same in the time representation of `reference` (UTC, its offset, its zone or local time),
-// or 00:00 UTC where that clock skips the date's midnight.
+// or 00:00 UTC where that clock skips the date's midnight or the whole date.
 QDateTime allDayValueLike(const QDate &date, const QDateTime &reference);
 // The moment the event begins on the user's clock: an all-day event at the start of the local
 // day of its first day, whatever zone its dates were stored in (an iCalendar date is stored at 00:00 UTC,

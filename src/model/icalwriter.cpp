@@ -220,6 +220,14 @@ struct ChangeDay
     }
 };
 
+// Bounds on a written VTIMEZONE: the years its yearly rules are checked over, the years the
+// search for them goes past the present, the changes it lists one by one and those one year
+// is looked at for.
+constexpr int RuleCheckYears = 30;
+constexpr int RuleSearchYears = 2;
+constexpr qsizetype MaxListedChanges = 400;
+constexpr qsizetype MaxChangesPerYear = 8;
+
 // The clock changes of one zone, asked year by year while a VTIMEZONE is built.
 class ZoneChanges
 {
@@ -241,17 +249,50 @@ public:
             return *found;
         const QDateTime from(QDate(year, 1, 1), QTime(0, 0), Qt::UTC);
         QList<Change> changes;
-        for (const QTimeZone::OffsetData &data : m_zone.transitions(from, from.addYears(1).addMSecs(-1))) {
-            if (data.atUtc >= from && data.atUtc < from.addYears(1))
-                changes.append(changeOf(data));
-        }
+        for (const QTimeZone::OffsetData &data : between(from, from.addYears(1), MaxChangesPerYear))
+            changes.append(changeOf(data));
         m_years.insert(year, changes);
         return changes;
+    }
+    // The changes within [from, to), in time order, at most `limit` of them (the earliest). They
+    // are found from the end backwards: the zone database goes on past its listed changes by the
+    // zone's rule, which the look-up of a previous change follows and that of a next one (in the
+    // Qt of this platform) does not.
+    QList<QTimeZone::OffsetData> between(const QDateTime &from, const QDateTime &to, qsizetype limit) const
+    {
+        QList<QTimeZone::OffsetData> found;
+        for (QTimeZone::OffsetData data = m_zone.previousTransition(to); data.atUtc.isValid() && data.atUtc >= from;
+             data = m_zone.previousTransition(data.atUtc)) {
+            if (changesClock(data))
+                found.append(data);
+            if (found.size() > limit)
+                found.removeFirst();
+        }
+        std::reverse(found.begin(), found.end());
+        return found;
     }
     Change changeOf(const QTimeZone::OffsetData &data) const
     {
         const int before = m_zone.offsetFromUtc(data.atUtc.addSecs(-1));
         return {data, before, data.atUtc.toUTC().addSecs(before)};
+    }
+    // Whether a transition of the zone database changes the offset or its kind. The database
+    // lists some zones' changes only up to January 2038 and ends them with one that changes
+    // nothing (Santiago's at 2038-01-19T03:14:07Z); written out, it would be the last observance,
+    // and a reader would keep its offset for every year after.
+    bool changesClock(const QTimeZone::OffsetData &data) const
+    {
+        const QDateTime before = data.atUtc.addSecs(-1);
+        return m_zone.offsetFromUtc(before) != data.offsetFromUtc
+            || m_zone.daylightTimeOffset(before) != data.daylightTimeOffset;
+    }
+    // The zone's last change the database lists; invalid for none.
+    QTimeZone::OffsetData lastListedChange() const
+    {
+        QTimeZone::OffsetData last = m_zone.previousTransition(QDateTime(QDate(9000, 1, 1), QTime(0, 0), Qt::UTC));
+        for (int skipped = 0; last.atUtc.isValid() && !changesClock(last) && skipped < 8; ++skipped)
+            last = m_zone.previousTransition(last.atUtc);
+        return last;
     }
 
     // The rules that give the changes of every year from `year` to `lastYear` as they give
@@ -331,11 +372,6 @@ QString observance(const ZoneChanges::Change &change, const QString &rule, const
     return out;
 }
 
-// Bounds on a written VTIMEZONE: the years its yearly rules are checked over, the years the
-// search for them goes past the present, and the changes it lists one by one.
-constexpr int RuleCheckYears = 30;
-constexpr int RuleSearchYears = 2;
-constexpr qsizetype MaxListedChanges = 400;
 
 // A VTIMEZONE for `zone` that gives the right offset at every time from `first` to `last` (an
 // invalid `last`: no end): the change in force at `first` and each change after it, one by
@@ -350,8 +386,11 @@ QString vtimezone(const QTimeZone &zone, const QString &id, const QDateTime &fir
     const int thisYear = QDate::currentDate().year();
     const int horizon = std::max(startYear, thisYear) + RuleCheckYears;
     const int lastYear = last.isValid() ? std::clamp(last.toUTC().date().year(), startYear, horizon) : horizon;
-    const QTimeZone::OffsetData inForce = zone.hasTransitions() ? zone.previousTransition(start.addSecs(1))
-                                                                : QTimeZone::OffsetData();
+    ZoneChanges changes(zone);
+    QTimeZone::OffsetData inForce = zone.hasTransitions() ? zone.previousTransition(start.addSecs(1))
+                                                          : QTimeZone::OffsetData();
+    while (inForce.atUtc.isValid() && !changes.changesClock(inForce))
+        inForce = zone.previousTransition(inForce.atUtc);
     if (!inForce.atUtc.isValid()) {
         const int offset = zone.offsetFromUtc(start);
         const QDate opening(std::min(startYear, 1970), 1, 1);
@@ -367,10 +406,9 @@ QString vtimezone(const QTimeZone &zone, const QString &id, const QDateTime &fir
     // The zone's present rules (or those of the series' last year), then back as far as they
     // hold. They are checked up to the zone's last listed change: the zone database lists the
     // changes of some zones only up to 2037 and goes on by their rule.
-    const QTimeZone::OffsetData lastListed = zone.previousTransition(QDateTime(QDate(9000, 1, 1), QTime(0, 0), Qt::UTC));
+    const QTimeZone::OffsetData lastListed = changes.lastListedChange();
     const int checkedYear = lastListed.atUtc.isValid() ? std::max(startYear, std::min(lastYear, lastListed.atUtc.date().year()))
                                                        : lastYear;
-    ZoneChanges changes(zone);
     int ruleYear = lastYear + 1;
     std::optional<QList<ChangeDay>> rules;
     const int probeFrom = std::max(startYear, std::min(thisYear, lastYear));
@@ -388,12 +426,8 @@ QString vtimezone(const QTimeZone &zone, const QString &id, const QDateTime &fir
     const QDateTime listedEnd(QDate(ruleYear, 1, 1), QTime(0, 0), Qt::UTC);
     QList<ZoneChanges::Change> listed{changes.changeOf(inForce)};
     if (inForce.atUtc < listedEnd) {
-        for (const QTimeZone::OffsetData &change : zone.transitions(inForce.atUtc.addSecs(1), listedEnd.addMSecs(-1))) {
-            if (listed.size() >= MaxListedChanges)
-                break;
-            if (change.atUtc > inForce.atUtc && change.atUtc < listedEnd)
-                listed.append(changes.changeOf(change));
-        }
+        for (const QTimeZone::OffsetData &change : changes.between(inForce.atUtc.addSecs(1), listedEnd, MaxListedChanges - 1))
+            listed.append(changes.changeOf(change));
     }
     QList<ZoneChanges::Change> kinds;
     QList<QStringList> walls;

@@ -418,21 +418,52 @@ QString posixName(int secondsEast)
     return out + QLatin1Char('>');
 }
 
-// "Mm.w.d/time" for a yearly rule that changes on the nth or last weekday of one month at the
-// wall time of `onset`; empty for any other rule.
+// The first of seven days of the month in a row (the 2nd to the 8th: "the Sunday on or after the
+// 2nd"), else 0.
+int firstOfAWeek(const QList<int> &days)
+{
+    if (days.size() != 7)
+        return 0;
+    QList<int> sorted = days;
+    std::sort(sorted.begin(), sorted.end());
+    for (qsizetype i = 1; i < sorted.size(); ++i) {
+        if (sorted[i] != sorted[0] + i)
+            return 0;
+    }
+    return sorted[0] >= 1 && sorted[0] <= 22 ? sorted[0] : 0;
+}
+
+// "Mm.w.d/time" for a yearly rule that changes on the nth or last weekday of one month, or on a
+// weekday on or after a day of it, at the wall time of `onset`; empty for any other rule. The
+// Sunday on or after the 2nd is the day after the first Saturday: its time counts on from that
+// Saturday's midnight ("M4.1.6/24").
 QString posixChange(const RecurrenceRule &rule, const QDateTime &onset)
 {
     if (rule.freq != QLatin1String("YEARLY") || rule.interval != 1 || rule.byMonth.size() != 1 || rule.byDay.size() != 1
-        || !rule.byMonthDay.isEmpty() || !rule.byYearDay.isEmpty() || !rule.byWeekNo.isEmpty() || !rule.bySetPos.isEmpty())
+        || !rule.byYearDay.isEmpty() || !rule.byWeekNo.isEmpty() || !rule.bySetPos.isEmpty())
         return {};
     const QString day = rule.byDay.first();
-    const int weekday = weekdayFromCode(QStringView(day).right(2));
+    int weekday = weekdayFromCode(QStringView(day).right(2));
     bool ok = false;
-    const int ordinal = day.left(day.size() - 2).toInt(&ok);
+    int ordinal = day.left(day.size() - 2).toInt(&ok);
+    int daysLater = 0;
+    if (!rule.byMonthDay.isEmpty()) {
+        const int first = firstOfAWeek(rule.byMonthDay);
+        if (first == 0 || day.size() != 2)
+            return {};
+        ordinal = (first - 1) / 7 + 1;
+        daysLater = (first - 1) % 7;
+        weekday = weekday == 0 ? 0 : (weekday - 1 - daysLater + 7) % 7 + 1;
+        ok = true;
+    }
     if (weekday == 0 || !ok || !(ordinal == -1 || (ordinal >= 1 && ordinal <= 4)))
         return {};
     const QTime time = onset.time();
-    QString out = QStringLiteral("M%1.%2.%3/%4").arg(rule.byMonth.first()).arg(ordinal == -1 ? 5 : ordinal).arg(weekday % 7).arg(time.hour());
+    QString out = QStringLiteral("M%1.%2.%3/%4")
+                      .arg(rule.byMonth.first())
+                      .arg(ordinal == -1 ? 5 : ordinal)
+                      .arg(weekday % 7)
+                      .arg(time.hour() + 24 * daysLater);
     if (time.minute() != 0 || time.second() != 0)
         out += QStringLiteral(":%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
     if (time.second() != 0)

@@ -45,7 +45,8 @@ public:
     // The latest rules as a POSIX TZ rule ("<+01>-1<+02>,M3.2.0/2,M10.5.0/3"), for a zone that
     // keeps them from now on: the standard offset with the latest open-ended yearly changes to
     // and from daylight saving, or the latest standard offset alone. Empty when they cannot be
-    // spelt so (changes on a day other than the nth or last weekday of a month).
+    // spelt so (changes on a day other than the nth or last weekday of a month, or a weekday on
+    // or after a day of it).
     QString posixRule() const;
     // The instant (UTC) of the earliest onset the rules keep; invalid for invalid rules.
     QDateTime firstOnset() const;

@@ -27,10 +27,10 @@ bool isLocalDayStart(const QDateTime &instant)
 {
     if (!instant.isValid())
         return false;
+    // A day whose midnight is skipped begins within the first hours of its date, and a midnight
+    // the clock shows twice (Havana going back from 01:00 to 00:00) starts the day only at its
+    // first pass.
     const QDateTime local = instant.toLocalTime();
-    if (local.time() == QTime(0, 0))
-        return true;
-    // A day whose midnight is skipped begins within the first hours of its date.
     return local.time() < QTime(3, 0) && localDayStart(local.date()) == instant;
 }
 

@@ -6,7 +6,9 @@
 
 // Days on a clock as spans of instants: a day runs from the first instant of its date to the
 // first instant of the next, so a day with a clock change is 23 or 25 hours long, and a day whose
-// midnight the clock skips begins where the clock jumps (01:00 in Santiago on 8 Sep 2024). Every
+// midnight the clock skips begins where the clock jumps (01:00 in Santiago on 8 Sep 2024). A date
+// the clock skips whole (30 Dec 2011 in Apia) has no instant: its day is empty, at the start of
+// the next. Every
 // view, agenda, pane and editor takes a day's bounds from here. Any thread.
 
 // The first instant of `date` on the machine's clock, as a local date-time. Invalid for an
@@ -18,8 +20,9 @@ QDateTime zonedDayStart(const QDate &date, const QTimeZone &zone);
 // its zone or the machine's clock.
 QDateTime dayStartLike(const QDate &date, const QDateTime &reference);
 
-// Whether `instant` is the first instant of its day on the machine's clock: local midnight, or
-// where the clock skips midnight the instant it jumps to.
+// Whether `instant` is the first instant of its day on the machine's clock: local midnight (its
+// first pass where the clock shows it twice), or where the clock skips midnight the instant it
+// jumps to.
 bool isLocalDayStart(const QDateTime &instant);
 
 // `count` whole days on the machine's clock from `first`: [start, end).

@@ -161,16 +161,30 @@ QDateTime localWallTimeLaterPass(const QDate &date, const QTime &time)
     return first.addSecs(first.offsetFromUtc() - after);
 }
 
+namespace {
+
+QString passNameOf(const QDateTime &local)
+{
+    if (localWallTimeKind(local.date(), local.time()) != WallTimeKind::Repeated)
+        return {};
+    return local.timeZoneAbbreviation();
+}
+
+} // namespace
+
 QString localWallTimeText(const QDateTime &instant, const QString &pattern, const QLocale &locale)
 {
     const QDateTime local = instant.toLocalTime();
     QString text = locale.toString(local.time(), pattern);
-    if (localWallTimeKind(local.date(), local.time()) == WallTimeKind::Repeated) {
-        const QString abbreviation = local.timeZoneAbbreviation();
-        if (!abbreviation.isEmpty())
-            text += u' ' + abbreviation;
-    }
+    const QString abbreviation = passNameOf(local);
+    if (!abbreviation.isEmpty())
+        text += u' ' + abbreviation;
     return text;
+}
+
+QString localWallTimePassName(const QDateTime &instant)
+{
+    return passNameOf(instant.toLocalTime());
 }
 
 QTime skippedWallNaming(const QDateTime &instant, const QTimeZone &zone)

@@ -50,6 +50,9 @@ QDate skippedWallDate(const QDateTime &start, const QTime &wall);
 // abbreviation where the clock shows that time twice that day ("1:30 AM EDT", "1:30 AM EST"),
 // so that the two passes can be told apart.
 QString localWallTimeText(const QDateTime &instant, const QString &pattern, const QLocale &locale = QLocale());
+// The zone's abbreviation that localWallTimeText adds after the time of `instant` ("EDT"), for
+// a time written in a form of its own; empty where the machine's clock shows that time once.
+QString localWallTimePassName(const QDateTime &instant);
 
 // The wall time that `zone`'s clock skips and that is read as `instant` (02:30 for 03:30 EDT on
 // the day New York goes from 02:00 to 03:00); null when there is none.

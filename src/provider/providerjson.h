@@ -36,6 +36,14 @@ struct CancelledOccurrence
     QString recurrenceId;
 };
 
+// A new series' first occurrence that the provider puts elsewhere than meant: the start the
+// provider gives it, and the body of the update that moves that occurrence to the start meant.
+struct OccurrenceMove
+{
+    QDateTime providerStart;
+    QJsonObject body;
+};
+
 namespace ProviderJson {
 
 // A provider time stamp: ISO 8601 with milliseconds, else plain ISO 8601 (that result used

@@ -77,6 +77,20 @@ QList<QDateTime> excludedStarts(const Event &series)
     return starts;
 }
 
+// A series whose first occurrence was moved after its insert (see OccurrenceMove) is read back
+// from the provider at the start the provider gives it: the row keeps its own start and end
+// while the provider's start is that one.
+void keepMovedFirstStart(const ProviderSync::Provider &provider, Event &record, const Event &before)
+{
+    if (!provider.firstOccurrenceMove || record.recurrenceRule != before.recurrenceRule)
+        return;
+    const std::optional<OccurrenceMove> move = provider.firstOccurrenceMove(before);
+    if (!move || record.startTime.toMSecsSinceEpoch() != move->providerStart.toMSecsSinceEpoch())
+        return;
+    record.startTime = before.startTime;
+    record.endTime = before.endTime;
+}
+
 // A listing to store, with what its apply reads of the run.
 struct ListingToStore
 {
@@ -280,8 +294,10 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
             bool ok = false;
             if (local != byProviderId.cend()) {
                 if (local->isSeriesMaster && !record.recurrenceRule.isEmpty()) {
-                    if (const std::optional<Event> before = events.getById(local->id))
+                    if (const std::optional<Event> before = events.getById(local->id)) {
                         record.exceptionDates = withStoredExclusions(record.exceptionDates, before->exceptionDates);
+                        keepMovedFirstStart(provider, record, *before);
+                    }
                 }
                 record.id = local->id;
                 record.uid = local->uid;
@@ -884,7 +900,45 @@ void ProviderSync::pushRow(const RunPtr &run, const Event &row)
             deleteExcludedInstances(run, inserted, excludedStarts(row), 0);
             return;
         }
+        if (m_provider.firstOccurrenceMove && !written.providerEventId.isEmpty()) {
+            if (const std::optional<OccurrenceMove> move = m_provider.firstOccurrenceMove(row)) {
+                moveFirstOccurrence(run, row, written, *move);
+                return;
+            }
+        }
         onEventWritten(run, row, written);
+    });
+}
+
+void ProviderSync::moveFirstOccurrence(const RunPtr &run, const Event &row, const ProviderRemote::Written &inserted,
+                                       const OccurrenceMove &move)
+{
+    // The series is on the provider whatever becomes of the move: it counts as written, and a
+    // move that fails leaves its first occurrence where the provider put it. A moved one keeps
+    // the series' start here, as the provider's version now begins.
+    const auto done = [this, run, row, inserted, move](const QString &failure) {
+        ProviderRemote::Written kept = inserted;
+        if (!failure.isEmpty()) {
+            qCWarning(lcProvider).noquote() << m_provider.logName << "could not move the first occurrence of" << row.id
+                                            << "to its start:" << failure;
+        } else if (!kept.event.isEmpty()) {
+            for (const QString &key : {QStringLiteral("start"), QStringLiteral("end")})
+                kept.event.insert(key, move.body.value(key));
+        }
+        onEventWritten(run, row, kept);
+    };
+    const QString url = run->calendar.url;
+    run->remote->findInstance(row.id, url, inserted.providerEventId, move.providerStart,
+                              [this, run, row, url, move, done](const ProviderRemote::Fetched &fetched) {
+        if (run->ended || !run->remote)
+            return;
+        if (!fetched.ok) {
+            done(fetched.reason);
+            return;
+        }
+        const QString instanceId = fetched.event.value(QLatin1String("id")).toString();
+        run->remote->update(row.id, url, instanceId, move.body, m_provider.etagOf(fetched.event),
+                            [done](const ProviderRemote::Written &written) { done(written.ok ? QString() : written.reason); });
     });
 }
 

@@ -48,6 +48,9 @@ public:
         // Graph: a series' exception dates are not part of its body; each excluded occurrence
         // is deleted as an instance of its own before the series' other changes go out.
         bool excludesByDeletingInstances = false;
+        // Graph: where a new series' first occurrence is not where the series' start says (see
+        // OccurrenceMove), it is moved there as an instance of its own; none when it is.
+        std::function<std::optional<OccurrenceMove>(const Event &)> firstOccurrenceMove;
         // Why the row holds a change the provider cannot take; empty when it can take all of it.
         std::function<QString(const Event &)> unsendableChange;
         // The provider id of the series an occurrence belongs to; empty for any other event.
@@ -108,6 +111,9 @@ private:
     // Deletes the instances of the series `row` at its exception dates from `index` on (those
     // already gone are passed over), then sends the series' other changes.
     void deleteExcludedInstances(const RunPtr &run, const Event &row, const QList<QDateTime> &starts, qsizetype index);
+    // After the insert of the series `row`: its first occurrence moved as `move` says.
+    void moveFirstOccurrence(const RunPtr &run, const Event &row, const ProviderRemote::Written &inserted,
+                             const OccurrenceMove &move);
     void sendUpdate(const RunPtr &run, const Event &row, const QString &eventId, const QJsonObject &body,
                     const QString &etag, bool isRetry);
     // The row merged with the server's current version (what only one side changed is taken

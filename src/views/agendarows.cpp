@@ -3,6 +3,7 @@
 #include "app/calendarchanges.h"
 #include "model/displaytext.h"
 #include "model/tasktree.h"
+#include "model/walltime.h"
 #include "theme/theme.h"
 #include "views/eventdetailspopover.h"
 #include "views/taskdetailspopover.h"
@@ -460,10 +461,14 @@ QString plainToolTip(const QStringList &texts)
     return QStringLiteral("<qt>%1</qt>").arg(escaped.join(QStringLiteral("<br>")));
 }
 
-// A local time in the user's clock, made once per minute of the day in a load.
+// A local time in the user's clock, made once per minute of the day in a load; one in an hour
+// the clock repeats names its pass by the zone's abbreviation ("1:30 AM EDT").
 QString timeText(const QDateTime &value, const AgendaRowContext &context)
 {
-    const QTime time = value.toLocalTime().time();
+    const QDateTime local = value.toLocalTime();
+    if (localWallTimeKind(local.date(), local.time()) == WallTimeKind::Repeated)
+        return localWallTimeText(local, context.timeFormat);
+    const QTime time = local.time();
     const int minute = time.hour() * 60 + time.minute();
     auto found = context.timeTexts.constFind(minute);
     if (found == context.timeTexts.constEnd())

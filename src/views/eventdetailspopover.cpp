@@ -9,6 +9,7 @@
 #include "model/eventdays.h"
 #include "model/htmlsanitizer.h"
 #include "model/recurrencetext.h"
+#include "model/walltime.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
@@ -381,14 +382,14 @@ QString eventTimeText(const ViewSettings &settings, const Event &event)
     const QString clock = settings.timeFormat();
     const QDateTime start = event.startTime.toLocalTime();
     const QString day = locale.toString(start.date(), localDatePattern(WeekdayForm::Long, MonthForm::Long, true));
-    const QString startText = locale.toString(start.time(), clock);
+    const QString startText = localWallTimeText(start, clock, locale);
     if (!event.endTime)
         return QStringLiteral("%1\n%2").arg(day, startText);
     const QDateTime end = event.endTime->toLocalTime();
     const QString endText = end.date() == start.date()
-        ? locale.toString(end.time(), clock)
+        ? localWallTimeText(end, clock, locale)
         : locale.toString(end.date(), localDatePattern(WeekdayForm::Long, MonthForm::Long, true)) + QLatin1Char(' ')
-            + locale.toString(end.time(), clock);
+            + localWallTimeText(end, clock, locale);
     return QStringLiteral("%1\n%2 – %3").arg(day, startText, endText);
 }
 

@@ -11,6 +11,15 @@ namespace {
 
 constexpr qint64 dayMs = 24 * 3600 * 1000LL;
 
+// The date of a local wall-clock time in ms since 1970-01-01T00:00.
+QDate dateOfLocalMs(qint64 local)
+{
+    qint64 days = local / dayMs;
+    if (local % dayMs < 0)
+        --days;
+    return QDate(1970, 1, 1).addDays(days);
+}
+
 } // namespace
 
 LocalDates::LocalDates(const QDateTime &from, const QDateTime &to)
@@ -54,10 +63,7 @@ QDate LocalDates::dateOf(const QDateTime &instant) const
     qint64 local = 0;
     if (!instant.isValid() || !localMs(instant.toMSecsSinceEpoch(), &local))
         return instant.toLocalTime().date();
-    qint64 days = local / dayMs;
-    if (local % dayMs < 0)
-        --days;
-    return QDate(1970, 1, 1).addDays(days);
+    return dateOfLocalMs(local);
 }
 
 QTime LocalDates::timeOf(const QDateTime &instant) const
@@ -71,6 +77,25 @@ QTime LocalDates::timeOf(const QDateTime &instant) const
     return QTime::fromMSecsSinceStartOfDay(int(inDay));
 }
 
+bool LocalDates::startsDay(const QDateTime &instant, const QDate &date) const
+{
+    const qint64 ms = instant.toMSecsSinceEpoch();
+    qint64 local = 0;
+    if (!localMs(ms - dayMs, &local) || !localMs(ms, &local))
+        return isLocalDayStart(instant);
+    // The first instant of its date when no instant of the day before it shows that date or a
+    // later one: neither the one just before it nor the last one before each clock change.
+    if (localMs(ms - 1, &local) && dateOfLocalMs(local) >= date)
+        return false;
+    const auto first = std::upper_bound(m_starts.cbegin() + 1, m_starts.cend(), ms - dayMs);
+    for (auto it = first; it != m_starts.cend() && *it <= ms; ++it) {
+        const qint64 lastBefore = *it - 1 + qint64(m_offsets.at(it - m_starts.cbegin() - 1)) * 1000;
+        if (dateOfLocalMs(lastBefore) >= date)
+            return false;
+    }
+    return true;
+}
+
 EventDays LocalDates::daysOf(const Event &event) const
 {
     if (event.isAllDay)
@@ -80,11 +105,11 @@ EventDays LocalDates::daysOf(const Event &event) const
     days.last = days.first;
     if (event.endTime && event.endTime->isValid() && *event.endTime > event.startTime) {
         QDate lastDate = dateOf(*event.endTime);
-        const QTime endTime = timeOf(*event.endTime);
-        // The end at the first instant of a day does not touch that day: midnight, or a later
-        // instant in the first hours where the clock skips midnight.
-        if (endTime == QTime(0, 0) || (endTime < QTime(3, 0) && isLocalDayStart(*event.endTime)))
-            lastDate = lastDate.addDays(-1);
+        // The end at the first instant of a day does not touch that day (midnight, its first pass
+        // where the clock shows it twice, or a later instant in the first hours where the clock
+        // skips midnight): the last day is that of the instant before.
+        if (timeOf(*event.endTime) < QTime(3, 0) && startsDay(*event.endTime, lastDate))
+            lastDate = dateOf(event.endTime->addMSecs(-1));
         if (lastDate > days.first)
             days.last = lastDate;
     }

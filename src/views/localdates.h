@@ -26,6 +26,8 @@ public:
     EventDays daysOf(const Event &event) const;
 
 private:
+    // Whether `instant`, whose local date is `date`, is the first instant of that date.
+    bool startsDay(const QDateTime &instant, const QDate &date) const;
     // Milliseconds since 1970-01-01T00:00 local wall-clock time, or nothing outside the table.
     bool localMs(qint64 utcMs, qint64 *local) const;
     int offsetAt(qint64 ms) const;

@@ -3,6 +3,7 @@
 #include "app/occurrencesource.h"
 #include "model/displaytext.h"
 #include "model/localday.h"
+#include "model/walltime.h"
 #include "views/localdates.h"
 #include "views/taskdrop.h"
 #include "views/taskdragmime.h"
@@ -267,7 +268,7 @@ void MonthGridWidget::ensureLayout() const
                 line.color.setAlpha(110);
             const QString time = event.isAllDay || !showsTimes
                 ? QString()
-                : QLocale().toString(m_localTimes.timeOf(event.startTime), m_timeFormat);
+                : localWallTimeText(event.startTime, m_timeFormat);
             line.text = lineText(time, displayLine(event.title), smallMetrics, textWidth);
             m_hitRects.append(TimelineHitRect{event.id, line.box, event.startTime});
             cell.lines.append(line);

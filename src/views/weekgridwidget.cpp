@@ -3,6 +3,7 @@
 #include "app/occurrencesource.h"
 #include "model/datetexts.h"
 #include "model/displaytext.h"
+#include "model/walltime.h"
 #include "theme/theme.h"
 #include "views/monthgridwidget.h"
 
@@ -75,15 +76,17 @@ QString WeekGridWidget::itemText(const Event &event, const QString &timeFormat)
 {
     if (event.isAllDay)
         return QStringLiteral("\u2022 ") + displayLine(event.title);
-    const QTime start = event.startTime.toLocalTime().time();
     if (!timeFormat.contains(QLatin1String("AP"), Qt::CaseInsensitive))
-        return QLocale().toString(start, timeFormat) + QStringLiteral("  ") + displayLine(event.title);
+        return localWallTimeText(event.startTime, timeFormat) + QStringLiteral("  ") + displayLine(event.title);
+    // The short form, "1:30a", with the pass where the clock shows the time twice: "1:30a EDT".
+    const QTime start = event.startTime.toLocalTime().time();
     const int hour12 = start.hour() % 12 == 0 ? 12 : start.hour() % 12;
-    return QStringLiteral("%1:%2%3  %4")
+    const QString pass = localWallTimePassName(event.startTime);
+    return QStringLiteral("%1:%2%3%4  %5")
         .arg(hour12)
         .arg(start.minute(), 2, 10, QLatin1Char('0'))
         .arg(start.hour() < 12 ? QLatin1Char('a') : QLatin1Char('p'))
-        .arg(displayLine(event.title));
+        .arg(pass.isEmpty() ? QString() : u' ' + pass, displayLine(event.title));
 }
 
 QColor WeekGridWidget::pillTextColor(const QColor &fill, bool dimmed)

@@ -1240,6 +1240,9 @@ private slots:
             QTest::addRow("%s, first at the skipped 02:30", name) << api << utc(3, 14, 7, 30) << QTime(2, 30) << 5;
             QTest::addRow("%s, first at the second 01:30", name)
                 << api << utc(11, 1, 6, 30, 2026) << QTime(1, 30) << 21;
+            // 01:30 EDT: a wall time written in the zone names the later pass on Graph.
+            QTest::addRow("%s, first at the first 01:30", name)
+                << api << utc(11, 1, 5, 30, 2026) << QTime(1, 30) << 21;
             QTest::addRow("%s, first on an ordinary day", name) << api << utc(3, 7, 7, 30) << QTime(2, 30) << 5;
         }
     }

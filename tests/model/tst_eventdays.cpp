@@ -1,5 +1,7 @@
 // test-env: TZ=America/Los_Angeles
 #include "model/eventdays.h"
+#include "model/localday.h"
+#include "support/systemzone.h"
 #include "support/testmain.h"
 
 #include <QTimeZone>
@@ -67,6 +69,46 @@ private slots:
         QVERIFY(eventCoversDate(event, last));
         QVERIFY(!eventCoversDate(event, last.addDays(1)));
         QVERIFY(!eventCoversDate(event, first.addDays(-1)));
+    }
+
+    // An all-day date is stored on the date it names, also where the clock skips its midnight or
+    // the whole date, and the stored day is never empty.
+    void allDayValueKeepsItsDate_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("Apia skips 30 Dec 2011") << QByteArray("Pacific/Apia") << QDate(2011, 12, 30);
+        QTest::newRow("Apia, the day before") << QByteArray("Pacific/Apia") << QDate(2011, 12, 29);
+        QTest::newRow("Kwajalein skips 21 Aug 1993") << QByteArray("Pacific/Kwajalein") << QDate(1993, 8, 21);
+        QTest::newRow("Santiago skips midnight") << QByteArray("America/Santiago") << QDate(2024, 9, 8);
+        QTest::newRow("Havana shows midnight twice") << QByteArray("America/Havana") << QDate(2024, 11, 3);
+        QTest::newRow("ordinary") << QByteArray("America/Los_Angeles") << QDate(2026, 3, 10);
+    }
+
+    void allDayValueKeepsItsDate()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, date);
+        const SystemZone machine(zone);
+        const QTimeZone named(zone);
+        for (const QDateTime &reference : {QDateTime(QDate(2026, 1, 1), QTime(12, 0)),
+                                           QDateTime(QDate(2026, 1, 1), QTime(12, 0), named)}) {
+            Event event;
+            event.isAllDay = true;
+            event.startTime = reference.timeSpec() == Qt::LocalTime ? allDayValue(date) : allDayValueLike(date, reference);
+            event.endTime = reference.timeSpec() == Qt::LocalTime ? allDayValue(date.addDays(1))
+                                                                   : allDayValueLike(date.addDays(1), reference);
+            QCOMPARE(event.startTime.date(), date);
+            QCOMPARE(event.startTime.time(), QTime(0, 0));
+            QCOMPARE(event.endTime->date(), date.addDays(1));
+            QVERIFY(*event.endTime > event.startTime);
+            QCOMPARE(eventDays(event).first, date);
+            QCOMPARE(eventDays(event).last, date);
+        }
+        // Where the date has instants, its local midnight is kept as it was.
+        const QDateTime first = localDayStart(date);
+        if (first.toLocalTime().date() == date && first.toLocalTime().time() == QTime(0, 0))
+            QCOMPARE(allDayValue(date), first);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "model/eventdays.h"
 #include "model/localday.h"
 #include "support/localdaycases.h"
 #include "support/systemzone.h"
@@ -24,6 +25,7 @@ void TestLocalDay::bounds()
     QFETCH(int, hours);
     QFETCH(QDate, eventDate);
     QFETCH(QDateTime, eventStart);
+    QFETCH(int, minutes);
 
     // On a zone's own clock, whatever the machine's.
     QCOMPARE(zonedDayStart(date, QTimeZone(zone)).toUTC(), start);
@@ -44,6 +46,17 @@ void TestLocalDay::bounds()
     QCOMPARE(localDay(date.addDays(-1)).end, first);
     QVERIFY(localDay(eventDate).contains(eventStart));
     QVERIFY(!localDay(eventDate.addDays(eventDate < date ? 1 : -1)).contains(eventStart));
+
+    // The event covers the day looked at too when it ends after that day's first instant; its
+    // end there is no later pass of a midnight the day began with.
+    Event event;
+    event.startTime = eventStart;
+    event.endTime = eventStart.addSecs(qint64(minutes) * 60);
+    const bool reachesDate = eventDate < date && *event.endTime > start;
+    QCOMPARE(eventDays(event).first, eventDate);
+    QCOMPARE(eventDays(event).last, reachesDate ? date : eventDate);
+    QCOMPARE(isLocalDayStart(*event.endTime), *event.endTime == start);
+    QVERIFY(isLocalDayStart(first));
 
     // A run of days ends where its last day does.
     const LocalDays week = localDays(date.addDays(-6), 7);

@@ -24,6 +24,8 @@ private slots:
     void longDefinitionIsKeptInPartPerEvent();
     void stopIsSeenBeforeEachEvent();
     void everyDefinitionOfAFileIsRead();
+    void openSeriesZoneGoesOnPastItsListedChanges_data();
+    void openSeriesZoneGoesOnPastItsListedChanges();
 };
 
 namespace {
@@ -116,6 +118,20 @@ int misplacedStarts(const QStringList &component, const QTimeZone &zone, const Q
     return misplaced;
 }
 
+// An hour-long event in `zoneId` from the wall time `start` (as UTC digits) on, repeating by `rule`.
+Event zonedEvent(const QString &zoneId, const QDateTime &start, const QString &rule)
+{
+    const QTimeZone zone(zoneId.toUtf8());
+    Event event;
+    event.uid = QStringLiteral("written@example.org");
+    event.title = QStringLiteral("Meeting");
+    event.timezone = zoneId;
+    event.startTime = QDateTime(start.date(), start.time(), zone);
+    event.endTime = event.startTime.addSecs(3600);
+    event.recurrenceRule = rule;
+    return event;
+}
+
 } // namespace
 
 void TestZoneDefinitions::historyDefinesTodaysOffsets_data()
@@ -199,13 +215,7 @@ void TestZoneDefinitions::writtenZoneGivesEveryOccurrencesOffset()
     QFETCH(QString, rule);
     QFETCH(int, checkedUntil);
     const QTimeZone zone(zoneId.toUtf8());
-    Event event;
-    event.uid = QStringLiteral("written@example.org");
-    event.title = QStringLiteral("Meeting");
-    event.timezone = zoneId;
-    event.startTime = QDateTime(start.date(), start.time(), zone);
-    event.endTime = event.startTime.addSecs(3600);
-    event.recurrenceRule = rule;
+    const Event event = zonedEvent(zoneId, start, rule);
 
     const QStringList component = firstZoneComponent(eventToIcs(event));
     QVERIFY(!component.isEmpty());
@@ -328,6 +338,62 @@ void TestZoneDefinitions::everyDefinitionOfAFileIsRead()
         chunked += read;
     }
     checkAll(chunked, "in chunks");
+}
+
+void TestZoneDefinitions::openSeriesZoneGoesOnPastItsListedChanges_data()
+{
+    QTest::addColumn<QString>("zoneId");
+    QTest::addColumn<QDateTime>("start");     // wall time, as UTC digits
+    QTest::addColumn<QList<QDateTime>>("at");  // UTC
+    QTest::addColumn<QList<int>>("offsets");   // minutes east of UTC at each of `at`
+
+    const auto utc = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(14, 0), Qt::UTC); };
+    const QList<QDateTime> years{utc(2040, 1, 15), utc(2040, 7, 15), utc(2050, 1, 15), utc(2050, 7, 15)};
+    // The zone database lists Santiago's changes up to 2037 only, with a last change of no
+    // change in January 2038; its rule goes on.
+    QTest::newRow("Santiago") << QStringLiteral("America/Santiago") << QDateTime(QDate(2026, 1, 7), QTime(10, 0), Qt::UTC)
+                              << years << QList<int>{-180, -240, -180, -240};
+    QTest::newRow("New York") << QStringLiteral("America/New_York") << QDateTime(QDate(2026, 1, 7), QTime(10, 0), Qt::UTC)
+                              << years << QList<int>{-300, -240, -300, -240};
+    QTest::newRow("Sydney") << QStringLiteral("Australia/Sydney") << QDateTime(QDate(2026, 1, 7), QTime(10, 0), Qt::UTC)
+                            << years << QList<int>{660, 600, 660, 600};
+}
+
+// An open-ended series is read by another program with the written definition alone: it gives
+// the zone's offsets for as long as its rules go on, and lists no change the zone never makes.
+void TestZoneDefinitions::openSeriesZoneGoesOnPastItsListedChanges()
+{
+    QFETCH(QString, zoneId);
+    QFETCH(QDateTime, start);
+    QFETCH(QList<QDateTime>, at);
+    QFETCH(QList<int>, offsets);
+    const Event event = zonedEvent(zoneId, start, QStringLiteral("FREQ=WEEKLY"));
+
+    // Under a name no zone database knows, the reader has only the definition.
+    const QString text = eventToIcs(event).replace(zoneId, QStringLiteral("Written Zone"));
+    const QStringList component = firstZoneComponent(text);
+    QVERIFY(!component.isEmpty());
+    for (const QString &line : component) {
+        if (line.startsWith(QStringLiteral("DTSTART:")) || line.startsWith(QStringLiteral("RDATE:"))) {
+            for (const QString &value : line.mid(line.indexOf(QLatin1Char(':')) + 1).split(QLatin1Char(',')))
+                QVERIFY2(value.endsWith(QStringLiteral("00")) && value.size() == 15, qPrintable(line));
+        }
+    }
+    const IcsZoneRules rules = IcsZoneRules::fromComponent(component);
+    QVERIFY(rules.isValid());
+    for (qsizetype i = 0; i < at.size(); ++i)
+        QVERIFY2(rules.offsetAt(at[i]) == offsets[i] * 60, qPrintable(at[i].toString(Qt::ISODate)));
+
+    // The series read back has every occurrence at 10:00 on the zone's clock.
+    const QList<Event> read = parseIcsEvents(text);
+    QCOMPARE(read.size(), 1);
+    for (qsizetype i = 0; i < at.size(); ++i) {
+        const QDateTime from = at[i].addDays(-3);
+        const QList<Event> occurrences = expandRecurringEvent(read.first(), from, from.addDays(7));
+        QCOMPARE(occurrences.size(), 1);
+        const QDateTime wall = occurrences.first().startTime.toUTC().addSecs(offsets[i] * 60);
+        QVERIFY2(wall.time() == QTime(10, 0), qPrintable(occurrences.first().startTime.toUTC().toString(Qt::ISODate)));
+    }
 }
 
 CALENDAR_TEST_MAIN(TestZoneDefinitions)

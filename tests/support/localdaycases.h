@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QTime>
 
-// Days whose clock skips midnight (the day then begins at 01:00), with New York's 23- and 25-hour
-// days and an ordinary day as controls. Each names a one-hour event next to the day's start that
-// every view of its day must show.
+// Days whose clock skips midnight (the day then begins at 01:00) or shows it twice (the day then
+// begins at its first pass), with New York's 23- and 25-hour days and an ordinary day as controls.
+// Each names an event next to the day's start that every view of its days must show.
 struct LocalDayCase
 {
     const char *name;
@@ -18,7 +18,8 @@ struct LocalDayCase
     QDateTime start;       // its first instant, UTC
     int hours = 24;        // its length
     QDate eventDate;       // the day the event shows on: `date` or the day before
-    QDateTime eventStart;  // UTC; the event lasts an hour
+    QDateTime eventStart;  // UTC
+    int minutes = 60;      // the event's length
 };
 
 inline QList<LocalDayCase> localDayCases()
@@ -45,12 +46,17 @@ inline QList<LocalDayCase> localDayCases()
         // 01:30 EST, the second pass of the repeated hour.
         {"New York, autumn", "America/New_York", QDate(2027, 11, 7), utc(2027, 11, 7, 4, 0), 25,
          QDate(2027, 11, 7), utc(2027, 11, 7, 6, 30)},
+        // From 01:00 CDT back to 00:00 CST: the day begins at the first 00:00. The event, 23:30 CDT
+        // to the second 00:00, also shows on that day.
+        {"Havana, midnight twice", "America/Havana", QDate(2024, 11, 3), utc(2024, 11, 3, 4, 0), 25,
+         QDate(2024, 11, 2), utc(2024, 11, 3, 3, 30), 90},
         {"New York, ordinary", "America/New_York", QDate(2027, 3, 10), utc(2027, 3, 10, 5, 0), 24,
          QDate(2027, 3, 10), utc(2027, 3, 11, 2, 0)},
     };
 }
 
-// The columns zone (QByteArray), date, start, hours, eventDate and eventStart, one row a case.
+// The columns zone (QByteArray), date, start, hours, eventDate, eventStart and minutes, one row a
+// case.
 inline void addLocalDayRows()
 {
     QTest::addColumn<QByteArray>("zone");
@@ -59,6 +65,9 @@ inline void addLocalDayRows()
     QTest::addColumn<int>("hours");
     QTest::addColumn<QDate>("eventDate");
     QTest::addColumn<QDateTime>("eventStart");
-    for (const LocalDayCase &day : localDayCases())
-        QTest::newRow(day.name) << day.zone << day.date << day.start << day.hours << day.eventDate << day.eventStart;
+    QTest::addColumn<int>("minutes");
+    for (const LocalDayCase &day : localDayCases()) {
+        QTest::newRow(day.name) << day.zone << day.date << day.start << day.hours << day.eventDate << day.eventStart
+                                << day.minutes;
+    }
 }

@@ -384,9 +384,12 @@ QList<QDateTime> ProviderFake::seriesStarts(const QJsonObject &master) const
             }
         }
     }
+    // The first occurrence is at the start itself where that names its instant (with an offset,
+    // or in UTC); a wall time the clock shows twice names the later pass.
+    const bool firstAtStart = !isWallText(startText) || zone == QTimeZone::utc();
     QList<QDateTime> starts;
     for (const QDate &day : seriesDays(wall.date(), weekly, interval, weekdays, count, until))
-        starts.append(wallInZone(day, wall.time(), zone));
+        starts.append(firstAtStart && starts.isEmpty() && day == wall.date() ? startOf(master) : wallInZone(day, wall.time(), zone));
     return starts;
 }
 

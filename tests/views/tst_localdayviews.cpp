@@ -92,7 +92,9 @@ void TestLocalDayViews::eventShowsOnItsDay()
     QFETCH(QByteArray, zone);
     QFETCH(QDate, date);
     QFETCH(QDate, eventDate);
+    QFETCH(QDateTime, start);
     QFETCH(QDateTime, eventStart);
+    QFETCH(int, minutes);
 
     SystemZone machine(zone);
     StateFixture fixture;
@@ -109,7 +111,7 @@ void TestLocalDayViews::eventShowsOnItsDay()
         event.calendarId = personal;
         event.title = QStringLiteral("Next to midnight");
         event.startTime = eventStart;
-        event.endTime = eventStart.addSecs(3600);
+        event.endTime = eventStart.addSecs(qint64(minutes) * 60);
         event.created = QDateTime::currentDateTimeUtc();
         event.lastModified = event.created;
         QVERIFY(state->events->insert(event));
@@ -124,6 +126,13 @@ void TestLocalDayViews::eventShowsOnItsDay()
     state->navigation->setViewMode(ViewMode::Day);
     state->navigation->setCurrentDate(eventDate);
     QTRY_VERIFY2(timelineIds(shown<DayView>(area)).contains(eventId), "day view");
+
+    // An event from the day before that ends after this day's first instant shows on it too.
+    if (eventDate < date && eventStart.addSecs(qint64(minutes) * 60) > start) {
+        state->navigation->setCurrentDate(date);
+        QTRY_VERIFY2(timelineIds(shown<DayView>(area)).contains(eventId), "day view of the day looked at");
+        state->navigation->setCurrentDate(eventDate);
+    }
 
     state->navigation->setViewMode(ViewMode::Week);
     QTRY_VERIFY2(timelineIds(shown<WeekView>(area)).contains(eventId), "week view");
