@@ -1337,10 +1337,20 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     const int wanted = std::max(limit, 1);
     const SearchRange range(scope.from, scope.to);
     // Every series once, whenever it began, at the occurrence the scope shows it at. When the
-    // single events fill the limit, only a series listed before the last of them counts.
-    const QList<Event> masters = searchMasters(filter, filterValues, scope.calendarIds);
+    // single events fill the limit, only a series listed before the last of them counts, and one
+    // that begins after it is not read.
     const auto cutoffOf = [wanted](const QList<Event> &found) {
         return found.size() >= wanted ? std::optional<qint64>(searchOrderMs(found.at(wanted - 1))) : std::nullopt;
+    };
+    const auto mastersUpTo = [&](const std::optional<qint64> &cutoff) {
+        QDateTime last = range.to;
+        if (cutoff) {
+            const QDateTime cut = QDateTime::fromMSecsSinceEpoch(*cutoff, Qt::UTC);
+            if (!last.isValid() || cut < last)
+                last = cut;
+        }
+        return searchMasters(filter, filterValues, scope.calendarIds,
+                             last.isValid() ? storedTimeBound(last, rangeMarginSeconds) : QString());
     };
 
     if (!scope.comingFirst || !scope.shownFrom.isValid()) {
@@ -1348,7 +1358,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
                                                                                                : QDateTime();
         QList<Event> found = searchSingles(filter, filterValues, scope.from, scope.to, wanted, false);
         const std::optional<qint64> cutoff = cutoffOf(found);
-        for (const Event &master : masters) {
+        for (const Event &master : mastersUpTo(cutoff)) {
             if (std::optional<Event> occurrence = shownOccurrence(master, range, shownFrom, cutoff))
                 found.append(std::move(*occurrence));
         }
@@ -1365,7 +1375,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     QList<Event> found = searchSingles(filter, filterValues, comingFrom, scope.to, wanted, false);
     if (const std::optional<qint64> cutoff = cutoffOf(found)) {
         // Full with coming ones: the past is not looked at.
-        for (const Event &master : masters) {
+        for (const Event &master : mastersUpTo(cutoff)) {
             if (std::optional<Event> occurrence = shownOccurrence(master, coming, QDateTime(), cutoff))
                 found.append(std::move(*occurrence));
         }
@@ -1374,7 +1384,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         return found;
     }
     QList<Event> pastSeries;
-    for (const Event &master : masters) {
+    for (const Event &master : mastersUpTo(std::nullopt)) {
         if (std::optional<Event> occurrence = shownOccurrence(master, range, scope.shownFrom, std::nullopt))
             (coming.holds(*occurrence) ? found : pastSeries).append(std::move(*occurrence));
     }
@@ -1472,9 +1482,14 @@ QList<Event> EventRepository::searchSingles(const QString &filter, const QVarian
 }
 
 QList<Event> EventRepository::searchMasters(const QString &filter, const QVariantList &filterValues,
-                                            const std::optional<QStringList> &calendarIds)
+                                            const std::optional<QStringList> &calendarIds, const QString &startsBy)
 {
-    const QString seriesFilter = filter + QStringLiteral(" AND COALESCE(recurrence_rule, '') <> ''");
+    QString seriesFilter = filter + QStringLiteral(" AND COALESCE(recurrence_rule, '') <> ''");
+    QVariantList seriesValues = filterValues;
+    if (!startsBy.isEmpty()) {
+        seriesFilter += QStringLiteral(" AND start_time <= ?");
+        seriesValues.append(startsBy);
+    }
     QStringList ids;
     bool idsKnown = false;
     {
@@ -1491,13 +1506,13 @@ QList<Event> EventRepository::searchMasters(const QString &filter, const QVarian
     }
     if (!idsKnown) {
         return events(QStringLiteral("SELECT %1 FROM events WHERE %2").arg(EventRowReader::paintingColumns(false), seriesFilter),
-                      filterValues, false);
+                      seriesValues, false);
     }
     if (ids.isEmpty())
         return {};
     // The series are few beside the rows: looked up by key, not found by a pass over the table.
     QVariantList values = {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact))};
-    values.append(filterValues);
+    values.append(seriesValues);
     return events(QStringLiteral("SELECT %1 FROM events WHERE id IN (SELECT value FROM json_each(?)) AND %2")
                       .arg(EventRowReader::paintingColumns(false), seriesFilter),
                   values, false);

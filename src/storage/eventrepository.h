@@ -214,10 +214,10 @@ private:
     // EventSearchScope), the first `wanted` by start (the latest first when `latestFirst`).
     QList<Event> searchSingles(const QString &filter, const QVariantList &filterValues, const QDateTime &from,
                                const QDateTime &to, int wanted, bool latestFirst);
-    // The live series of a search (`filter` and its values) of the calendars (all when unset),
-    // whenever they begin; in no set order.
+    // The live series of a search (`filter` and its values) of the calendars (all when unset)
+    // whose stored start text is not after `startsBy` (when given); in no set order.
     QList<Event> searchMasters(const QString &filter, const QVariantList &filterValues,
-                               const std::optional<QStringList> &calendarIds);
+                               const std::optional<QStringList> &calendarIds, const QString &startsBy);
 
     // With the child rows of its events when `withChildRows`.
     QList<Event> boundedRows(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds, Columns columns,

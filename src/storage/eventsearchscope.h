@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QDateTime>
 #include <QStringList>
 
@@ -25,10 +24,5 @@ struct EventSearchScope
     bool holds(const QDateTime &start) const
     {
         return (!from.isValid() || start >= from) && (!to.isValid() || start <= to);
-    }
-    // The same for an all-day value's date.
-    bool holdsDate(const QDate &date) const
-    {
-        return (!from.isValid() || date >= from.toLocalTime().date()) && (!to.isValid() || date <= to.toLocalTime().date());
     }
 };
