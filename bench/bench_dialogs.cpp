@@ -5,6 +5,8 @@
 //   - a three-letter search over all time and every calendar, as the search worker runs it,
 //     against the same statement stepped through the SQLite C API, and as Find Events asks it
 //     over "All time" and "Next 30 days", series found by their occurrences;
+//   - a word no event holds, as Find Events asks it as it opens and over "Next 30 days" and as
+//     the palette asks it, against one pass over the table;
 //   - opening Preferences with 500 calendars (built and laid out, then closed).
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
@@ -36,6 +38,7 @@
 namespace {
 
 const QString searchText = QStringLiteral("mee");
+const QString rareText = QStringLiteral("zqxjv");
 constexpr int searchLimit = 300;
 
 struct Fixture
@@ -241,6 +244,58 @@ void BM_SearchThreeLettersFloor(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
+// A word no event holds, so that every row is looked at: over "All time" and every calendar as
+// Find Events opens (argument 0), over "Next 30 days" (1), and as the palette asks (2: the coming
+// ones first, 15 at most), each beside BM_SearchRareWordFloor.
+void BM_SearchRareWord(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    EventRepository &events = *f.state->events;
+    const QDateTime now = QDateTime::currentDateTime();
+    EventSearchScope scope;
+    int limit = searchLimit;
+    switch (state.range(0)) {
+    case 0:
+        scope.calendarIds = f.allCalendarIds();
+        break;
+    case 1:
+        scope.from = now;
+        scope.to = now.addDays(30);
+        scope.calendarIds = f.allCalendarIds();
+        break;
+    default:
+        scope.comingFirst = true;
+        limit = 15;
+        break;
+    }
+    scope.shownFrom = now;
+    qsizetype found = 0;
+    for (auto _ : state)
+        found = events.search(rareText, limit, scope).size();
+    state.counters["rows"] = double(found);
+}
+
+// The floor: one pass over the table, each row's title, location and description matched by
+// SQLite's LIKE, stepped through the C API.
+void BM_SearchRareWordFloor(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const std::string sql = "SELECT count(*) FROM events WHERE deleted_at IS NULL AND (title LIKE ?1 ESCAPE '\\' "
+                            "OR location LIKE ?1 ESCAPE '\\' OR description LIKE ?1 ESCAPE '\\')";
+    const std::string pattern = (QLatin1Char('%') + rareText + QLatin1Char('%')).toStdString();
+    sqlite3_stmt *statement = nullptr;
+    BenchData::check(sqlite3_prepare_v2(f.bare, sql.c_str(), -1, &statement, nullptr), f.bare, "prepare pass");
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_reset(statement);
+        sqlite3_bind_text(statement, 1, pattern.data(), int(pattern.size()), SQLITE_STATIC);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            rows = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    state.counters["rows"] = rows;
+}
+
 void BM_OpenPreferences(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -280,6 +335,8 @@ BENCHMARK(BM_AgendaPdfFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SearchThreeLetters)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SearchThreeLettersFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SearchSeriesRanges)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_SearchRareWord)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_SearchRareWordFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_OpenPreferences)->Arg(500)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 int main(int argc, char **argv)

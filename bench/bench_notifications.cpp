@@ -1,13 +1,17 @@
 // The reminder check on the GUI thread: the first check after the program was closed for 30 days
 // over 300 daily meetings with reminders and 3,000 single events, beside its floor, the same
 // check with nothing overdue. Each absence round checks 30 days after the one before, so every
-// round finds 30 days of every series overdue.
+// round finds 30 days of every series overdue. Beside them, the check over 50,000 single events'
+// reminders missed in the past year, or ahead in the next.
 
 #include "app/appstate.h"
 #include "app/notificationservice.h"
+#include "storage/database.h"
 #include "storage/eventrepository.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -108,6 +112,68 @@ void BM_ReminderCheckNoAbsence(benchmark::State &bench)
     checkEvery(bench, 30);
 }
 BENCHMARK(BM_ReminderCheckNoAbsence)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// A file of its own holding 50,000 single events with a reminder each, unacknowledged: their
+// starts over the past year (missed while the program was closed, as an imported history with
+// alarms), or over the year ahead. A check every 30 s after the first, which settles what the
+// history can no longer show; the first check's time is a counter.
+struct History
+{
+    static constexpr int eventCount = 50000;
+
+    QTemporaryDir folder;
+    std::unique_ptr<Database> database;
+    std::unique_ptr<EventRepository> events;
+    std::unique_ptr<NotificationService> service;
+    QDateTime lastCheck;
+    double firstCheckMs = 0;
+
+    explicit History(bool ahead)
+    {
+        database = std::make_unique<Database>(ahead ? QStringLiteral("bench-ahead") : QStringLiteral("bench-missed"));
+        if (!database->open(folder.filePath(QStringLiteral("calendar.db"))) || !database->migrate())
+            std::abort();
+        events = std::make_unique<EventRepository>(database.get());
+        // The events' calendar row is of no concern to the check.
+        QSqlQuery(database->connection()).exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const bool written = events->writeBatch([&] {
+            for (int i = 0; i < eventCount; ++i) {
+                const qint64 offset = 600 + (365LL * 24 * 3600 * i) / eventCount;
+                const QDateTime start = ahead ? now.addSecs(3 * 3600 + offset) : now.addSecs(-offset);
+                if (!events->insert(eventWithReminder(QStringLiteral("h-%1").arg(i), start, 10, QString())))
+                    return false;
+            }
+            return true;
+        });
+        if (!written)
+            std::abort();
+        service = std::make_unique<NotificationService>(database.get(), events.get(), nullptr, nullptr, nullptr);
+        lastCheck = now;
+        QElapsedTimer first;
+        first.start();
+        service->pollAt(lastCheck.toLocalTime());
+        firstCheckMs = double(first.nsecsElapsed()) / 1e6;
+    }
+};
+
+// 50,000 reminders missed over the past year (argument 0) or ahead over the next year (1): a
+// check 30 s after the one before, beside BM_ReminderCheckNoAbsence.
+void BM_ReminderCheckHistory(benchmark::State &bench)
+{
+    static History missed(false);
+    static History ahead(true);
+    History &history = bench.range(0) == 0 ? missed : ahead;
+    for (auto _ : bench) {
+        history.lastCheck = history.lastCheck.addSecs(30);
+        history.service->pollAt(history.lastCheck.toLocalTime());
+    }
+    bench.counters["first_check_ms"] = history.firstCheckMs;
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1)
+        bench.counters["load_avg_1m"] = load[0];
+}
+BENCHMARK(BM_ReminderCheckHistory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 } // namespace
 

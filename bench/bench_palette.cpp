@@ -8,6 +8,8 @@
 //     are in the list (150 ms of it the pause), with the longest stall of the GUI thread meanwhile
 //     (the longest gap between the ticks of a 2 ms probe timer) as counters: its median over the
 //     iterations and the longest of all;
+//   - Enter right after a word is typed: the time until its first event's day is open, with the
+//     longest stall of the GUI thread meanwhile;
 //   - the event search over 200 events of 1 MB descriptions each (in a file of their own), for a
 //     text of 10 (argument 10) and of 100 characters (100) that no description holds, beside the
 //     floor of one pass over the same bytes (SQLite's instr of one character in each
@@ -83,6 +85,39 @@ Fixture &fixture()
     return *theFixture;
 }
 
+// The longest the GUI thread went without serving a 2 ms timer while it lives, in ms.
+class StallProbe
+{
+public:
+    StallProbe()
+    {
+        m_probe.setTimerType(Qt::PreciseTimer);
+        m_probe.setInterval(2);
+        QObject::connect(&m_probe, &QTimer::timeout, &m_probe, [this] { tick(); });
+        m_sinceTick.start();
+        m_probe.start();
+    }
+
+    void tick()
+    {
+        m_stall = std::max(m_stall, m_sinceTick.nsecsElapsed());
+        m_sinceTick.restart();
+    }
+    double longestMs() const { return static_cast<double>(m_stall) / 1e6; }
+
+private:
+    QTimer m_probe;
+    QElapsedTimer m_sinceTick;
+    qint64 m_stall = 0;
+};
+
+void setStallCounters(benchmark::State &state, std::vector<double> stalls)
+{
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["median_gui_stall_ms"] = stalls.empty() ? 0.0 : stalls[stalls.size() / 2];
+    state.counters["longest_gui_stall_ms"] = stalls.empty() ? 0.0 : stalls.back();
+}
+
 void BM_PaletteKeystroke(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -131,23 +166,42 @@ void BM_PaletteTypeToListed(benchmark::State &state)
         QEventLoop loop;
         QObject::connect(f.palette.get(), &CommandPalette::eventsListed, &loop, &QEventLoop::quit);
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        probe.setInterval(2);
-        QElapsedTimer sinceTick;
-        sinceTick.start();
-        qint64 stall = 0;
-        QObject::connect(&probe, &QTimer::timeout, &probe, [&] {
-            stall = std::max(stall, sinceTick.nsecsElapsed());
-            sinceTick.restart();
-        });
-        probe.start();
+        const StallProbe probe;
         loop.exec();
-        stalls.push_back(static_cast<double>(stall) / 1e6);
+        stalls.push_back(probe.longestMs());
     }
-    std::sort(stalls.begin(), stalls.end());
-    state.counters["median_gui_stall_ms"] = stalls.empty() ? 0.0 : stalls[stalls.size() / 2];
-    state.counters["longest_gui_stall_ms"] = stalls.empty() ? 0.0 : stalls.back();
+    setStallCounters(state, stalls);
+}
+
+// Enter right after a word is typed, before the pause in typing is over: the time from Enter
+// until the first event's day is open, with the longest stall of the GUI thread meanwhile (as
+// above; Enter's own handling included), for a word most titles hold (argument 0) and one of a
+// few hundred titles (1). Beside BM_PaletteTypeToListed, where the same search runs after the
+// pause.
+void BM_PaletteEnterAfterTyping(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString &word = searchWords[state.range(0)];
+    std::vector<double> stalls;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.palette->showPalette();
+        QCoreApplication::processEvents();
+        for (const QChar character : word)
+            f.type(character);
+        state.ResumeTiming();
+
+        StallProbe probe;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.palette->inputField(), &enter);
+        probe.tick();
+        QElapsedTimer waited;
+        waited.start();
+        while (f.palette->isVisible() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        stalls.push_back(probe.longestMs());
+    }
+    setStallCounters(state, stalls);
 }
 
 // 200 events whose descriptions hold 1 MB of meeting notes each.
@@ -239,6 +293,7 @@ BENCHMARK(BM_SearchLongDescriptions)->Arg(10)->Arg(100)->Unit(benchmark::kMillis
 BENCHMARK(BM_PaletteKeystroke)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(240)->Repetitions(5);
 BENCHMARK(BM_PaletteSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_PaletteTypeToListed)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PaletteEnterAfterTyping)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {

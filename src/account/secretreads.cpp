@@ -3,6 +3,7 @@
 #include "account/secretwrites.h"
 #include "model/offthread.h"
 
+#include <QSet>
 #include <QThread>
 
 namespace VelAccount {
@@ -18,12 +19,22 @@ void lookUpSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store,
         });
         return;
     }
+    // What the store holds under a key whose last write did not reach it is out of date: no value.
+    QSet<QString> notStored;
+    for (const QString &key : keys) {
+        if (isSecretNotStored(key))
+            notStored.insert(key);
+    }
     runOffThread(
         context,
-        [store = std::move(store), keys] {
+        [store = std::move(store), keys, notStored] {
             QHash<QString, TokenStore::Lookup> lookups;
             bool answers = true;
             for (const QString &key : keys) {
+                if (notStored.contains(key)) {
+                    lookups.insert(key, TokenStore::Lookup{});
+                    continue;
+                }
                 const TokenStore::Lookup found =
                     answers ? store->lookup(key) : TokenStore::Lookup{TokenStore::Found::Unavailable, {}};
                 answers = found.found != TokenStore::Found::Unavailable;

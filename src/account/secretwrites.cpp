@@ -3,6 +3,8 @@
 #include "model/offthread.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSet>
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
@@ -10,6 +12,9 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
 
 namespace VelAccount {
 
@@ -28,6 +33,47 @@ QHash<QString, KeyWrites> &writesOfKeys()
     return writes;
 }
 
+// The end of the run, as finishSecretWrites sees it; read by the writer thread.
+struct Closing
+{
+    std::atomic<bool> closing = false;  // finishSecretWrites is waiting
+    std::atomic<bool> givenUp = false;  // writes not begun yet are not given to the store
+};
+
+Closing &closing()
+{
+    static Closing state;
+    return state;
+}
+
+// A write during the end of the run that takes longer than this tells that the keyring does not
+// answer: the writes after it would each wait for as long.
+constexpr std::chrono::seconds slowWrite(1);
+
+struct NotStored
+{
+    std::mutex mutex;
+    QSet<QString> keys;
+};
+
+NotStored &notStored()
+{
+    static NotStored keys;
+    return keys;
+}
+
+void noteStored(const QStringList &keys, bool stored)
+{
+    NotStored &registry = notStored();
+    const std::lock_guard lock(registry.mutex);
+    for (const QString &key : keys) {
+        if (stored)
+            registry.keys.remove(key);
+        else
+            registry.keys.insert(key);
+    }
+}
+
 // One thread for every write, so that two writes of a key land in the order they were asked.
 QThreadPool *writerThread()
 {
@@ -41,10 +87,12 @@ QThreadPool *writerThread()
 }
 
 // Runs `work` on the writer thread with `keys` counted as being written until `done` returned.
-template<typename Work, typename Done>
-void runWrite(QObject *context, const QStringList &keys, Work &&work, Done &&done)
+// `notGiven` is the result of a write the store was not given; `stored` tells from a result
+// whether the keys hold what the write asked for.
+template<typename Work, typename Result, typename Done>
+void runWrite(QObject *context, const QStringList &keys, Work &&work, Result notGiven, bool (*stored)(Result),
+              Done &&done)
 {
-    using Result = std::invoke_result_t<Work>;
     for (const QString &key : keys) {
         KeyWrites &writes = writesOfKeys()[key];
         ++writes.begun;
@@ -52,14 +100,37 @@ void runWrite(QObject *context, const QStringList &keys, Work &&work, Done &&don
     }
     // The end is counted even when `context` is gone by then, so the application receives it.
     runOffThread(
-        QCoreApplication::instance(), std::forward<Work>(work),
-        [guard = QPointer<QObject>(context), keys, done = std::forward<Done>(done)](Result result) {
+        QCoreApplication::instance(),
+        [work = std::forward<Work>(work), notGiven]() -> Result {
+            if (closing().givenUp)
+                return notGiven;
+            const auto started = std::chrono::steady_clock::now();
+            Result result = work();
+            if (closing().closing && std::chrono::steady_clock::now() - started > slowWrite)
+                closing().givenUp = true;
+            return result;
+        },
+        [guard = QPointer<QObject>(context), keys, stored, done = std::forward<Done>(done)](Result result) {
+            // A write that fails while the run goes on is told to its `done`; at the end of
+            // the run no one is left to hear it, so its keys are kept for the next start.
+            if (stored(result) || closing().closing)
+                noteStored(keys, stored(result));
             if (guard && done)
                 done(result);
             for (const QString &key : keys)
                 --writesOfKeys()[key].running;
         },
         writerThread());
+}
+
+bool saved(TokenStore::SaveFailure failure)
+{
+    return failure == TokenStore::SaveFailure::None;
+}
+
+bool succeeded(bool done)
+{
+    return done;
 }
 
 } // namespace
@@ -72,7 +143,7 @@ void writeSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, c
         [store = std::move(store), key, value] {
             return store ? store->store(key, value) : TokenStore::SaveFailure::NoStore;
         },
-        std::move(done));
+        TokenStore::SaveFailure::NoAnswer, saved, std::move(done));
 }
 
 void updateSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &key,
@@ -88,14 +159,15 @@ void updateSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, 
                 return true;
             return store->save(key, value);
         },
-        std::move(done));
+        false, succeeded, std::move(done));
 }
 
 void removeSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &key,
                            std::function<void(bool removed)> done)
 {
     runWrite(
-        context, {key}, [store = std::move(store), key] { return store && store->remove(key); }, std::move(done));
+        context, {key}, [store = std::move(store), key] { return store && store->remove(key); }, false, succeeded,
+        std::move(done));
 }
 
 void moveSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &from,
@@ -111,7 +183,7 @@ void moveSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, co
             store->remove(from);
             return moved;
         },
-        std::move(done));
+        false, succeeded, std::move(done));
 }
 
 bool secretWritesRunning()
@@ -131,14 +203,44 @@ void whenSecretWritesDone(QObject *context, std::function<void()> then)
         writerThread());
 }
 
-void finishSecretWrites()
+void finishSecretWrites(std::chrono::milliseconds limit)
 {
+    closing().closing = true;
+    const QDeadlineTimer deadline(limit);
     // A write's end reaches the GUI thread as posted calls; one `done` may ask for more writes,
     // a chain far shorter than the rounds allowed here.
     for (int round = 0; round < 100 && secretWritesRunning(); ++round) {
-        writerThread()->waitForDone();
+        if (!writerThread()->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)))) {
+            closing().givenUp = true;
+            writerThread()->waitForDone();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
+    closing().givenUp = false;
+    closing().closing = false;
+}
+
+void setSecretsNotStored(const QStringList &keys)
+{
+    NotStored &registry = notStored();
+    const std::lock_guard lock(registry.mutex);
+    registry.keys = QSet<QString>(keys.cbegin(), keys.cend());
+}
+
+QStringList secretsNotStored()
+{
+    NotStored &registry = notStored();
+    const std::lock_guard lock(registry.mutex);
+    QStringList keys(registry.keys.cbegin(), registry.keys.cend());
+    keys.sort();
+    return keys;
+}
+
+bool isSecretNotStored(const QString &key)
+{
+    NotStored &registry = notStored();
+    const std::lock_guard lock(registry.mutex);
+    return registry.keys.contains(key);
 }
 
 std::optional<quint64> settledSecretWrites(const QString &key)

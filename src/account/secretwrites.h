@@ -2,6 +2,9 @@
 
 #include "account/tokenstore.h"
 
+#include <QStringList>
+
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,8 +45,21 @@ void whenSecretWritesDone(QObject *context, std::function<void()> then);
 
 // Waits until every write asked for so far has ended and hands what they answered to their
 // `done`s, and so on for the writes those ask for: the application calls it as it ends, so that
-// nothing asked for is lost on the way out. GUI thread.
-void finishSecretWrites();
+// nothing asked for is lost on the way out. A keyring that does not answer holds each write for
+// seconds, so the wait is bounded: once a write took more than a second, or `limit` has passed,
+// the writes not begun yet are not given to the store (their `done` hears they were not stored)
+// and only the one under way is waited for, which its store ends by its own deadline. Every key
+// a write did not store is added to secretsNotStored(). GUI thread.
+void finishSecretWrites(std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// Keys whose last write may not have reached the store: left over by finishSecretWrites, or by
+// the end of an earlier run (the application keeps them and sets them as it starts). The store
+// may hold an older value under them or none, so a read finds no value there and the user is
+// asked again for what they held; a write of the key that reaches the store takes it out. Any
+// thread.
+void setSecretsNotStored(const QStringList &keys);
+QStringList secretsNotStored();
+bool isSecretNotStored(const QString &key);
 
 // The number of writes of `key` begun through the functions above in this process, or nothing
 // while one of them runs. A read of the key that began and ended with the same number found what

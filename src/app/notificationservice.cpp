@@ -413,7 +413,11 @@ void NotificationService::pollAt(const QDateTime &at)
     QList<DueEventReminder> due;
     QList<DueSeries> dueSeries;
     QStringList eventAcks;
-    for (const ReminderRepository::EventReminder &row : reminders->unacknowledgedEventReminders()) {
+    ReminderRepository::EventCheck check;
+    check.now = now;
+    check.timedBegunAfter = now.addSecs(-missedAfterSeconds);
+    check.today = now.toLocalTime().date();
+    for (const ReminderRepository::EventReminder &row : reminders->checkEventReminders(check)) {
         const int minutes = row.minutesBefore;
         const QString &eventId = row.eventId;
         const QDateTime &start = row.start;
@@ -428,8 +432,11 @@ void NotificationService::pollAt(const QDateTime &at)
             continue;
 
         if (!row.isRecurring) {
-            if (!begins.isValid() || !canStillRemind(begins, row.isAllDay, now))
+            // A reminder that can no longer be shown is settled, so that no check reads it again.
+            if (!begins.isValid() || !canStillRemind(begins, row.isAllDay, now)) {
+                eventAcks.append(row.id);
                 continue;
+            }
             DueEventReminder reminder{row.id, minutes, Event(), std::nullopt, false, std::nullopt};
             reminder.occurrence.id = eventId;
             reminder.occurrence.title = row.title;
@@ -501,8 +508,13 @@ void NotificationService::pollAt(const QDateTime &at)
             continue;
         const int minutes = row.minutesBefore;
         const QDateTime trigger = anchor.addSecs(-60LL * minutes);
-        if (trigger > now || !canStillRemind(anchor, row.isDateOnly, now))
+        if (trigger > now)
             continue;
+        if (!canStillRemind(anchor, row.isDateOnly, now)) {
+            // Missed for good: settled, so that no check reads it again.
+            taskAcks.append(row.id);
+            continue;
+        }
         const QDateTime localAnchor = anchor.toLocalTime();
         const QString text = taskReminderText(minutes, row.isDateOnly ? QString() : formatTime(localAnchor), !row.anchorIsDue);
         lastEventId.clear();

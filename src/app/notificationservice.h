@@ -17,7 +17,8 @@ class ReminderRepository;
 class QTimer;
 
 // Turns due reminders of events and tasks into tray messages. Every 30 s it reads the
-// unacknowledged reminders from the database, shows one message per due reminder and marks it
+// unacknowledged event reminders that can still be shown (a single event's that can no longer
+// be is marked done once) and the task reminders, shows one message per due reminder and marks it
 // done: a single event's or task's reminder is acknowledged, a recurring event's reminder moves
 // on to its next occurrence. The occurrences a due reminder belongs to, and whether a filter rule
 // silences them, come from the occurrence source. A click on a message brings up the event of

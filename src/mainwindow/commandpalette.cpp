@@ -261,8 +261,9 @@ void CommandPalette::refreshResults(const QString &text)
     const QString trimmed = text.trimmed();
     listCommands(text);
 
-    // An answer still on its way is for an older text now.
+    // An answer still on its way is for an older text now, and an Enter waiting for it is void.
     awaitedSerial = 0;
+    activateWhenListed = false;
     if (trimmed.size() >= 2) {
         searchText = trimmed;
         searchDue = true;
@@ -295,6 +296,12 @@ void CommandPalette::onFound(int serial, const QString &text, const QList<Event>
     awaitedSerial = 0;
     listEvents(events);
     emit eventsListed();
+    // A palette closed meanwhile opens nothing.
+    if (activateWhenListed && isVisible()) {
+        activateWhenListed = false;
+        activateCurrent();
+    }
+    activateWhenListed = false;
 }
 
 void CommandPalette::listEvents(const QList<Event> &events)
@@ -323,12 +330,16 @@ QString CommandPalette::eventItemText(const Event &event) const
 
 void CommandPalette::activateCurrent()
 {
-    if (isSearchDue()) {
-        // Enter right after typing: the events for this text first, found here and now.
-        searchTimer->stop();
-        searchDue = false;
-        awaitedSerial = 0;
-        listEvents(appState->events->search(searchText, eventLimit, eventScope()));
+    if (isSearchDue() && !results->currentItem()) {
+        // Enter right after typing, with no command listed: what it opens is the first event
+        // found for this text. The search runs now (or the one under way is used) and Enter is
+        // taken again once its events are listed; the window goes on meanwhile.
+        activateWhenListed = true;
+        if (searchDue) {
+            searchTimer->stop();
+            startSearch();
+        }
+        return;
     }
 
     if (const QListWidgetItem *current = results->currentItem(); current && current->data(IsEventRole).toBool()) {

@@ -20,7 +20,8 @@ class QTimer;
 // first, then up to 15 matching events (the coming ones first, then the most recent past ones; a
 // series at its next occurrence); Enter runs the command or opens the event's day. The
 // event search runs on a worker connection once typing pauses for 150 ms, and an answer for an
-// older text is dropped; Enter while a search is still due runs it first. GUI thread only.
+// older text is dropped. Enter while a search is still due and no command is listed opens the
+// first event once the worker's answer is listed, without holding the window. GUI thread only.
 class CommandPalette : public QFrame
 {
     Q_OBJECT
@@ -94,4 +95,5 @@ private:
     QString searchText;   // the trimmed text the due or awaited search is for
     bool searchDue = false;
     int awaitedSerial = 0;
+    bool activateWhenListed = false;  // Enter came while the events for searchText were due
 };

@@ -7,6 +7,7 @@
 #include "app/englishplurals.h"
 #include "app/fonts.h"
 #include "app/notificationservice.h"
+#include "app/paths.h"
 #include "app/shellintegration.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
@@ -25,6 +26,9 @@
 #include "views/formsport.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QFont>
 #include <QPointer>
 #include <QIcon>
@@ -34,6 +38,44 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
+
+namespace {
+
+// The keys whose last write the keyring did not take before a run ended, one per line, in the
+// data folder: names, never the secrets.
+QString secretsNotStoredPath()
+{
+    return QDir(dataDirectory()).filePath(QStringLiteral("secrets-not-stored"));
+}
+
+QStringList secretsNotStoredLastRun()
+{
+    QFile file(secretsNotStoredPath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    // A few keys; more than this is not a file this program wrote.
+    const QByteArray content = file.read(64 * 1024);
+    QStringList keys = QString::fromUtf8(content).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &key : keys)
+        key = key.trimmed();
+    keys.removeAll(QString());
+    return keys;
+}
+
+void keepSecretsNotStored(const QStringList &keys)
+{
+    if (keys.isEmpty()) {
+        QFile::remove(secretsNotStoredPath());
+        return;
+    }
+    QSaveFile file(secretsNotStoredPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    file.write(keys.join(QLatin1Char('\n')).toUtf8() + '\n');
+    file.commit();
+}
+
+} // namespace
 
 QStringList supportedLanguages()
 {
@@ -110,6 +152,7 @@ int Application::run()
         return 1;
     if (singleInstance)
         singleInstance->setUnavailable(QString());
+    VelAccount::setSecretsNotStored(secretsNotStoredLastRun());
     mergeDuplicateAccountsOnce(appState);
     loadSampleDataOnFirstDevStart(appState);
 
@@ -267,7 +310,10 @@ int Application::run()
     mainWindow = nullptr;
     // A sign-in or password the keyring is still taking lands, and what waits for it (the rows
     // of a new sign-in) is written, before the state goes.
+    // The wait is bounded; the keys whose writes the keyring did not take are kept for the next
+    // start, which then asks for what they held instead of reading what the keyring has left.
     VelAccount::finishSecretWrites();
+    keepSecretsNotStored(VelAccount::secretsNotStored());
     return code;
 }
 

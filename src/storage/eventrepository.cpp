@@ -1198,6 +1198,111 @@ bool EventRepository::hasPending()
     return query.exec(QStringLiteral("SELECT 1 FROM events WHERE sync_status = 'pending' LIMIT 1")) && query.next();
 }
 
+namespace {
+
+// The start range of a search in the terms its rows are tested in: instants for timed events, the
+// local dates of the bounds for all-day values.
+struct SearchRange
+{
+    QDateTime from;  // in UTC; invalid: no bound
+    QDateTime to;
+    QDate fromDate;
+    QDate toDate;
+
+    SearchRange(const QDateTime &first, const QDateTime &last)
+        : from(first.toUTC())
+        , to(last.toUTC())
+        , fromDate(first.isValid() ? first.toLocalTime().date() : QDate())
+        , toDate(last.isValid() ? last.toLocalTime().date() : QDate())
+    {
+    }
+
+    bool holds(const Event &event) const
+    {
+        if (event.isAllDay) {
+            const QDate date = eventFirstDay(event);
+            return (!fromDate.isValid() || date >= fromDate) && (!toDate.isValid() || date <= toDate);
+        }
+        return (!from.isValid() || event.startTime >= from) && (!to.isValid() || event.startTime <= to);
+    }
+
+    // The stored start texts of the rows that may lie in the range: a day wider than any offset,
+    // and from the local start of the first date, where an all-day value of that date may lie.
+    QString lowText() const
+    {
+        if (!from.isValid())
+            return QString();
+        const QDateTime dayStart = localDayStart(fromDate);
+        return storedTimeBound(dayStart.isValid() && dayStart < from ? dayStart : from, -rangeMarginSeconds);
+    }
+    QString highText() const { return to.isValid() ? storedTimeBound(to, rangeMarginSeconds) : QString(); }
+};
+
+// Where a found event stands in the order of starts: an all-day one at the start of its date on
+// the user's clock.
+qint64 searchOrderMs(const Event &event)
+{
+    const QDateTime start = event.isAllDay ? eventStartOnLocalClock(event) : event.startTime;
+    return start.isValid() ? start.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
+void sortBySearchOrder(QList<Event> &events, bool latestFirst)
+{
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(size_t(events.size()));
+    for (qsizetype i = 0; i < events.size(); ++i)
+        order.emplace_back(searchOrderMs(events.at(i)), i);
+    std::stable_sort(order.begin(), order.end(), [latestFirst](const auto &a, const auto &b) {
+        return latestFirst ? b.first < a.first : a.first < b.first;
+    });
+    QList<Event> sorted;
+    sorted.reserve(events.size());
+    for (const auto &entry : order)
+        sorted.append(std::move(events[entry.second]));
+    events = std::move(sorted);
+}
+
+// The occurrence of a series the search lists: its first in the range from `shownFrom` on (when
+// valid), else its first in the range. An all-day series' occurrences begin at 00:00 of their
+// dates in the series' own terms, so its bounds are the starts of the range's dates there. With
+// `cutoffMs` (in search order) the occurrence is only wanted when it starts no later: nothing is
+// looked for beyond, and none is given when the series is listed later.
+std::optional<Event> shownOccurrence(const Event &master, const SearchRange &range, const QDateTime &shownFrom,
+                                     std::optional<qint64> cutoffMs)
+{
+    const auto bound = [&master](const QDateTime &instant, const QDate &date) {
+        return master.isAllDay && date.isValid() ? dayStartLike(date, master.startTime) : instant;
+    };
+    const QDateTime from = bound(range.from, range.fromDate);
+    const QDateTime to = bound(range.to, range.toDate);
+    QDateTime last = to;
+    bool cut = false;
+    if (cutoffMs) {
+        // Every occurrence starts at the series' start or later.
+        if (searchOrderMs(master) > *cutoffMs)
+            return std::nullopt;
+        const QDateTime cutoff = QDateTime::fromMSecsSinceEpoch(*cutoffMs, Qt::UTC);
+        const QDateTime bounded = bound(cutoff, cutoff.toLocalTime().date());
+        if (!last.isValid() || bounded < last) {
+            last = bounded;
+            cut = true;
+        }
+    }
+    const ParsedRecurrence parsed = parseRecurrence(master);
+    if (shownFrom.isValid()) {
+        const QDateTime shown = bound(shownFrom, shownFrom.toLocalTime().date());
+        const QDateTime first = from.isValid() && from > shown ? from : shown;
+        if (std::optional<Event> occurrence = firstOccurrenceStartingIn(master, parsed, first, last))
+            return occurrence;
+        // One from `shownFrom` on beyond the cutoff is where the series is listed: later.
+        if (cut && firstOccurrenceStartingIn(master, parsed, last >= first ? last.addMSecs(1) : first, to))
+            return std::nullopt;
+    }
+    return firstOccurrenceStartingIn(master, parsed, from, last);
+}
+
+} // namespace
+
 QList<Event> EventRepository::search(const QString &text, int limit, const EventSearchScope &scope)
 {
     const QString trimmed = text.trimmed();
@@ -1224,136 +1329,193 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     }
     QVariantList filterValues = {pattern, pattern, pattern};
     if (scope.calendarIds) {
-        filter += QStringLiteral(" AND calendar_id IN (SELECT value FROM json_each(?))");
+        // "+" keeps the planner off the calendar index: the rows are walked along their starts.
+        filter += QStringLiteral(" AND +calendar_id IN (SELECT value FROM json_each(?))");
         filterValues.append(QString::fromUtf8(
             QJsonDocument(QJsonArray::fromStringList(*scope.calendarIds)).toJson(QJsonDocument::Compact)));
     }
-    if (scope.comingFirst && scope.shownFrom.isValid()) {
-        // The coming ones first, then, while the limit leaves room, the most recent past ones; a
-        // series found among the coming ones is not listed again.
-        EventSearchScope coming = scope;
-        if (!coming.from.isValid() || coming.from < scope.shownFrom)
-            coming.from = scope.shownFrom;
-        QList<Event> found = searchRows(filter, filterValues, coming, limit, false);
-        if (found.size() < std::max(limit, 1) && (!scope.from.isValid() || scope.from < scope.shownFrom)) {
-            EventSearchScope past = scope;
-            if (!past.to.isValid() || past.to >= scope.shownFrom)
-                past.to = scope.shownFrom.addMSecs(-1);
-            QSet<QString> listed;
-            for (const Event &event : std::as_const(found))
-                listed.insert(event.id);
-            for (Event &event : searchRows(filter, filterValues, past, limit, true)) {
-                if (found.size() >= std::max(limit, 1))
-                    break;
-                if (!listed.contains(event.id))
-                    found.append(std::move(event));
-            }
+    const int wanted = std::max(limit, 1);
+    const SearchRange range(scope.from, scope.to);
+    // Every series once, whenever it began, at the occurrence the scope shows it at. When the
+    // single events fill the limit, only a series listed before the last of them counts, and one
+    // that begins after it is not read.
+    const auto cutoffOf = [wanted](const QList<Event> &found) {
+        return found.size() >= wanted ? std::optional<qint64>(searchOrderMs(found.at(wanted - 1))) : std::nullopt;
+    };
+    const auto mastersUpTo = [&](const std::optional<qint64> &cutoff) {
+        QDateTime last = range.to;
+        if (cutoff) {
+            const QDateTime cut = QDateTime::fromMSecsSinceEpoch(*cutoff, Qt::UTC);
+            if (!last.isValid() || cut < last)
+                last = cut;
         }
+        return searchMasters(filter, filterValues, scope.calendarIds,
+                             last.isValid() ? storedTimeBound(last, rangeMarginSeconds) : QString());
+    };
+
+    if (!scope.comingFirst || !scope.shownFrom.isValid()) {
+        const QDateTime shownFrom = scope.shownFrom.isValid() && scope.holds(scope.shownFrom) ? scope.shownFrom
+                                                                                               : QDateTime();
+        QList<Event> found = searchSingles(filter, filterValues, scope.from, scope.to, wanted, false);
+        const std::optional<qint64> cutoff = cutoffOf(found);
+        for (const Event &master : mastersUpTo(cutoff)) {
+            if (std::optional<Event> occurrence = shownOccurrence(master, range, shownFrom, cutoff))
+                found.append(std::move(*occurrence));
+        }
+        sortBySearchOrder(found, false);
+        if (found.size() > wanted)
+            found.resize(wanted);
         return found;
     }
-    return searchRows(filter, filterValues, scope, limit, false);
-}
 
-QList<Event> EventRepository::searchRows(QString filter, const QVariantList &filterValues,
-                                         const EventSearchScope &scope, int limit, bool latestFirst)
-{
-    // Bounds in local time would work out their offset again on every comparison.
-    EventSearchScope bounds;
-    bounds.from = scope.from.toUTC();
-    bounds.to = scope.to.toUTC();
-    const int wanted = std::max(limit, 1);
-    const auto inOrder = [latestFirst](const Event &a, const Event &b) {
-        return latestFirst ? b.startTime < a.startTime : a.startTime < b.startTime;
-    };
-
-    // A series is found by its occurrences, whenever it began; the rows of the range below are
-    // the other events, read up to the limit.
-    QList<Event> found = searchSeries(filter, filterValues, bounds, scope.shownFrom.toUTC());
-    filter += QStringLiteral(" AND COALESCE(recurrence_rule, '') = ''");
-    QString sql = QStringLiteral("SELECT %1 FROM events WHERE %2").arg(EventRowReader::paintingColumns(false), filter);
-    QVariantList values = filterValues;
-    // The stored texts carry different suffixes, so the text comparison only narrows the rows
-    // down, with a margin wider than any offset; the instants decide below. The rows whose text
-    // lies within the margin of a bound may turn out to be outside it, and take places of the
-    // limit: counted first (a short index range each), they are read along, so that one read
-    // holds the limit's rows inside the scope.
-    QString marginSql;
-    QVariantList marginValues;
-    const auto addMargin = [&](const QString &condition, const QString &low, const QString &high) {
-        marginSql += (marginSql.isEmpty() ? QStringLiteral("SELECT ") : QStringLiteral(" + "))
-            + QStringLiteral("(SELECT COUNT(*) FROM events WHERE %1 AND %2)").arg(filter, condition);
-        marginValues << filterValues << low << high;
-    };
-    if (scope.from.isValid()) {
-        const QString low = storedTimeBound(scope.from, -rangeMarginSeconds);
-        sql += QStringLiteral(" AND start_time >= ?");
-        values.append(low);
-        addMargin(QStringLiteral("start_time >= ? AND start_time < ?"), low,
-                  storedTimeBound(scope.from, rangeMarginSeconds));
+    // The coming ones first, then, while the limit leaves room, the most recent past ones; an
+    // all-day event of today is a coming one.
+    const QDateTime comingFrom = scope.from.isValid() && scope.from > scope.shownFrom ? scope.from : scope.shownFrom;
+    const SearchRange coming(comingFrom, scope.to);
+    QList<Event> found = searchSingles(filter, filterValues, comingFrom, scope.to, wanted, false);
+    if (const std::optional<qint64> cutoff = cutoffOf(found)) {
+        // Full with coming ones: the past is not looked at.
+        for (const Event &master : mastersUpTo(cutoff)) {
+            if (std::optional<Event> occurrence = shownOccurrence(master, coming, QDateTime(), cutoff))
+                found.append(std::move(*occurrence));
+        }
+        sortBySearchOrder(found, false);
+        found.resize(wanted);
+        return found;
     }
-    if (scope.to.isValid()) {
-        const QString high = storedTimeBound(scope.to, rangeMarginSeconds);
-        sql += QStringLiteral(" AND start_time <= ?");
-        values.append(high);
-        addMargin(QStringLiteral("start_time > ? AND start_time <= ?"), storedTimeBound(scope.to, -rangeMarginSeconds),
-                  high);
+    QList<Event> pastSeries;
+    for (const Event &master : mastersUpTo(std::nullopt)) {
+        if (std::optional<Event> occurrence = shownOccurrence(master, range, scope.shownFrom, std::nullopt))
+            (coming.holds(*occurrence) ? found : pastSeries).append(std::move(*occurrence));
     }
-    sql += latestFirst ? QStringLiteral(" ORDER BY start_time DESC LIMIT ?")
-                       : QStringLiteral(" ORDER BY start_time ASC LIMIT ?");
-
-    int fetch = wanted;
-    if (!marginSql.isEmpty()) {
-        QSqlQuery count(m_database->connection());
-        count.setForwardOnly(true);
-        if (count.prepare(marginSql)) {
-            bindValues(count, marginValues);
-            if (count.exec() && count.next())
-                fetch += int(std::min<qint64>(count.value(0).toLongLong(), std::numeric_limits<int>::max() - wanted));
+    sortBySearchOrder(found, false);
+    if (found.size() > wanted)
+        found.resize(wanted);
+    if (found.size() < wanted && (!scope.from.isValid() || scope.from < scope.shownFrom)) {
+        QSet<QString> listed;
+        for (const Event &event : std::as_const(found))
+            listed.insert(event.id);
+        QList<Event> past = searchSingles(filter, filterValues, scope.from, scope.shownFrom.addMSecs(-1), wanted, true);
+        past.append(pastSeries);
+        sortBySearchOrder(past, true);
+        for (Event &event : past) {
+            if (found.size() >= wanted)
+                break;
+            if (!listed.contains(event.id))
+                found.append(std::move(event));
         }
     }
+    return found;
+}
+
+QList<Event> EventRepository::searchSingles(const QString &filter, const QVariantList &filterValues,
+                                            const QDateTime &from, const QDateTime &to, int wanted, bool latestFirst)
+{
+    const SearchRange range(from, to);
+    // One walk along the start index: it stops at the limit when many rows match and passes over
+    // the table once when few do. The stored texts carry different offsets, so the texts only
+    // narrow the rows down, with a margin wider than any offset; the instants decide here.
+    const auto read = [&](const QString &low, const QString &high, int limit) {
+        QString sql = QStringLiteral("SELECT %1 FROM events WHERE %2 AND COALESCE(recurrence_rule, '') = ''")
+                          .arg(EventRowReader::paintingColumns(false), filter);
+        QVariantList values = filterValues;
+        for (const QString &bound : {range.lowText(), low}) {
+            if (!bound.isEmpty()) {
+                sql += QStringLiteral(" AND start_time >= ?");
+                values.append(bound);
+            }
+        }
+        for (const QString &bound : {range.highText(), high}) {
+            if (!bound.isEmpty()) {
+                sql += QStringLiteral(" AND start_time <= ?");
+                values.append(bound);
+            }
+        }
+        sql += latestFirst ? QStringLiteral(" ORDER BY start_time DESC") : QStringLiteral(" ORDER BY start_time ASC");
+        if (limit > 0) {
+            sql += QStringLiteral(" LIMIT ?");
+            values.append(limit);
+        }
+        return events(sql, values, false);
+    };
+
+    int fetch = wanted + 16;
     for (;;) {
-        QVariantList bound = values;
-        bound.append(fetch);
-        QList<Event> rows = events(sql, bound, false);
-        const qsizetype read = rows.size();
-        rows.removeIf([&bounds](const Event &event) { return !bounds.holds(event.startTime); });
-        // Rows of the margins took places of the limit: read further until the limit is met
-        // inside the scope or nothing is left.
-        if (rows.size() >= wanted || read < fetch) {
-            found.append(rows);
-            // Read in the order of the texts, which is nearly always that of the instants.
-            if (!std::is_sorted(found.cbegin(), found.cend(), inOrder))
-                std::stable_sort(found.begin(), found.end(), inOrder);
-            if (found.size() > wanted)
-                found.resize(wanted);
-            return found;
+        const QList<Event> rows = read(QString(), QString(), fetch);
+        QList<Event> kept;
+        for (const Event &event : rows) {
+            if (range.holds(event))
+                kept.append(event);
         }
-        fetch += int(read - rows.size());
+        sortBySearchOrder(kept, latestFirst);
+        if (rows.size() < fetch) {
+            if (kept.size() > wanted)
+                kept.resize(wanted);
+            return kept;
+        }
+        if (kept.size() >= wanted) {
+            // The rows after the last one read come later by text, yet one of them may start
+            // before the last one kept: those within the margin are read along.
+            const QDateTime last = QDateTime::fromMSecsSinceEpoch(searchOrderMs(rows.last()), Qt::UTC);
+            const QDateTime edge = QDateTime::fromMSecsSinceEpoch(searchOrderMs(kept.at(wanted - 1)), Qt::UTC);
+            const QList<Event> tail =
+                latestFirst ? read(storedTimeBound(edge, -rangeMarginSeconds), storedTimeBound(last, rangeMarginSeconds), 0)
+                            : read(storedTimeBound(last, -rangeMarginSeconds), storedTimeBound(edge, rangeMarginSeconds), 0);
+            QSet<QString> seen;
+            for (const Event &event : rows)
+                seen.insert(event.id);
+            bool added = false;
+            for (const Event &event : tail) {
+                if (!seen.contains(event.id) && range.holds(event)) {
+                    kept.append(event);
+                    added = true;
+                }
+            }
+            if (added)
+                sortBySearchOrder(kept, latestFirst);
+            kept.resize(wanted);
+            return kept;
+        }
+        // Rows of the margins took places of the limit.
+        fetch = fetch > std::numeric_limits<int>::max() / 4 ? std::numeric_limits<int>::max() : fetch * 4;
     }
 }
 
-QList<Event> EventRepository::searchSeries(const QString &filter, const QVariantList &filterValues,
-                                           const EventSearchScope &bounds, const QDateTime &shownFrom)
+QList<Event> EventRepository::searchMasters(const QString &filter, const QVariantList &filterValues,
+                                            const std::optional<QStringList> &calendarIds, const QString &startsBy)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM events WHERE %2 AND COALESCE(recurrence_rule, '') <> ''")
-                      .arg(EventRowReader::paintingColumns(false), filter);
-    QVariantList values = filterValues;
-    if (bounds.to.isValid()) {
-        sql += QStringLiteral(" AND start_time <= ?");
-        values.append(storedTimeBound(bounds.to, rangeMarginSeconds));
+    QString seriesFilter = filter + QStringLiteral(" AND COALESCE(recurrence_rule, '') <> ''");
+    QVariantList seriesValues = filterValues;
+    if (!startsBy.isEmpty()) {
+        seriesFilter += QStringLiteral(" AND start_time <= ?");
+        seriesValues.append(startsBy);
     }
-    const bool showsFrom = shownFrom.isValid() && bounds.holds(shownFrom);
-    QList<Event> occurrences;
-    for (const Event &master : events(sql, values, false)) {
-        const ParsedRecurrence parsed = parseRecurrence(master);
-        std::optional<Event> occurrence =
-            showsFrom ? firstOccurrenceStartingIn(master, parsed, shownFrom, bounds.to) : std::nullopt;
-        if (!occurrence)
-            occurrence = firstOccurrenceStartingIn(master, parsed, bounds.from, bounds.to);
-        if (occurrence)
-            occurrences.append(std::move(*occurrence));
+    QStringList ids;
+    bool idsKnown = false;
+    {
+        const std::lock_guard lock(m_bounds->mutex);
+        if (loadRangeBounds()) {
+            idsKnown = true;
+            const QSet<QString> wanted = calendarIds ? QSet<QString>(calendarIds->cbegin(), calendarIds->cend())
+                                                     : QSet<QString>();
+            for (auto it = m_bounds->unboundedIds.cbegin(); it != m_bounds->unboundedIds.cend(); ++it) {
+                if (!calendarIds || wanted.contains(it.value()))
+                    ids.append(it.key());
+            }
+        }
     }
-    return occurrences;
+    if (!idsKnown) {
+        return events(QStringLiteral("SELECT %1 FROM events WHERE %2").arg(EventRowReader::paintingColumns(false), seriesFilter),
+                      seriesValues, false);
+    }
+    if (ids.isEmpty())
+        return {};
+    // The series are few beside the rows: looked up by key, not found by a pass over the table.
+    QVariantList values = {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact))};
+    values.append(seriesValues);
+    return events(QStringLiteral("SELECT %1 FROM events WHERE id IN (SELECT value FROM json_each(?)) AND %2")
+                      .arg(EventRowReader::paintingColumns(false), seriesFilter),
+                  values, false);
 }
 
 bool EventRepository::write(const Event &event, bool isInsert)

@@ -211,14 +211,14 @@ private:
     struct RangeBounds;
     enum class Columns { All, Painting, PaintingWithDescription };
 
-    // The rows of a search (`filter` and its values) within the scope, up to the limit, by start
-    // (the latest first when `latestFirst`).
-    QList<Event> searchRows(QString filter, const QVariantList &filterValues, const EventSearchScope &scope, int limit,
-                            bool latestFirst);
-    // The series of a search (`filter` and its values) that occur within `bounds` (in UTC), each
-    // as the occurrence EventSearchScope describes, in no set order.
-    QList<Event> searchSeries(const QString &filter, const QVariantList &filterValues, const EventSearchScope &bounds,
-                              const QDateTime &shownFrom);
+    // The single events of a search (`filter` and its values) that start in [from, to] (see
+    // EventSearchScope), the first `wanted` by start (the latest first when `latestFirst`).
+    QList<Event> searchSingles(const QString &filter, const QVariantList &filterValues, const QDateTime &from,
+                               const QDateTime &to, int wanted, bool latestFirst);
+    // The live series of a search (`filter` and its values) of the calendars (all when unset)
+    // whose stored start text is not after `startsBy` (when given); in no set order.
+    QList<Event> searchMasters(const QString &filter, const QVariantList &filterValues,
+                               const std::optional<QStringList> &calendarIds, const QString &startsBy);
 
     // With the child rows of its events when `withChildRows`.
     QList<Event> boundedRows(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds, Columns columns,

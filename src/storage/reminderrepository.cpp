@@ -4,12 +4,16 @@
 #include "storage/eventrowreader.h"
 #include "storage/sqlstatements.h"
 #include "storage/sqltransaction.h"
+#include "storage/storedtime.h"
 #include "storage/storagelogging.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
 
 ReminderRepository::ReminderRepository(Database *database)
     : m_database(database)
@@ -48,16 +52,100 @@ ReminderRepository::EventReminder eventReminderFromRow(const Text &text, const N
 
 QList<ReminderRepository::EventReminder> ReminderRepository::unacknowledgedEventReminders()
 {
+    return readEventReminders(eventRemindersSql(), {});
+}
+
+QList<ReminderRepository::EventReminder> ReminderRepository::checkEventReminders(const EventCheck &check)
+{
+    // Stored texts carry any offset and an all-day event's trigger counts from its local midnight,
+    // each up to 14 hours from the instant the text reads as: the texts narrow the rows down with
+    // this margin, the check decides on the instants.
+    constexpr qint64 marginSeconds = 2 * 24 * 3600;
+    qint64 lastRowId = m_lastRowId;
+    {
+        QSqlQuery last(m_database->connection());
+        if (!last.exec(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM reminders")) || !last.next()) {
+            qCWarning(lcStorage) << "Reading the event reminders failed:" << last.lastError().text();
+            return {};
+        }
+        lastRowId = last.value(0).toLongLong();
+    }
+    // The triggers since the last check (with the margin), and the rows written since then
+    // whatever their trigger; the first check reads every trigger up to now.
+    const QString due = storedTimeBound(check.now, marginSeconds);
+    QList<QPair<QString, QVariantList>> windows;
+    if (m_checkedAt.isValid()) {
+        const QString since = storedTimeBound(std::min(m_checkedAt, check.now), -marginSeconds);
+        windows.append({QStringLiteral("r.trigger_time > ? AND r.trigger_time <= ?"), {since, due}});
+        windows.append({QStringLiteral("r.rowid > ? AND r.trigger_time <= ?"), {m_lastRowId, since}});
+    } else {
+        windows.append({QStringLiteral("r.trigger_time <= ?"), {due}});
+    }
+    // An all-day event's trigger counts from its date, also where a row stores none.
+    windows.append({QStringLiteral("r.trigger_time IS NULL AND e.is_all_day <> 0 AND COALESCE(e.recurrence_rule, '') = ''"),
+                    {}});
+    // A single event's reminder can be shown until its event began, an all-day one until its
+    // date is over; a series' moves on with its occurrences.
+    const QString canBeShown = QStringLiteral(
+        "((e.is_all_day = 0 AND e.start_time >= ?) OR (e.is_all_day <> 0 AND e.start_time >= ?))");
+    const QVariantList canBeShownValues = {storedTimeBound(check.timedBegunAfter, -marginSeconds),
+                                           check.today.toString(Qt::ISODate)};
+    const QString single = QStringLiteral("(COALESCE(e.recurrence_rule, '') = '')");
+
+    QStringList missed;
+    QStringList shown;
+    QVariantList missedValues;
+    QVariantList shownValues;
+    for (const auto &[window, values] : std::as_const(windows)) {
+        missed << QStringLiteral("SELECT r.id FROM reminders r JOIN events e ON r.event_id = e.id WHERE "
+                                 "r.acknowledged = 0 AND e.deleted_at IS NULL AND %1 AND %2 AND NOT %3")
+                      .arg(window, single, canBeShown);
+        missedValues << values << canBeShownValues;
+        shown << QStringLiteral("SELECT r.id, e.title, e.start_time, e.location, r.minutes_before, r.trigger_time, "
+                                "e.id, e.recurrence_rule, e.calendar_id, e.is_all_day FROM reminders r JOIN events e "
+                                "ON r.event_id = e.id WHERE r.acknowledged = 0 AND e.deleted_at IS NULL AND %1 "
+                                "AND (NOT %2 OR %3)")
+                     .arg(window, single, canBeShown);
+        shownValues << values << canBeShownValues;
+    }
+    // What can no longer be shown is settled once, so that no later check reads it again.
+    if (!SqlStatements::runStatement(m_database->connection(),
+                                     QStringLiteral("UPDATE reminders SET acknowledged = 1 WHERE id IN (%1)")
+                                         .arg(missed.join(QStringLiteral(" UNION ALL "))),
+                                     missedValues, "Settling missed reminders failed:"))
+        return {};
+    QList<EventReminder> reminders =
+        readEventReminders(shown.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 6"), shownValues);
+    m_checkedAt = check.now;
+    m_lastRowId = lastRowId;
+    return reminders;
+}
+
+QList<ReminderRepository::EventReminder> ReminderRepository::readEventReminders(const QString &sql,
+                                                                                const QVariantList &values)
+{
     QList<EventReminder> reminders;
-    // Every check reads every reminder not yet shown; stepped on SQLite itself, the rows skip the
-    // driver's conversion of each column to UTF-16 and to a QVariant.
+    // Stepped on SQLite itself, the rows skip the driver's conversion of each column to UTF-16
+    // and to a QVariant.
     if (sqlite3 *handle = EventRowReader::sqliteHandleOf(m_database->connection())) {
-        const QByteArray sql = eventRemindersSql().toUtf8();
+        const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK) {
             qCWarning(lcStorage) << "Reading the event reminders failed:" << sqlite3_errmsg(handle);
             sqlite3_finalize(statement);
             return {};
+        }
+        std::vector<QByteArray> texts;
+        texts.reserve(size_t(values.size()));
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QVariant &value = values.at(i);
+            if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+                sqlite3_bind_int64(statement, int(i + 1), value.toLongLong());
+            } else {
+                texts.push_back(value.toString().toUtf8());
+                sqlite3_bind_text(statement, int(i + 1), texts.back().constData(), int(texts.back().size()),
+                                  SQLITE_TRANSIENT);
+            }
         }
         const auto text = [statement](int column) {
             const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
@@ -76,7 +164,12 @@ QList<ReminderRepository::EventReminder> ReminderRepository::unacknowledgedEvent
     }
     QSqlQuery query(m_database->connection());
     query.setForwardOnly(true);
-    if (!query.exec(eventRemindersSql())) {
+    if (!query.prepare(sql)) {
+        qCWarning(lcStorage) << "Reading the event reminders failed:" << query.lastError().text();
+        return {};
+    }
+    SqlStatements::bindValues(query, values);
+    if (!query.exec()) {
         qCWarning(lcStorage) << "Reading the event reminders failed:" << query.lastError().text();
         return {};
     }

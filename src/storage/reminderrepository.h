@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class Database;
 
@@ -45,6 +47,24 @@ public:
 
     // By trigger time; empty (and logged) when the read fails.
     QList<EventReminder> unacknowledgedEventReminders();
+
+    // What one check of the event reminders can still show at `now` (its trigger counted as the
+    // check counts it): a series' reminder, a timed event's whose start is after
+    // `timedBegunAfter`, an all-day event's of the local date `today` or later.
+    struct EventCheck
+    {
+        QDateTime now;
+        QDateTime timedBegunAfter;
+        QDate today;
+    };
+    // The unacknowledged reminders of live events that a check at `check.now` can still show and
+    // whose stored trigger lies before it, or up to two days after it (the stored texts carry
+    // offsets, and an all-day event's trigger counts from its local midnight); by trigger time.
+    // First marks done, in one write, the reminders of single events among them that can no longer
+    // be shown. Reads the triggers from the last check on and the rows written since, so that its
+    // cost does not grow with the reminders shown, missed or ahead. Empty (and logged) when the
+    // read fails.
+    QList<EventReminder> checkEventReminders(const EventCheck &check);
     // By due (else start) date; empty (and logged) when the read fails.
     QList<TaskReminder> unacknowledgedTaskReminders();
     // Marks the reminders done; false (and logged) when the write fails.
@@ -57,6 +77,11 @@ public:
 
 private:
     bool acknowledge(const QString &table, const QStringList &ids);
+    QList<EventReminder> readEventReminders(const QString &sql, const QVariantList &values);
 
     Database *m_database;
+    // Where the last check of event reminders stood: its time, and the last reminder row there was
+    // then (rows written later have higher rowids). Invalid and 0 before the first.
+    QDateTime m_checkedAt;
+    qint64 m_lastRowId = 0;
 };

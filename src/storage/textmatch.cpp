@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include <sqlite3.h>
@@ -23,9 +24,23 @@ constexpr std::array<unsigned char, 256> asciiLowerTable()
 
 constexpr std::array<unsigned char, 256> asciiLower = asciiLowerTable();
 
-// Whether `folded` occurs in `haystack` with the haystack's ASCII letters folded as they are
-// read; `hasNonAscii`, when given, tells whether the haystack holds a byte beyond ASCII.
-bool containsAsciiFolded(std::string_view haystack, std::string_view folded, bool *hasNonAscii);
+// A folded needle ready to be looked for: its Knuth-Morris-Pratt fallbacks worked out once, so
+// that a statement over many rows works them out once, not per text.
+class Needle
+{
+public:
+    explicit Needle(std::string_view folded);
+    // Whether the needle occurs in `haystack` with its letters folded (see TextMatch::contains).
+    bool foundIn(std::string_view haystack) const;
+
+private:
+    // Whether the needle occurs with the haystack's ASCII letters folded as they are read;
+    // `hasNonAscii`, when given, tells whether the haystack holds a byte beyond ASCII.
+    bool foundAsciiFolded(std::string_view haystack, bool *hasNonAscii) const;
+
+    std::string m_folded;
+    std::vector<size_t> m_fallback;
+};
 
 thread_local const std::function<bool()> *currentCancel = nullptr;
 
@@ -42,10 +57,18 @@ void textContains(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
     const auto *haystack = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const int haystackSize = sqlite3_value_bytes(argv[0]);
-    const auto *needle = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
-    const int needleSize = sqlite3_value_bytes(argv[1]);
-    const bool found = TextMatch::contains(std::string_view(haystack ? haystack : "", size_t(haystackSize)),
-                                           std::string_view(needle ? needle : "", size_t(needleSize)));
+    // The needle is the same for every row of a statement: prepared once and kept with it.
+    auto *needle = static_cast<Needle *>(sqlite3_get_auxdata(context, 1));
+    Needle *made = nullptr;
+    if (!needle) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+        const int size = sqlite3_value_bytes(argv[1]);
+        made = new Needle(std::string_view(text ? text : "", size_t(size)));
+        needle = made;
+    }
+    const bool found = needle->foundIn(std::string_view(haystack ? haystack : "", size_t(haystackSize)));
+    if (made)
+        sqlite3_set_auxdata(context, 1, made, [](void *data) { delete static_cast<Needle *>(data); });
     sqlite3_result_int(context, found ? 1 : 0);
 }
 
@@ -62,8 +85,30 @@ QByteArray foldedNeedle(const QByteArray &utf8)
 
 bool contains(std::string_view haystack, std::string_view folded)
 {
+    return Needle(folded).foundIn(haystack);
+}
+
+} // namespace TextMatch
+
+namespace {
+
+Needle::Needle(std::string_view folded)
+    : m_folded(folded)
+    , m_fallback(folded.size(), 0)
+{
+    for (size_t i = 1, k = 0; i < m_folded.size(); ++i) {
+        while (k > 0 && m_folded[i] != m_folded[k])
+            k = m_fallback[k - 1];
+        if (m_folded[i] == m_folded[k])
+            ++k;
+        m_fallback[i] = k;
+    }
+}
+
+bool Needle::foundIn(std::string_view haystack) const
+{
     bool hasNonAscii = false;
-    if (containsAsciiFolded(haystack, folded, &hasNonAscii))
+    if (foundAsciiFolded(haystack, &hasNonAscii))
         return true;
     if (!hasNonAscii)
         return false;
@@ -71,16 +116,12 @@ bool contains(std::string_view haystack, std::string_view folded)
     // whole, which costs a copy, only for the texts that hold such letters.
     const QByteArray text =
         QString::fromUtf8(haystack.data(), qsizetype(haystack.size())).toCaseFolded().toUtf8();
-    return containsAsciiFolded(std::string_view(text.constData(), size_t(text.size())), folded, nullptr);
+    return foundAsciiFolded(std::string_view(text.constData(), size_t(text.size())), nullptr);
 }
 
-} // namespace TextMatch
-
-namespace {
-
-bool containsAsciiFolded(std::string_view haystack, std::string_view folded, bool *hasNonAscii)
+bool Needle::foundAsciiFolded(std::string_view haystack, bool *hasNonAscii) const
 {
-    const size_t m = folded.size();
+    const size_t m = m_folded.size();
     if (m == 0)
         return true;
     const char *bytes = haystack.data();
@@ -91,15 +132,7 @@ bool containsAsciiFolded(std::string_view haystack, std::string_view folded, boo
         return false;
     }
     // Knuth-Morris-Pratt: each byte of the haystack is looked at once, whatever the needle.
-    std::vector<size_t> fallback(m, 0);
-    for (size_t i = 1, k = 0; i < m; ++i) {
-        while (k > 0 && folded[i] != folded[k])
-            k = fallback[k - 1];
-        if (folded[i] == folded[k])
-            ++k;
-        fallback[i] = k;
-    }
-    const char first = folded[0];
+    const char first = m_folded[0];
     size_t k = 0;
     // The needle is folded, so its first byte in upper case is the only other that starts it.
     const char firstUpper = (first >= 'a' && first <= 'z') ? char(first - 'a' + 'A') : first;
@@ -114,9 +147,9 @@ bool containsAsciiFolded(std::string_view haystack, std::string_view folded, boo
             k = 1;
         } else {
             const char c = char(asciiLower[(unsigned char)b]);
-            while (k > 0 && c != folded[k])
-                k = fallback[k - 1];
-            if (c == folded[k])
+            while (k > 0 && c != m_folded[k])
+                k = m_fallback[k - 1];
+            if (c == m_folded[k])
                 ++k;
         }
         if (k == m)

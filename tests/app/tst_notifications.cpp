@@ -235,7 +235,40 @@ private slots:
         const QStringList shown = pollAt(service, at(6, 10, 29));
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first().startsWith("Event recent"));
-        QCOMPARE(reminderColumn("reminders", "old-r", "acknowledged").toInt(), 0);
+        // Missed for good: settled without a message, so that no later check reads it again.
+        QCOMPARE(reminderColumn("reminders", "old-r", "acknowledged").toInt(), 1);
+    }
+
+    // A check reads only what it can still show: reminders missed while the program was closed
+    // (an imported history with alarms too) are settled at the first check, in any number, and a
+    // long lead still reminds, also one written after a check with its trigger long past.
+    void checksReadWhatCanStillBeShown()
+    {
+        for (int day = 1; day <= 5; ++day) {
+            QVERIFY(state->events->insert(eventAt(QStringLiteral("missed%1").arg(day), at(day, 9), 10)));
+            insertTask(QStringLiteral("late%1").arg(day), QStringLiteral("Late"), at(day, 9), std::nullopt, false, 10);
+        }
+        Event yesterday = eventAt("yesterday", QDateTime(QDate(2030, 5, 9), QTime(0, 0), Qt::UTC), 0);
+        yesterday.isAllDay = true;
+        yesterday.endTime = yesterday.startTime.addDays(1);
+        QVERIFY(state->events->insert(yesterday));
+        QVERIFY(state->events->insert(eventAt("week-ahead", at(13, 9), 7 * 24 * 60)));
+        QVERIFY(state->events->insert(eventAt("later", at(20, 9), 10)));
+        NotificationService service(state, nullptr);
+
+        QCOMPARE(pollAt(service, at(10, 12)), QStringList{"Event week-ahead | Mon, May 13 at 9:00 AM"});
+        for (int day = 1; day <= 5; ++day) {
+            QCOMPARE(reminderColumn("reminders", QStringLiteral("missed%1-r").arg(day), "acknowledged").toInt(), 1);
+            QCOMPARE(reminderColumn("task_reminders", QStringLiteral("late%1-r").arg(day), "acknowledged").toInt(), 1);
+        }
+        QCOMPARE(reminderColumn("reminders", "yesterday-r", "acknowledged").toInt(), 1);
+        QCOMPARE(reminderColumn("reminders", "later-r", "acknowledged").toInt(), 0);
+
+        // Written after the check: a lead of two weeks, its trigger eleven days before the check.
+        QVERIFY(state->events->insert(eventAt("fortnight", at(13, 10), 14 * 24 * 60)));
+        QCOMPARE(pollAt(service, at(10, 12, 1)), QStringList{"Event fortnight | Mon, May 13 at 10:00 AM"});
+        QVERIFY(pollAt(service, at(10, 12, 2)).isEmpty());
+        QCOMPARE(pollAt(service, at(20, 8, 55)), QStringList{"Event later | In 10 minutes (9:00 AM)"});
     }
 
     void deletedEventsAreNotReminded()
@@ -724,8 +757,9 @@ private slots:
                                                          "Pay rent | Due today"}
                                            : QStringList();
         QCOMPARE(pollAt(service, started), expected);
-        QCOMPARE(reminderColumn("reminders", "holiday-r", "acknowledged").toInt(), shown ? 1 : 0);
-        QCOMPARE(reminderColumn("task_reminders", "rent-r", "acknowledged").toInt(), shown ? 1 : 0);
+        // Shown, or missed for good and settled.
+        QCOMPARE(reminderColumn("reminders", "holiday-r", "acknowledged").toInt(), 1);
+        QCOMPARE(reminderColumn("task_reminders", "rent-r", "acknowledged").toInt(), 1);
         QVERIFY(pollAt(service, started.addSecs(60)).isEmpty());
     }
 

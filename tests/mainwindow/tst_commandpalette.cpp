@@ -229,10 +229,44 @@ private slots:
         QTest::keyClicks(palette->inputField(), word);
         QVERIFY(palette->isSearchDue());
         QTest::keyClick(palette->inputField(), Qt::Key_Return);
-        QVERIFY(!palette->isVisible());
+        QTRY_VERIFY(!palette->isVisible());
         QCOMPARE(state->navigation->viewMode(), ViewMode::Day);
         QCOMPARE(state->navigation->currentDate(), day);
         QCOMPARE(state->selection->selectedEventId(), id);
+    }
+
+    // Enter right after typing does not search on the window's thread: it returns at once, the
+    // window goes on, and the event opens when the worker's answer is listed. A keystroke before
+    // then takes the Enter back.
+    void enterWaitsForTheWorker()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        QVERIFY(addEvents(state));
+        state->navigation->navigateTo(ViewMode::Month, QDate(2026, 1, 15));
+        CommandPalette *palette = openPalette(window);
+        QSignalSpy listed(palette, &CommandPalette::eventsListed);
+
+        QTest::keyClicks(palette->inputField(), QStringLiteral("qwfai"));
+        QTest::keyClick(palette->inputField(), Qt::Key_Return);
+        QVERIFY(palette->isVisible());
+        QVERIFY(palette->isSearchDue());
+        QCOMPARE(state->navigation->viewMode(), ViewMode::Month);
+        QTest::keyClick(palette->inputField(), Qt::Key_R);
+        QVERIFY(listed.wait(3000));
+        QVERIFY(palette->isVisible());
+        QCOMPARE(state->navigation->viewMode(), ViewMode::Month);
+
+        QTest::keyClick(palette->inputField(), Qt::Key_Backspace);
+        QTest::keyClick(palette->inputField(), Qt::Key_R);
+        QTest::keyClick(palette->inputField(), Qt::Key_Return);
+        QVERIFY(palette->isVisible());
+        QCOMPARE(state->navigation->viewMode(), ViewMode::Month);
+        QTRY_VERIFY(!palette->isVisible());
+        QCOMPARE(state->navigation->viewMode(), ViewMode::Day);
+        QCOMPARE(state->navigation->currentDate(), QDate(2026, 3, 10));
+        QCOMPARE(state->selection->selectedEventId(), QStringLiteral("fair"));
     }
 
     void eventsComeAfterThePause()

@@ -1,6 +1,8 @@
 #include "storage/textmatch.h"
 #include "support/testmain.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 // The text match the event search runs over every stored title, location and description.
@@ -44,6 +46,37 @@ private slots:
         QCOMPARE(TextMatch::contains(std::string_view(text.constData(), size_t(text.size())),
                                      std::string_view(folded.constData(), size_t(folded.size()))),
                  found);
+    }
+
+    // text_contains over many rows in one statement, two needles side by side, and the same
+    // statement again with other needles: each row is matched against the needle it is given.
+    void sqlFunctionOverRows()
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("textmatch"));
+        connection.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(connection.open());
+        QVERIFY(TextMatch::install(connection));
+        {
+            QSqlQuery query(connection);
+            QVERIFY(query.prepare(QStringLiteral(
+                "SELECT text_contains(t, ?) || text_contains(t, ?) FROM (SELECT 'Weekly SYNC' AS t UNION ALL "
+                "SELECT 'ÉCOLE fête' UNION ALL SELECT 'nothing here' UNION ALL SELECT 'sync at the école')")));
+            const auto run = [&query](const QString &first, const QString &second) {
+                query.bindValue(0, QString::fromUtf8(TextMatch::foldedNeedle(first.toUtf8())));
+                query.bindValue(1, QString::fromUtf8(TextMatch::foldedNeedle(second.toUtf8())));
+                QStringList found;
+                if (query.exec()) {
+                    while (query.next())
+                        found.append(query.value(0).toString());
+                }
+                return found;
+            };
+            QCOMPARE(run(QStringLiteral("sync"), QStringLiteral("École")), (QStringList{"10", "01", "00", "11"}));
+            QCOMPARE(run(QStringLiteral("here"), QStringLiteral("weekly")), (QStringList{"01", "00", "10", "00"}));
+        }
+        connection.close();
+        connection = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("textmatch"));
     }
 };
 

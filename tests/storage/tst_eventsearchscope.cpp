@@ -1,0 +1,148 @@
+// test-env: TZ=Pacific/Honolulu
+#include "storage/eventrepository.h"
+#include "support/tempdatabase.h"
+#include "support/testmain.h"
+
+#include <QTest>
+
+namespace {
+
+// Saturday 7 September 2024, 15:00 in Honolulu: already Sunday 01:00 in UTC.
+const QDateTime saturdayAfternoon(QDate(2024, 9, 7), QTime(15, 0));
+
+Event stored(const QString &id, const QDateTime &start, bool allDay, const QString &rule = QString())
+{
+    Event event;
+    event.id = id;
+    event.uid = id;
+    event.calendarId = QStringLiteral("cal");
+    event.title = QStringLiteral("Holiday ") + id;
+    event.startTime = start;
+    event.endTime = allDay ? start.addDays(1) : start.addSecs(3600);
+    event.isAllDay = allDay;
+    event.recurrenceRule = rule;
+    event.created = QDateTime::currentDateTimeUtc();
+    event.lastModified = event.created;
+    return event;
+}
+
+QDateTime utcMidnight(const QDate &date)
+{
+    return QDateTime(date, QTime(0, 0), QTimeZone::utc());
+}
+
+QDateTime localMidnight(const QDate &date)
+{
+    return QDateTime(date, QTime(0, 0));
+}
+
+} // namespace
+
+// The range of an event search west of UTC: an all-day value is its date, not the instant that
+// stored it, in the single events, the series and the palette's split into coming and past.
+class TestEventSearchScope : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempDatabase> m_database;
+    std::unique_ptr<EventRepository> m_events;
+
+private slots:
+    void init()
+    {
+        m_database = std::make_unique<TempDatabase>();
+        QVERIFY(m_database->isValid());
+        QVERIFY(m_database->exec(QStringLiteral("INSERT INTO accounts (id, name, type) VALUES ('acc', 'Local', 'velmora')")));
+        QVERIFY(m_database->exec(
+            QStringLiteral("INSERT INTO calendars (id, account_id, url, name) VALUES ('cal', 'acc', 'local://cal', 'C')")));
+        m_events = std::make_unique<EventRepository>(m_database->database());
+    }
+
+    void cleanup()
+    {
+        m_events.reset();
+        m_database.reset();
+    }
+
+    void allDayValuesAreDates_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<bool>("allDay");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<int>("fromDays");  // the range from now plus these days ...
+        QTest::addColumn<int>("toDays");    // ... to now plus these
+        QTest::addColumn<QDateTime>("listedAt");  // invalid: not found
+
+        const QDate sunday(2024, 9, 8);
+        QTest::newRow("tomorrow, stored at 00:00 UTC, next 30 days")
+            << utcMidnight(sunday) << true << QString() << 0 << 30 << utcMidnight(sunday);
+        QTest::newRow("tomorrow, stored at local midnight, next 30 days")
+            << localMidnight(sunday) << true << QString() << 0 << 30 << localMidnight(sunday);
+        QTest::newRow("today, stored at 00:00 UTC, next 30 days")
+            << utcMidnight(sunday.addDays(-1)) << true << QString() << 0 << 30
+            << utcMidnight(sunday.addDays(-1));
+        QTest::newRow("yesterday, next 30 days")
+            << utcMidnight(sunday.addDays(-2)) << true << QString() << 0 << 30 << QDateTime();
+        QTest::newRow("on the last date of the range")
+            << utcMidnight(QDate(2024, 10, 7)) << true << QString() << 0 << 30
+            << utcMidnight(QDate(2024, 10, 7));
+        QTest::newRow("the day after the range")
+            << utcMidnight(QDate(2024, 10, 8)) << true << QString() << 0 << 30 << QDateTime();
+        QTest::newRow("tomorrow, past 30 days")
+            << utcMidnight(sunday) << true << QString() << -30 << 7 << utcMidnight(sunday);
+        QTest::newRow("timed event that began an hour ago, next 30 days")
+            << saturdayAfternoon.addSecs(-3600) << false << QString() << 0 << 30 << QDateTime();
+        QTest::newRow("yearly holiday series begun long ago, next 30 days: tomorrow's")
+            << utcMidnight(QDate(2019, 9, 8)) << true << QStringLiteral("FREQ=YEARLY") << 0 << 30 << utcMidnight(sunday);
+        QTest::newRow("weekly series stored at local midnight: today's")
+            << localMidnight(QDate(2024, 1, 6)) << true << QStringLiteral("FREQ=WEEKLY") << 0 << 30 << localMidnight(sunday.addDays(-1));
+    }
+
+    void allDayValuesAreDates()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(bool, allDay);
+        QFETCH(QString, rule);
+        QFETCH(int, fromDays);
+        QFETCH(int, toDays);
+        QFETCH(QDateTime, listedAt);
+        const Event event = stored(QStringLiteral("e"), start, allDay, rule);
+        QVERIFY(m_events->insert(event));
+        EventSearchScope scope;
+        scope.from = saturdayAfternoon.addDays(fromDays);
+        scope.to = saturdayAfternoon.addDays(toDays);
+        scope.calendarIds = QStringList{QStringLiteral("cal")};
+        scope.shownFrom = saturdayAfternoon;
+        const QList<Event> found = m_events->search(QStringLiteral("holiday"), 300, scope);
+        if (!listedAt.isValid()) {
+            QCOMPARE(found.size(), 0);
+            return;
+        }
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().id, event.id);
+        QCOMPARE(found.first().startTime, listedAt);
+    }
+
+    // The palette's order: what starts from now on first, tomorrow's and today's all-day events
+    // among them, then the past, the latest first.
+    void allDayEventsOfTodayAndTomorrowComeFirst()
+    {
+        const QDate sunday(2024, 9, 8);
+        QVERIFY(m_events->insert(stored(QStringLiteral("lunch"), saturdayAfternoon.addSecs(-3 * 3600), false)));
+        QVERIFY(m_events->insert(stored(QStringLiteral("fri"), utcMidnight(sunday.addDays(-2)), true)));
+        QVERIFY(m_events->insert(stored(QStringLiteral("sun"), utcMidnight(sunday), true)));
+        QVERIFY(m_events->insert(stored(QStringLiteral("sat"), utcMidnight(sunday.addDays(-1)), true)));
+        QVERIFY(m_events->insert(stored(QStringLiteral("evening"), saturdayAfternoon.addSecs(3 * 3600), false)));
+        EventSearchScope scope;
+        scope.shownFrom = saturdayAfternoon;
+        scope.comingFirst = true;
+        QStringList ids;
+        for (const Event &event : m_events->search(QStringLiteral("holiday"), 4, scope))
+            ids.append(event.id);
+        QCOMPARE(ids, (QStringList{QStringLiteral("sat"), QStringLiteral("evening"), QStringLiteral("sun"),
+                                   QStringLiteral("lunch")}));
+    }
+};
+
+CALENDAR_TEST_MAIN(TestEventSearchScope)
+#include "tst_eventsearchscope.moc"
