@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -273,6 +274,7 @@ DateTimePicker::DateTimePicker(int firstDayOfWeek, QWidget *parent)
     connect(m_timeCombo, &QComboBox::activated, this, &DateTimePicker::onTimeCommit);
     connect(m_timeCombo->lineEdit(), &QLineEdit::editingFinished, this, &DateTimePicker::onTimeCommit);
     m_timeCombo->lineEdit()->installEventFilter(this);
+    m_timeCombo->installEventFilter(this);
 }
 
 QDate DateTimePicker::date() const
@@ -444,13 +446,18 @@ bool DateTimePicker::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    // Leaving the field with such a time says so too; the text stays (see onTimeCommit).
-    if (watched == m_timeCombo->lineEdit() && event->type() == QEvent::FocusOut) {
+    // Leaving the field with such a time says so too, and the text stays: the commit the line
+    // edit makes on leaving keeps it (see onTimeCommit). The list holds the focus and hands its
+    // focus changes to the line edit directly, past any filter.
+    const bool timeField = watched == m_timeCombo || watched == m_timeCombo->lineEdit();
+    if (timeField && event->type() == QEvent::FocusOut) {
         const QString typed = m_timeCombo->currentText();
-        const bool unreadable = !m_allDay && !typed.trimmed().isEmpty() && !namesATime(typed);
-        if (unreadable && tellsOnLeaving(static_cast<QFocusEvent *>(event)))
+        m_leavingUnreadable = !m_allDay && !typed.trimmed().isEmpty() && !namesATime(typed);
+        if (m_leavingUnreadable && tellsOnLeaving(static_cast<QFocusEvent *>(event)))
             emit unreadableEntry(typed);
     }
+    if (timeField && event->type() == QEvent::FocusIn)
+        m_leavingUnreadable = false;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -474,13 +481,14 @@ void DateTimePicker::onTimeCommit()
             later = laterPass;
     }
     if (!typed.isValid()) {
-        // A text no time can be read from stays as typed, so that the user sees what was not
-        // taken; the form refuses to save while it is there (unreadableText).
-        if (!text.isEmpty() && !namesATime(m_timeCombo->currentText()))
-            return;
-        selectTime();
+        // Left by the user, the field keeps a text no time can be read from, so that the user
+        // sees what was not taken; the form refuses to save while it is there (unreadableText).
+        const bool keepsText = std::exchange(m_leavingUnreadable, false);
+        if (!keepsText)
+            selectTime();
         return;
     }
+    m_leavingUnreadable = false;
 
     QDate date = m_dateEdit->date();
     if (m_reference) {

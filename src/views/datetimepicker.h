@@ -95,4 +95,6 @@ private:
     // The reference's wall date-time this picker last followed, and its instant then.
     QDateTime m_followed;
     QDateTime m_followedInstant;
+    // The time field is being left with a text no time can be read from.
+    bool m_leavingUnreadable = false;
 };

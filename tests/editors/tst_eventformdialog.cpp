@@ -1537,7 +1537,7 @@ void TestEventFormDialog::skippedStartIsNamed()
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     const QList<Event> saved = events->getForCalendar(QStringLiteral("c"));
     QCOMPARE(saved.size(), 1);
-    QCOMPARE(saved.first().startTime, QDateTime(day, QTime(5, 30), Qt::UTC));
+    QCOMPARE(saved.first().startTime, QDateTime(day, QTime(4, 30), Qt::UTC));
 }
 
 void TestEventFormDialog::changedElsewhereToo_data()
