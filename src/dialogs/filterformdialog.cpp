@@ -2,6 +2,7 @@
 
 #include "dialogs/calendarchecklist.h"
 #include "dialogs/dialogmessages.h"
+#include "editors/formpatch.h"
 
 #include "model/filterrules.h"
 #include "model/localday.h"
@@ -734,6 +735,60 @@ QString FilterFormDialog::previewText()
     return m_previewLabel->text();
 }
 
+namespace {
+
+bool sameJson(const QString &a, const QString &b)
+{
+    return a == b || QJsonDocument::fromJson(a.toUtf8()) == QJsonDocument::fromJson(b.toUtf8());
+}
+
+// The parts of a rule the form edits, as a save compares and writes them.
+QList<FormPart<FilterRule>> filterPatchParts()
+{
+    using R = FilterRule;
+    return {
+        {FilterFormDialog::tr("Name"), [](const R &a, const R &b) { return a.name.trimmed() == b.name.trimmed(); },
+         [](R &to, const R &from) { to.name = from.name; }},
+        {FilterFormDialog::tr("Enabled"), [](const R &a, const R &b) { return a.enabled == b.enabled; },
+         [](R &to, const R &from) { to.enabled = from.enabled; }},
+        {FilterFormDialog::tr("Conditions"),
+         [](const R &a, const R &b) {
+             return a.type == b.type && sameJson(a.conditions, b.conditions) && a.eventUid == b.eventUid
+                 && a.eventCalendarId == b.eventCalendarId;
+         },
+         [](R &to, const R &from) {
+             to.type = from.type;
+             to.conditions = from.conditions;
+             to.eventUid = from.eventUid;
+             to.eventCalendarId = from.eventCalendarId;
+         }},
+        {FilterFormDialog::tr("Action"),
+         [](const R &a, const R &b) { return a.action == b.action && a.suppressReminders == b.suppressReminders; },
+         [](R &to, const R &from) {
+             to.action = from.action;
+             to.suppressReminders = from.suppressReminders;
+         }},
+        {FilterFormDialog::tr("Calendars"), [](const R &a, const R &b) { return sameJson(a.calendarIds, b.calendarIds); },
+         [](R &to, const R &from) { to.calendarIds = from.calendarIds; }},
+    };
+}
+
+} // namespace
+
+FilterRule FilterFormDialog::applyForm(FilterRule row, const QString &baseConditions) const
+{
+    row.conditions = conditionsText(baseConditions);
+    row.name = m_nameEdit->text().trimmed();
+    row.type = m_currentType;
+    row.action = m_actionCombo->currentData().toString();
+    row.enabled = m_enabledBox->isChecked();
+    row.calendarIds = scopeText();
+    row.suppressReminders = row.action == u"dim" && m_suppressBox->isChecked();
+    row.eventUid = m_currentType == typeSpecific ? m_targetUid : QString();
+    row.eventCalendarId = m_currentType == typeSpecific ? m_targetCalendarId : QString();
+    return row;
+}
+
 void FilterFormDialog::save()
 {
     const QString name = m_nameEdit->text().trimmed();
@@ -762,24 +817,25 @@ void FilterFormDialog::save()
     const bool updating = stored && !stored->deletedAt;
     FilterRule row;
     if (updating) {
+        // Only the parts the user changed, over the rule as stored now; a part changed elsewhere
+        // meanwhile too (a sync, the list's switch) is the user's choice.
+        const bool sameStoredType = stored->type == m_rule->type;
+        const FilterRule mine = applyForm(*m_rule, m_rule->conditions);
+        const FilterRule mineOverStored = applyForm(*stored, sameStoredType ? stored->conditions : m_rule->conditions);
+        const std::optional<QList<FormPart<FilterRule>>> patch =
+            partsToWrite(this, filterPatchParts(), *m_rule, mine, stored, mineOverStored);
+        if (!patch)
+            return;
         row = *stored;
+        copyParts(*patch, row, mineOverStored);
     } else {
         if (m_rule)
             row = *m_rule;
         row.id = newId();
         row.createdAt = now;
         row.deletedAt.reset();
+        row = applyForm(row, m_rule ? m_rule->conditions : QString());
     }
-    const bool sameStoredType = updating && stored->type == m_rule->type;
-    row.conditions = conditionsText(sameStoredType ? stored->conditions : (m_rule ? m_rule->conditions : QString()));
-    row.name = name;
-    row.type = m_currentType;
-    row.action = m_actionCombo->currentData().toString();
-    row.enabled = m_enabledBox->isChecked();
-    row.calendarIds = scopeText();
-    row.suppressReminders = row.action == u"dim" && m_suppressBox->isChecked();
-    row.eventUid = m_currentType == typeSpecific ? m_targetUid : QString();
-    row.eventCalendarId = m_currentType == typeSpecific ? m_targetCalendarId : QString();
     row.syncStatus = SyncStatus::Pending;
     row.updatedAt = now;
 

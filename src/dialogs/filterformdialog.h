@@ -70,6 +70,8 @@ private:
     QJsonObject conditionsObject(const QJsonObject &base) const;
     // The conditions text to store or preview; `storedConditions` is the stored rule's text.
     QString conditionsText(const QString &storedConditions) const;
+    // `row` with what the form shows, its conditions merged into `baseConditions`.
+    FilterRule applyForm(FilterRule row, const QString &baseConditions) const;
     QStringList phrases() const;
     QString scopeText() const;
     bool keepsLoadedType() const;

@@ -3,7 +3,9 @@
 #include "app/calendarchanges.h"
 #include "app/calendarlabel.h"
 #include "app/defaultcalendar.h"
+#include "editors/formpatch.h"
 #include "editors/recurrenceeditdialog.h"
+#include "model/datetexts.h"
 #include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "model/eventzone.h"
@@ -111,6 +113,65 @@ QString addLinkStyle()
 QString linkStyle()
 {
     return QStringLiteral("QPushButton { color: %1; }").arg(Theme::accent().name());
+}
+
+bool sameAttendees(const Event &a, const Event &b)
+{
+    const auto key = [](const Attendee &attendee) {
+        return QStringList{attendee.email, attendee.name, attendee.role, attendee.status, attendee.type,
+                           attendee.rsvp ? QStringLiteral("1") : QStringLiteral("0")};
+    };
+    if (a.attendees.size() != b.attendees.size())
+        return false;
+    for (qsizetype i = 0; i < a.attendees.size(); ++i) {
+        if (key(a.attendees.at(i)) != key(b.attendees.at(i)))
+            return false;
+    }
+    return true;
+}
+
+bool sameTimes(const Event &a, const Event &b)
+{
+    if (a.isAllDay != b.isAllDay)
+        return false;
+    if (a.isAllDay) {
+        // All-day values are dates, whatever the zone a row holds its midnights in.
+        const EventDays first = eventDays(a);
+        const EventDays second = eventDays(b);
+        return first.first == second.first && first.last == second.last;
+    }
+    return a.startTime == b.startTime && a.endTime == b.endTime && a.skippedStartTime == b.skippedStartTime;
+}
+
+// The parts of an event the form edits, as a save compares and writes them.
+QList<FormPart<Event>> eventPatchParts()
+{
+    return {
+        {QObject::tr("Title"), [](const Event &a, const Event &b) { return a.title.trimmed() == b.title.trimmed(); },
+         [](Event &to, const Event &from) { to.title = from.title; }},
+        {QObject::tr("Calendar"), [](const Event &a, const Event &b) { return a.calendarId == b.calendarId; },
+         [](Event &to, const Event &from) { to.calendarId = from.calendarId; }},
+        {QObject::tr("Color"), [](const Event &a, const Event &b) { return a.color == b.color; },
+         [](Event &to, const Event &from) { to.color = from.color; }},
+        {QObject::tr("Date and time"), sameTimes,
+         [](Event &to, const Event &from) {
+             to.startTime = from.startTime;
+             to.endTime = from.endTime;
+             to.isAllDay = from.isAllDay;
+             to.skippedStartTime = from.skippedStartTime;
+         }},
+        {QObject::tr("Repeat"), [](const Event &a, const Event &b) { return a.recurrenceRule == b.recurrenceRule; },
+         [](Event &to, const Event &from) { to.recurrenceRule = from.recurrenceRule; }},
+        {QObject::tr("Reminders"),
+         [](const Event &a, const Event &b) { return sortedReminderMinutes(a) == sortedReminderMinutes(b); },
+         [](Event &to, const Event &from) { to.reminders = from.reminders; }},
+        {QObject::tr("Location"),
+         [](const Event &a, const Event &b) { return a.location.trimmed() == b.location.trimmed(); },
+         [](Event &to, const Event &from) { to.location = from.location; }},
+        {QObject::tr("Notes"), [](const Event &a, const Event &b) { return a.description == b.description; },
+         [](Event &to, const Event &from) { to.description = from.description; }},
+        {QObject::tr("Attendees"), sameAttendees, [](Event &to, const Event &from) { to.attendees = from.attendees; }},
+    };
 }
 
 } // namespace
@@ -283,18 +344,23 @@ void EventFormDialog::buildUi()
     endPicker->setReference(startPicker);
     form->addRow(tr("&Ends"), endPicker);
     for (DateTimePicker *picker : {startPicker, endPicker}) {
-        connect(picker, &DateTimePicker::unreadableEntry, this, [this](const QString &text) {
-            message(QMessageBox::Warning, tr("Date or time not understood"),
-                    tr("\"%1\" cannot be read as a date or a time. Nothing was saved; type it as the field "
-                       "shows it.").arg(text.trimmed()));
-        });
+        connect(picker, &DateTimePicker::unreadableEntry, this, &EventFormDialog::tellUnreadable);
+        connect(picker, &DateTimePicker::dateTimeChanged, this, &EventFormDialog::refreshSkippedTimeNote);
     }
+    skippedTimeNote = new QLabel(fields);
+    skippedTimeNote->setObjectName(QStringLiteral("skippedTimeNote"));
+    skippedTimeNote->setWordWrap(true);
+    skippedTimeNote->setTextFormat(Qt::PlainText);
+    ThemeFollower::setTextColor(skippedTimeNote, Theme::textMuted);
+    skippedTimeNote->hide();
+    form->addRow(QString(), skippedTimeNote);
 
     allDayCheck = new QCheckBox(tr("All day"), fields);
     allDayCheck->setObjectName(QStringLiteral("allDayCheck"));
     connect(allDayCheck, &QCheckBox::toggled, this, [this](bool allDay) {
         startPicker->setAllDay(allDay);
         endPicker->setAllDay(allDay);
+        refreshSkippedTimeNote();
     });
     form->addRow(QString(), allDayCheck);
 
@@ -659,6 +725,43 @@ void EventFormDialog::setTimes(const QDateTime &start, const std::optional<QDate
     else if (end)
         endPicker->setInstant(*end);
     endPicker->setReference(startPicker);
+    refreshSkippedTimeNote();
+}
+
+void EventFormDialog::refreshSkippedTimeNote()
+{
+    // A time the clock skips is stored as the time it is read as (past the change by as much as
+    // it names past the skipped hour's start): the form names both, so that nothing moves unseen.
+    QStringList notes;
+    if (!allDayCheck->isChecked()) {
+        const struct
+        {
+            const DateTimePicker *picker;
+            const char *text;
+        } fields[] = {
+            {startPicker, QT_TR_NOOP("%1 does not exist on %2: the clock skips it. The event will start at %3.")},
+            {endPicker, QT_TR_NOOP("%1 does not exist on %2: the clock skips it. The event will end at %3.")},
+        };
+        for (const auto &field : fields) {
+            if (localWallTimeKind(field.picker->date(), field.picker->time()) != WallTimeKind::Skipped)
+                continue;
+            const QLocale locale;
+            const QDateTime stored = field.picker->dateTime();
+            notes.append(tr(field.text)
+                             .arg(locale.toString(field.picker->time(), parts.timeFormat),
+                                  localDateText(field.picker->date(), WeekdayForm::Short, MonthForm::Short, true),
+                                  locale.toString(stored.time(), parts.timeFormat)));
+        }
+    }
+    skippedTimeNote->setText(notes.join(u'\n'));
+    skippedTimeNote->setVisible(!notes.isEmpty());
+}
+
+void EventFormDialog::tellUnreadable(const QString &text)
+{
+    message(QMessageBox::Warning, tr("Date or time not understood"),
+            tr("\"%1\" cannot be read as a date or a time. Nothing was saved; type it as the field "
+               "shows it.").arg(text.trimmed()));
 }
 
 void EventFormDialog::setStart(const QDateTime &start, int durationMinutes)
@@ -889,6 +992,13 @@ void EventFormDialog::save()
         message(QMessageBox::Warning, tr("No calendars"), tr("Create a calendar first."));
         return;
     }
+    for (DateTimePicker *picker : {startPicker, endPicker}) {
+        if (const QString typed = picker->unreadableText(); !typed.isEmpty()) {
+            tellUnreadable(typed);
+            picker->setFocus();
+            return;
+        }
+    }
     const bool endsBeforeStart = allDayCheck->isChecked() ? endPicker->dateTime() < startPicker->dateTime()
                                                           : pickedTimes().second < pickedTimes().first;
     if (endsBeforeStart) {
@@ -899,8 +1009,27 @@ void EventFormDialog::save()
 
     QString written;
     if (editedEvent && !editedEvent->id.isEmpty()) {
-        written = parts.changes->saveEvent(editedEvent->id, [this](Event &event) { applyForm(event); },
-                                           tr("Edited \"%1\"").arg(displayLine(title)));
+        // Only the parts the user changed, over the row as stored now; a part changed elsewhere
+        // meanwhile too is the user's choice.
+        Event mine = *editedEvent;
+        applyForm(mine);
+        const std::optional<Event> stored = parts.changes->liveEvent(editedEvent->id);
+        Event mineOverStored = stored.value_or(Event());
+        if (stored)
+            applyForm(mineOverStored);
+        const std::optional<QList<FormPart<Event>>> patch =
+            partsToWrite(this, eventPatchParts(), *editedEvent, mine, stored, mineOverStored);
+        if (!patch)
+            return;
+        written = parts.changes->saveEvent(editedEvent->id, [this, &patch](Event &event) {
+            Event form = event;
+            applyForm(form);
+            // A row gone meanwhile is stored anew, as the form shows it.
+            if (event.id.isEmpty())
+                event = form;
+            else
+                copyParts(*patch, event, form);
+        }, tr("Edited \"%1\"").arg(displayLine(title)));
     } else {
         Event draft = editedEvent.value_or(Event());
         applyForm(draft);

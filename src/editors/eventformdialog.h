@@ -56,7 +56,9 @@ struct EventFormParts
 
 // The modal form that creates an event (no `event`) or edits one (`event` given; an event without
 // id is a draft that its save creates). Nothing is written before OK; OK checks the input and
-// stores the event through the parts' writer as one undo step. An event of a read-only calendar
+// stores the event through the parts' writer as one undo step. An edit writes only the parts the
+// user changed, over the row as stored at save time; a part also changed elsewhere meanwhile is
+// the user's choice. An event of a read-only calendar
 // opens read-only, saying why, with Close alone. GUI thread only.
 class EventFormDialog : public QDialog
 {
@@ -99,6 +101,11 @@ private:
     void showAllNotes();
     void setTimes(const QDateTime &start, const std::optional<QDateTime> &end, bool allDay);
     void save();
+    // Says under the times when one of them is a time the clock skips that day, and the time
+    // it is stored as.
+    void refreshSkippedTimeNote();
+    // Tells the user that `text` in a date or time field names no date or time.
+    void tellUnreadable(const QString &text);
     // Shows the event without letting it be changed, `reason` in place of the subtitle.
     void showReadOnly(const QString &reason);
 
@@ -126,6 +133,7 @@ private:
     QComboBox *calendarCombo = nullptr;
     DateTimePicker *startPicker = nullptr;
     DateTimePicker *endPicker = nullptr;
+    QLabel *skippedTimeNote = nullptr;
     QCheckBox *allDayCheck = nullptr;
     QToolButton *colorButton = nullptr;
     QPushButton *useCalendarColorButton = nullptr;

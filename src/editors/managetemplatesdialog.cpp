@@ -1,5 +1,6 @@
 #include "editors/managetemplatesdialog.h"
 
+#include "editors/formpatch.h"
 #include "model/displaytext.h"
 #include "storage/eventtemplate.h"
 #include "storage/templaterepository.h"
@@ -14,6 +15,38 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+
+namespace {
+
+// The parts of a template its editor edits, as a save compares and writes them.
+QList<FormPart<EventTemplate>> templatePatchParts()
+{
+    using T = EventTemplate;
+    return {
+        {QObject::tr("Template name"), [](const T &a, const T &b) { return a.name == b.name; },
+         [](T &to, const T &from) { to.name = from.name; }},
+        {QObject::tr("Title"), [](const T &a, const T &b) { return a.title == b.title; },
+         [](T &to, const T &from) { to.title = from.title; }},
+        {QObject::tr("Notes"), [](const T &a, const T &b) { return a.description == b.description; },
+         [](T &to, const T &from) { to.description = from.description; }},
+        {QObject::tr("Location"), [](const T &a, const T &b) { return a.location == b.location; },
+         [](T &to, const T &from) { to.location = from.location; }},
+        {QObject::tr("Color"), [](const T &a, const T &b) { return a.color == b.color; },
+         [](T &to, const T &from) { to.color = from.color; }},
+        {QObject::tr("All day"), [](const T &a, const T &b) { return a.isAllDay == b.isAllDay; },
+         [](T &to, const T &from) { to.isAllDay = from.isAllDay; }},
+        {QObject::tr("Duration"), [](const T &a, const T &b) { return a.durationMinutes == b.durationMinutes; },
+         [](T &to, const T &from) { to.durationMinutes = from.durationMinutes; }},
+        {QObject::tr("Repeat"), [](const T &a, const T &b) { return a.recurrenceRule == b.recurrenceRule; },
+         [](T &to, const T &from) { to.recurrenceRule = from.recurrenceRule; }},
+        {QObject::tr("Calendar"), [](const T &a, const T &b) { return a.calendarId == b.calendarId; },
+         [](T &to, const T &from) { to.calendarId = from.calendarId; }},
+        {QObject::tr("Reminders"), [](const T &a, const T &b) { return a.reminders == b.reminders; },
+         [](T &to, const T &from) { to.reminders = from.reminders; }},
+    };
+}
+
+} // namespace
 
 ManageTemplatesDialog::ManageTemplatesDialog(const TemplateDialogParts &parts, QWidget *parent)
     : QDialog(parent)
@@ -107,14 +140,17 @@ std::optional<EventTemplate> ManageTemplatesDialog::currentTemplate() const
 
 void ManageTemplatesDialog::runEditor(EventTemplate eventTemplate, bool isNew)
 {
+    const EventTemplate loaded = eventTemplate;
     while (true) {
         TemplateEditorDialog editor(parts, eventTemplate, this);
         if (editor.exec() != QDialog::Accepted)
             break;
         EventTemplate entered = editor.result();
-        if (store(entered, isNew))
+        const StoreResult result = store(loaded, entered, isNew);
+        if (result == StoreResult::Stored)
             break;
-        showTemplateMessage(parts, this, tr("Event Templates"), tr("Could not save the template."));
+        if (result == StoreResult::Failed)
+            showTemplateMessage(parts, this, tr("Event Templates"), tr("Could not save the template."));
         // The editor opens again with what was entered; a new template stays new.
         if (isNew) {
             entered.id.clear();
@@ -125,16 +161,27 @@ void ManageTemplatesDialog::runEditor(EventTemplate eventTemplate, bool isNew)
     reload();
 }
 
-bool ManageTemplatesDialog::store(const EventTemplate &entered, bool isNew)
+ManageTemplatesDialog::StoreResult ManageTemplatesDialog::store(const EventTemplate &loaded,
+                                                                const EventTemplate &entered, bool isNew)
 {
+    const auto stored = [](bool written) { return written ? StoreResult::Stored : StoreResult::Failed; };
     if (isNew)
-        return parts.templates->insert(entered);
-    if (parts.templates->getById(entered.id))
-        return parts.templates->update(entered);
-    // Deleted meanwhile (by a sync): the edit is kept as a template of its own.
-    EventTemplate copy = entered;
-    copy.id.clear();
-    return parts.templates->insert(copy);
+        return stored(parts.templates->insert(entered));
+    std::optional<EventTemplate> current = parts.templates->getById(entered.id);
+    if (!current) {
+        // Deleted meanwhile (by a sync): the edit is kept as a template of its own.
+        EventTemplate copy = entered;
+        copy.id.clear();
+        return stored(parts.templates->insert(copy));
+    }
+    // Only the parts the user changed, over the template as stored now; a part a sync changed
+    // meanwhile too is the user's choice.
+    const std::optional<QList<FormPart<EventTemplate>>> patch =
+        partsToWrite(this, templatePatchParts(), loaded, entered, current, entered);
+    if (!patch)
+        return StoreResult::BackToForm;
+    copyParts(*patch, *current, entered);
+    return stored(parts.templates->update(*current));
 }
 
 void ManageTemplatesDialog::addTemplate()

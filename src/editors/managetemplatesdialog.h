@@ -11,7 +11,7 @@ class QListWidget;
 class QPushButton;
 
 // The list of the stored event templates with Add, Edit and Delete. Each action reads the
-// template again by id and stores the editor's result through the template store; a write that
+// template again by id and stores what the user changed in the editor through the template store; a write that
 // fails says so and opens the editor again with what was entered. Modal; it has no OK (exec()
 // returns Rejected). GUI thread only.
 class ManageTemplatesDialog : public QDialog
@@ -29,9 +29,12 @@ private:
     void deleteTemplate();
     // Runs the editor on `eventTemplate` until the user cancels or the store keeps the result.
     void runEditor(EventTemplate eventTemplate, bool isNew);
-    // Inserts a new template or updates a stored one; an edited template deleted meanwhile is
-    // inserted anew. False when the store refused the write.
-    bool store(const EventTemplate &entered, bool isNew);
+    enum class StoreResult { Stored, Failed, BackToForm };
+    // Inserts a new template, or writes over a stored one the parts of `entered` the user changed
+    // from `loaded` (what the editor opened with), asking about a part also changed elsewhere
+    // meanwhile (BackToForm: the user chose to edit again); an edited template deleted meanwhile
+    // is inserted anew. Failed when the store refused the write.
+    StoreResult store(const EventTemplate &loaded, const EventTemplate &entered, bool isNew);
     // The current item's template as stored now; none without a current item or when it is gone.
     std::optional<EventTemplate> currentTemplate() const;
 

@@ -2,6 +2,7 @@
 
 #include "app/calendarlabel.h"
 #include "app/defaultcalendar.h"
+#include "editors/formpatch.h"
 #include "editors/recurrenceeditdialog.h"
 #include "model/displaytext.h"
 #include "model/eventdays.h"
@@ -109,6 +110,74 @@ QString shortTitle(const QString &title)
     return line.left(cut).trimmed() + QChar(0x2026);
 }
 
+// Whether two optional task dates are the same: a date-only one by the date it names, a timed one
+// by its instant.
+bool sameTaskDate(const std::optional<QDateTime> &a, bool aDateOnly, const std::optional<QDateTime> &b,
+                  bool bDateOnly)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    if (!a)
+        return true;
+    if (aDateOnly != bDateOnly)
+        return false;
+    return aDateOnly ? a->toUTC().date() == b->toUTC().date() : *a == *b;
+}
+
+// The parts of a task the form edits, as a save compares and writes them. A priority the form
+// shows as its bucket, and a status other than completed, are stored as the form shows them.
+QList<FormPart<Task>> taskPatchParts()
+{
+    return {
+        {QObject::tr("Title"), [](const Task &a, const Task &b) { return a.title.trimmed() == b.title.trimmed(); },
+         [](Task &to, const Task &from) { to.title = from.title; }},
+        {QObject::tr("Calendar"), [](const Task &a, const Task &b) { return a.calendarId == b.calendarId; },
+         [](Task &to, const Task &from) { to.calendarId = from.calendarId; }},
+        {QObject::tr("Start date"),
+         [](const Task &a, const Task &b) {
+             return sameTaskDate(a.startDate, a.startIsDateOnly, b.startDate, b.startIsDateOnly);
+         },
+         [](Task &to, const Task &from) {
+             to.startDate = from.startDate;
+             to.startIsDateOnly = from.startIsDateOnly;
+         }},
+        {QObject::tr("Due date"),
+         [](const Task &a, const Task &b) { return sameTaskDate(a.dueDate, a.dueIsDateOnly, b.dueDate, b.dueIsDateOnly); },
+         [](Task &to, const Task &from) {
+             to.dueDate = from.dueDate;
+             to.dueIsDateOnly = from.dueIsDateOnly;
+         }},
+        {QObject::tr("Reminders"),
+         [](const Task &a, const Task &b) { return sortedReminderMinutes(a) == sortedReminderMinutes(b); },
+         [](Task &to, const Task &from) { to.reminders = from.reminders; }},
+        {QObject::tr("Repeat"),
+         [](const Task &a, const Task &b) {
+             return a.recurrenceRule == b.recurrenceRule && (a.recurrenceRule.isEmpty() || a.repeatMode == b.repeatMode);
+         },
+         [](Task &to, const Task &from) {
+             to.recurrenceRule = from.recurrenceRule;
+             to.repeatMode = from.repeatMode;
+         }},
+        {QObject::tr("Priority"),
+         [](const Task &a, const Task &b) { return a.priority == b.priority; },
+         [](Task &to, const Task &from) { to.priority = from.priority; }},
+        {QObject::tr("Completed"),
+         [](const Task &a, const Task &b) {
+             return a.status == b.status && a.percentComplete == b.percentComplete
+                 && a.completedDate == b.completedDate;
+         },
+         [](Task &to, const Task &from) {
+             to.status = from.status;
+             to.percentComplete = from.percentComplete;
+             to.completedDate = from.completedDate;
+         }},
+        {QObject::tr("Categories"), [](const Task &a, const Task &b) { return a.categories == b.categories; },
+         [](Task &to, const Task &from) { to.categories = from.categories; }},
+        {QObject::tr("Notes"), [](const Task &a, const Task &b) { return a.description == b.description; },
+         [](Task &to, const Task &from) { to.description = from.description; }},
+    };
+}
+
 } // namespace
 
 TaskFormDialog::TaskFormDialog(const TaskFormParts &parts, const std::optional<Task> &task, QWidget *parent)
@@ -121,10 +190,13 @@ TaskFormDialog::TaskFormDialog(const TaskFormParts &parts, const std::optional<T
     setModal(true);
     buildUi();
     populateCalendars();
+    // The reminder list is built once, for what the task holds (none for a new task).
     if (editedTask) {
         loadTask(*editedTask);
         if (editedTask->itemType == kReminderType)
             applyReminderLayout();
+    } else {
+        rebuildReminderRows();
     }
 }
 
@@ -144,6 +216,13 @@ void TaskFormDialog::message(QMessageBox::Icon icon, const QString &title, const
     QMessageBox box(icon, title, text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void TaskFormDialog::tellUnreadable(const QString &text)
+{
+    message(QMessageBox::Warning, tr("Date or time not understood"),
+            tr("\"%1\" cannot be read as a date or a time. Nothing was saved; type it as the field "
+               "shows it.").arg(text.trimmed()));
 }
 
 void TaskFormDialog::setItemType(TaskItemType itemType)
@@ -243,11 +322,7 @@ void TaskFormDialog::buildUi()
         rowLayout->addWidget(check, 0);
         rowLayout->addWidget(picker, 1);
         connect(check, &QCheckBox::toggled, picker, &QWidget::setEnabled);
-        connect(picker, &DateTimePicker::unreadableEntry, this, [this](const QString &text) {
-            message(QMessageBox::Warning, tr("Date or time not understood"),
-                    tr("\"%1\" cannot be read as a date or a time. Nothing was saved; type it as the field "
-                       "shows it.").arg(text.trimmed()));
-        });
+        connect(picker, &DateTimePicker::unreadableEntry, this, &TaskFormDialog::tellUnreadable);
         return row;
     };
     startRow = pickerRow(startCheck, startPicker, tr("Set start date"), now, "start");
@@ -341,7 +416,6 @@ void TaskFormDialog::buildUi()
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    rebuildReminderRows();
     resizeWithinScreen(this, 480);
     titleEdit->setFocus();
 }
@@ -428,9 +502,13 @@ void TaskFormDialog::removeReminder(int minutes)
 
 void TaskFormDialog::rebuildReminderRows()
 {
+    // A row goes through the event loop (its remove button may be the sender), hidden at once:
+    // a row out of the layout would otherwise stay drawn where it was until it is deleted.
     while (QLayoutItem *item = reminderRowsLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     if (reminderMinutes.isEmpty()) {
@@ -603,6 +681,14 @@ void TaskFormDialog::save()
         message(QMessageBox::Warning, tr("No calendars"), tr("Create a calendar first."));
         return;
     }
+    for (DateTimePicker *picker : {startPicker, duePicker}) {
+        const QString typed = picker->isEnabled() ? picker->unreadableText() : QString();
+        if (!typed.isEmpty()) {
+            tellUnreadable(typed);
+            picker->setFocus();
+            return;
+        }
+    }
     if (reminderLayoutApplied && dueCheck->isChecked() && reminderMinutes.isEmpty()) {
         reminderMinutes.append(0);
         rebuildReminderRows();
@@ -611,14 +697,30 @@ void TaskFormDialog::save()
     const QDateTime nowUtc = currentTime().toUTC();
     QString writtenId;
     if (editedTask && !editedTask->id.isEmpty()) {
+        // Only the parts the user changed, over the row as stored now; a part changed elsewhere
+        // meanwhile too is the user's choice.
+        Task mine = *editedTask;
+        applyForm(mine, nowUtc);
+        const std::optional<Task> stored = parts.storedTask ? parts.storedTask(editedTask->id) : std::nullopt;
+        Task mineOverStored = stored.value_or(Task());
+        if (stored)
+            applyForm(mineOverStored, nowUtc);
+        const std::optional<QList<FormPart<Task>>> patch =
+            partsToWrite(this, taskPatchParts(), *editedTask, mine, stored, mineOverStored);
+        if (!patch)
+            return;
         writtenId = parts.saveTask ? parts.saveTask(editedTask->id, [&](Task &task) {
             // A row gone meanwhile comes back as a new task (a uid of its own) with what the form
             // showed.
             if (task.id.isEmpty()) {
                 task.parentTaskUid = editedTask->parentTaskUid;
                 task.itemType = editedTask->itemType;
+                applyForm(task, nowUtc);
+                return;
             }
-            applyForm(task, nowUtc);
+            Task form = task;
+            applyForm(form, nowUtc);
+            copyParts(*patch, task, form);
         })
                                    : QString();
     } else {

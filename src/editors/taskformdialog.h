@@ -41,6 +41,9 @@ struct TaskFormParts
     // Writes an edit of a stored task: `edit` is applied to the row as stored at that moment; a
     // changed calendar moves the task with its subtasks, a row gone meanwhile is stored anew.
     std::function<QString(const QString &taskId, const std::function<void(Task &)> &edit)> saveTask;
+    // The task as stored now, none when it is gone; a save compares it with the task the form
+    // loaded to find what was changed elsewhere meanwhile. Empty: nothing is compared.
+    std::function<std::optional<Task>(const QString &taskId)> storedTask;
     // The current local time; empty: the system clock.
     std::function<QDateTime()> now;
     // A message box with an OK button, text shown as plain text; empty: a modal QMessageBox.
@@ -53,7 +56,9 @@ struct TaskFormParts
 enum class TaskItemType { Task, Reminder };
 
 // The modal form that creates a task (no `task`) or edits a stored one. Nothing is written before
-// OK; OK checks the input and stores the task through the parts' writer. GUI thread only.
+// OK; OK checks the input and stores the task through the parts' writer. An edit writes only the
+// parts the user changed, over the row as stored at save time; a part also changed elsewhere
+// meanwhile is the user's choice. GUI thread only.
 class TaskFormDialog : public QDialog
 {
     Q_OBJECT
@@ -88,6 +93,8 @@ private:
     bool isEditMode() const { return editedTask.has_value(); }
     QDateTime currentTime() const;
     void message(QMessageBox::Icon icon, const QString &title, const QString &text);
+    // Tells the user that `text` in a date or time field names no date or time.
+    void tellUnreadable(const QString &text);
     // Copies what the form shows into `task` (a new draft or the row as stored at save time).
     void applyForm(Task &task, const QDateTime &nowUtc) const;
     QList<Reminder> remindersFor(const Task &stored) const;

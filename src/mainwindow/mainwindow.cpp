@@ -908,6 +908,7 @@ void MainWindow::openTaskForm(const QString &taskId, TaskItemType itemType, cons
     parts.saveTask = [changes](const QString &id, const std::function<void(Task &)> &edit) {
         return changes->saveTask(id, edit);
     };
+    parts.storedTask = [changes](const QString &id) { return changes->liveTask(id); };
     TaskFormDialog dialog(parts, task, this);
     if (!task) {
         dialog.setItemType(itemType);

@@ -4,9 +4,13 @@
 #include "model/walltime.h"
 #include "theme/theme.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -63,6 +68,17 @@ QString faceText(const QDate &date, const QTime &time, const QDateTime &instant,
     if (localWallTimeKind(date, time) == WallTimeKind::Repeated)
         return localWallTimeText(instant, pattern);
     return QLocale().toString(time, pattern);
+}
+
+// Whether leaving a field with a text it cannot read says so: not when focus goes to a pop-up,
+// leaves with the window, or goes to the dialog's Cancel (which saves nothing anyway).
+bool tellsOnLeaving(const QFocusEvent *event)
+{
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return false;
+    auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    const auto *box = button ? qobject_cast<QDialogButtonBox *>(button->parentWidget()) : nullptr;
+    return !box || box->buttonRole(button) != QDialogButtonBox::RejectRole;
 }
 
 // A typed time in one of the typed formats; invalid when none reads it.
@@ -146,6 +162,12 @@ public:
         return QDate();
     }
 
+    // The text shown when the field cannot read it; empty when it can or holds nothing.
+    QString unreadableText() const
+    {
+        return text().trimmed().isEmpty() || dateOfText(text()).isValid() ? QString() : text();
+    }
+
 protected:
     QValidator::State validate(QString &input, int &) const override
     {
@@ -160,6 +182,13 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override
     {
+        // The field is read whole, not section by section: Ctrl+A selects all of it, and what is
+        // typed goes in as typed, in place of the selection.
+        if (event == QKeySequence::SelectAll) {
+            event->accept();
+            lineEdit()->selectAll();
+            return;
+        }
         const bool commits = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (commits && !dateOfText(text()).isValid()) {
             event->accept();
@@ -167,7 +196,33 @@ protected:
                 onUnreadable(text());
             return;
         }
+        const bool typesText = !event->text().isEmpty() && event->text().at(0).isPrint()
+            && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+        if (typesText) {
+            QAbstractSpinBox::keyPressEvent(event);
+            return;
+        }
         QDateEdit::keyPressEvent(event);
+    }
+
+    // Tab leaves the field instead of stepping through the parts of the date.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+    // Leaving the field with a text it cannot read keeps the text and says so, as Return does,
+    // instead of putting back the last date it could read; the form refuses to save it. Focus
+    // that goes to a pop-up, leaves with the window or goes to Cancel says nothing.
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        const QString typed = unreadableText();
+        QDateEdit::focusOutEvent(event);
+        if (typed.isEmpty())
+            return;
+        {
+            const QSignalBlocker blocker(lineEdit());
+            lineEdit()->setText(typed);
+        }
+        if (tellsOnLeaving(event) && onUnreadable)
+            onUnreadable(typed);
     }
 };
 
@@ -219,6 +274,7 @@ DateTimePicker::DateTimePicker(int firstDayOfWeek, QWidget *parent)
     connect(m_timeCombo, &QComboBox::activated, this, &DateTimePicker::onTimeCommit);
     connect(m_timeCombo->lineEdit(), &QLineEdit::editingFinished, this, &DateTimePicker::onTimeCommit);
     m_timeCombo->lineEdit()->installEventFilter(this);
+    m_timeCombo->installEventFilter(this);
 }
 
 QDate DateTimePicker::date() const
@@ -261,6 +317,15 @@ void DateTimePicker::setFace(const QDate &date, const QTime &time)
 QTime DateTimePicker::time() const
 {
     return m_time;
+}
+
+QString DateTimePicker::unreadableText() const
+{
+    const QString date = static_cast<const TypedDateEdit *>(m_dateEdit)->unreadableText();
+    if (!date.isEmpty())
+        return date;
+    const QString time = m_timeCombo->currentText();
+    return m_allDay || time.trimmed().isEmpty() || namesATime(time) ? QString() : time;
 }
 
 void DateTimePicker::setAllDay(bool allDay)
@@ -381,6 +446,18 @@ bool DateTimePicker::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // Leaving the field with such a time says so too, and the text stays: the commit the line
+    // edit makes on leaving keeps it (see onTimeCommit). The list holds the focus and hands its
+    // focus changes to the line edit directly, past any filter.
+    const bool timeField = watched == m_timeCombo || watched == m_timeCombo->lineEdit();
+    if (timeField && event->type() == QEvent::FocusOut) {
+        const QString typed = m_timeCombo->currentText();
+        m_leavingUnreadable = !m_allDay && !typed.trimmed().isEmpty() && !namesATime(typed);
+        if (m_leavingUnreadable && tellsOnLeaving(static_cast<QFocusEvent *>(event)))
+            emit unreadableEntry(typed);
+    }
+    if (timeField && event->type() == QEvent::FocusIn)
+        m_leavingUnreadable = false;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -404,9 +481,14 @@ void DateTimePicker::onTimeCommit()
             later = laterPass;
     }
     if (!typed.isValid()) {
-        selectTime();
+        // Left by the user, the field keeps a text no time can be read from, so that the user
+        // sees what was not taken; the form refuses to save while it is there (unreadableText).
+        const bool keepsText = std::exchange(m_leavingUnreadable, false);
+        if (!keepsText)
+            selectTime();
         return;
     }
+    m_leavingUnreadable = false;
 
     QDate date = m_dateEdit->date();
     if (m_reference) {

@@ -28,6 +28,9 @@ public:
     QDateTime dateTime() const;
     // The committed time of day as shown, also while all-day.
     QTime time() const;
+    // What the date field, else the shown time field, holds when it names no date or time (the
+    // value is then the last one it could read); empty when both read.
+    QString unreadableText() const;
     // Takes the value's date and time without announcing them; an invalid value is ignored.
     void setDateTime(const QDateTime &value);
     // Shows the local date and time of an instant, without announcing it; where that is the later
@@ -49,8 +52,8 @@ public:
 
 signals:
     void dateTimeChanged(const QDateTime &dateTime);
-    // Return was pressed in the date or the time with a text that names no date or time; the
-    // text stays as typed and the value as it was.
+    // Return was pressed in the date or the time, or the user left either field, with a text that
+    // names no date or time; the text stays as typed and the value as it was.
     void unreadableEntry(const QString &text);
 
 protected:
@@ -92,4 +95,6 @@ private:
     // The reference's wall date-time this picker last followed, and its instant then.
     QDateTime m_followed;
     QDateTime m_followedInstant;
+    // The time field is being left with a text no time can be read from.
+    bool m_leavingUnreadable = false;
 };

@@ -1,6 +1,7 @@
 #include "dialogs/dialogmessages.h"
 #include "dialogs/filterformdialog.h"
 #include "model/filterrules.h"
+#include "support/portquestions.h"
 #include "support/systemzone.h"
 #include "support/testmain.h"
 #include "rulesfixture.h"
@@ -424,6 +425,51 @@ private slots:
         QCOMPARE(rule.priority, tombstoned ? 100 : 10);
         QCOMPARE(rule.syncStatus, SyncStatus::Pending);
         QCOMPARE(fx->filterRules->getById(stored.id)->deletedAt.has_value(), tombstoned);
+    }
+
+    void changedElsewhereToo_data()
+    {
+        QTest::addColumn<QString>("theirName");  // what the list or a sync stored meanwhile
+        QTest::addColumn<int>("answer");  // to the question; NoButton: no question is expected
+        QTest::addColumn<QString>("storedName");  // empty: nothing written, the form stays open
+        QTest::newRow("switched off only") << "Standups" << int(QMessageBox::NoButton) << "Morning standups";
+        QTest::newRow("the same name") << "Morning standups" << int(QMessageBox::NoButton) << "Morning standups";
+        QTest::newRow("kept mine") << "Daily standups" << int(QMessageBox::Yes) << "Morning standups";
+        QTest::newRow("kept theirs") << "Daily standups" << int(QMessageBox::No) << "Daily standups";
+        QTest::newRow("back to the form") << "Daily standups" << int(QMessageBox::Cancel) << "";
+    }
+    // The rule is switched off in the list (and perhaps renamed by a sync) while its form is open:
+    // the save writes only what the user changed, so the switch stays, and a name both changed
+    // is the user's choice.
+    void changedElsewhereToo()
+    {
+        QFETCH(QString, theirName);
+        QFETCH(int, answer);
+        QFETCH(QString, storedName);
+        const FilterRule stored = fx->addRule(QStringLiteral("r1"), QStringLiteral("Standups"), QStringLiteral("pattern"),
+                                              QStringLiteral(R"({"runtimeType":"pattern","titleContains":["standup"]})"));
+        PortQuestions questions{QMessageBox::StandardButton(answer)};
+        FilterFormDialog dialog(fx->filterParts(), stored);
+        child<QLineEdit>(dialog, "filterName")->setText(QStringLiteral("Morning standups"));
+        QVERIFY(fx->filterRules->setEnabled(stored.id, false));
+        FilterRule elsewhere = *fx->filterRules->getById(stored.id);
+        elsewhere.name = theirName;
+        QVERIFY(fx->filterRules->update(elsewhere));
+        clickOk(dialog);
+
+        QCOMPARE(questions.asked.size(), answer == int(QMessageBox::NoButton) ? 0 : 1);
+        for (const QString &asked : std::as_const(questions.asked))
+            QVERIFY2(asked.contains(QStringLiteral(": Name.")), qPrintable(asked));
+        const FilterRule rule = onlyRule();
+        QVERIFY(!rule.enabled);
+        QCOMPARE(jsonObject(rule.conditions).value(QStringLiteral("titleContains")).toArray().size(), 1);
+        if (storedName.isEmpty()) {
+            QVERIFY(dialog.result() != int(QDialog::Accepted));
+            QCOMPARE(rule.name, theirName);
+            return;
+        }
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(rule.name, storedName);
     }
 
     // Stored calendars the list cannot show, and hidden ones, stay in the scope; only an

@@ -21,12 +21,14 @@
 #include "support/clockchangedays.h"
 #include "support/localdaycases.h"
 #include "support/modalscript.h"
+#include "support/portquestions.h"
 #include "support/systemzone.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 #include "views/datetimepicker.h"
 #include "views/formsport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -111,6 +113,26 @@ QString shownTime(QWidget &form, const char *picker)
     return child<DateTimePicker>(form, QString::fromLatin1(picker))->timeCombo()->currentText();
 }
 
+// Shows `dialog` with a start at 9:00 on 10 Mar 2026 and the title "Dentist", and focuses the
+// start's date or time field (`field`: "date" or "time"): the widget keys go to and the line edit
+// they type into; none when the form could not be shown.
+std::pair<QWidget *, QLineEdit *> showWithStartField(EventFormDialog &dialog, const QString &field)
+{
+    dialog.setStart(QDateTime(QDate(2026, 3, 10), QTime(9, 0)), 60);
+    child<QLineEdit>(dialog, QStringLiteral("titleEdit"))->setText(QStringLiteral("Dentist"));
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return {};
+    QApplication::setActiveWindow(&dialog);
+    if (!QTest::qWaitForWindowActive(&dialog))
+        return {};
+    DateTimePicker *start = child<DateTimePicker>(dialog, QStringLiteral("startPicker"));
+    QWidget *target = field == u"date" ? static_cast<QWidget *>(start->dateEdit()) : start->timeCombo()->lineEdit();
+    target->setFocus();
+    QLineEdit *line = field == u"date" ? start->dateEdit()->findChild<QLineEdit *>() : start->timeCombo()->lineEdit();
+    return {target, line};
+}
+
 void clickOk(QDialog &dialog)
 {
     QTest::mouseClick(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -177,6 +199,11 @@ private slots:
     void largeInputsAreKept();
     void longNotesAreKeptWhole_data();
     void longNotesAreKeptWhole();
+    void typedDateAndLeave_data();
+    void typedDateAndLeave();
+    void skippedStartIsNamed();
+    void changedElsewhereToo_data();
+    void changedElsewhereToo();
 
 private:
     EventFormParts parts();
@@ -680,14 +707,8 @@ void TestEventFormDialog::typedDateOrTimeAndReturn()
     QFETCH(QDateTime, stored);
     QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
     auto dialog = form();
-    dialog->setStart(QDateTime(QDate(2026, 3, 10), QTime(9, 0)), 60);
-    child<QLineEdit>(*dialog, "titleEdit")->setText(QStringLiteral("Dentist"));
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    DateTimePicker *start = child<DateTimePicker>(*dialog, "startPicker");
-    QWidget *target = field == u"date" ? static_cast<QWidget *>(start->dateEdit()) : start->timeCombo()->lineEdit();
-    target->setFocus();
-    QLineEdit *line = field == u"date" ? start->dateEdit()->findChild<QLineEdit *>() : start->timeCombo()->lineEdit();
+    const auto [target, line] = showWithStartField(*dialog, field);
+    QVERIFY(target);
     line->selectAll();
     QTest::keyClicks(target, typed);
     QTest::keyClick(target, Qt::Key_Return);
@@ -1425,6 +1446,160 @@ void TestEventFormDialog::durationFromTheRepeatedHour()
     const Event stored = events->getForCalendar(QStringLiteral("c")).constFirst();
     QCOMPARE(stored.startTime.toUTC(), start);
     QCOMPARE(stored.endTime->toUTC(), start.addSecs(3600));
+}
+
+void TestEventFormDialog::typedDateAndLeave_data()
+{
+    QTest::addColumn<QString>("field");  // "date" or "time" of the start
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDateTime>("stored");  // invalid: told on leaving, and the form refuses to save
+    const QTime nine(9, 0);
+    QTest::newRow("whole date") << "date" << "Sep 5 2027" << QDateTime(QDate(2027, 9, 5), nine);
+    QTest::newRow("date as shown") << "date" << "Fri, Mar 20, 2026" << QDateTime(QDate(2026, 3, 20), nine);
+    QTest::newRow("no date") << "date" << "Sepx 5 2027" << QDateTime();
+    QTest::newRow("time") << "time" << "2:30 PM" << QDateTime(QDate(2026, 3, 10), QTime(14, 30));
+    QTest::newRow("no time") << "time" << "half past" << QDateTime();
+}
+
+// Ctrl+A in a date or time field selects all of it and what is typed replaces it; Tab leaves
+// with what was typed. A text the field cannot read is told on leaving, as on Return, stays in
+// the field, and is never saved as the date or time the field held before.
+void TestEventFormDialog::typedDateAndLeave()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QDateTime, stored);
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    auto dialog = form();
+    const auto [target, line] = showWithStartField(*dialog, field);
+    QVERIFY(target);
+    QTRY_VERIFY(target->hasFocus());
+    const DateTimePicker *start = child<DateTimePicker>(*dialog, "startPicker");
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(line->selectedText(), line->text());
+    QTest::keyClicks(target, typed);
+    QCOMPARE(line->text(), typed);
+    QTest::keyClick(target, Qt::Key_Tab);
+    QTRY_VERIFY(!target->hasFocus());
+
+    if (stored.isValid()) {
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(start->dateTime(), stored);
+        pressOk(*dialog);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        const QList<Event> saved = events->getForCalendar(QStringLiteral("c"));
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().startTime, stored.toUTC());
+        QVERIFY(messages.isEmpty());
+        return;
+    }
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().title, QStringLiteral("Date or time not understood"));
+    QVERIFY2(messages.first().text.contains(typed), qPrintable(messages.first().text));
+    QCOMPARE(line->text(), typed);
+    pressOk(*dialog);
+    QVERIFY(events->getForCalendar(QStringLiteral("c")).isEmpty());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.last().title, QStringLiteral("Date or time not understood"));
+    QVERIFY2(messages.last().text.contains(typed), qPrintable(messages.last().text));
+}
+
+// In Santiago the clock skips from midnight to 1:00 on 5 Sep 2027: a start typed at 12:30 AM is
+// stored at 1:30 AM, and the form says so under the times before it is saved.
+void TestEventFormDialog::skippedStartIsNamed()
+{
+    const SystemZone inZone("America/Santiago");
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    auto dialog = form();
+    const QDate day(2027, 9, 5);
+    dialog->setStart(QDateTime(day, QTime(9, 0)), 120);
+    child<QLineEdit>(*dialog, "titleEdit")->setText(QStringLiteral("Early train"));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QApplication::setActiveWindow(dialog.get());
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    auto *note = dialog->findChild<QLabel *>(QStringLiteral("skippedTimeNote"));
+    QVERIFY(note);
+    QVERIFY(!note->isVisible());
+
+    typeTime(*dialog, "startPicker", QStringLiteral("12:30 AM"));
+    QCOMPARE(shownTime(*dialog, "startPicker"), QStringLiteral("12:30 AM"));
+    QTRY_VERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("12:30 AM does not exist on Sun, Sep 5, 2027: the clock skips it. "
+                                          "The event will start at 1:30 AM."));
+
+    typeTime(*dialog, "startPicker", QStringLiteral("1:30 AM"));
+    QTRY_VERIFY(!note->isVisible());
+    typeTime(*dialog, "startPicker", QStringLiteral("12:30 AM"));
+    QTRY_VERIFY(note->isVisible());
+    pressOk(*dialog);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    const QList<Event> saved = events->getForCalendar(QStringLiteral("c"));
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first().startTime, QDateTime(day, QTime(4, 30), Qt::UTC));
+}
+
+void TestEventFormDialog::changedElsewhereToo_data()
+{
+    QTest::addColumn<QString>("theirTitle");  // what a sync stored meanwhile
+    QTest::addColumn<int>("answer");  // to the question; NoButton: no question is expected
+    QTest::addColumn<QString>("storedTitle");  // empty: nothing written, the form stays open
+    QTest::newRow("kept mine") << "Standup (theirs)" << int(QMessageBox::Yes) << "Standup (mine)";
+    QTest::newRow("kept theirs") << "Standup (theirs)" << int(QMessageBox::No) << "Standup (theirs)";
+    QTest::newRow("back to the form") << "Standup (theirs)" << int(QMessageBox::Cancel) << "";
+    QTest::newRow("the same change") << "Standup (mine)" << int(QMessageBox::NoButton) << "Standup (mine)";
+    QTest::newRow("not changed there") << "Standup" << int(QMessageBox::NoButton) << "Standup (mine)";
+}
+
+// A save writes only what the user changed, over the row as stored at save time. Where a sync
+// changed a field the user changed too, the form asks which version stays; the rest of the
+// user's changes and the rest of the sync's stay in every case.
+void TestEventFormDialog::changedElsewhereToo()
+{
+    QFETCH(QString, theirTitle);
+    QFETCH(int, answer);
+    QFETCH(QString, storedTitle);
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    Event event;
+    event.id = QStringLiteral("e");
+    event.uid = QStringLiteral("e-uid");
+    event.calendarId = QStringLiteral("c");
+    event.title = QStringLiteral("Standup");
+    event.location = QStringLiteral("Room 1");
+    event.description = QStringLiteral("Daily");
+    event.startTime = QDateTime(QDate(2026, 3, 12), QTime(17, 0), Qt::UTC);
+    event.endTime = event.startTime.addSecs(1800);
+    QVERIFY(events->insert(event));
+    PortQuestions questions{QMessageBox::StandardButton(answer)};
+    const QStringList &asked = questions.asked;
+
+    auto dialog = form(events->getById(event.id));
+    child<QLineEdit>(*dialog, "titleEdit")->setText(QStringLiteral("Standup (mine)"));
+    child<QPlainTextEdit>(*dialog, "notesEdit")->setPlainText(QStringLiteral("Daily, ten minutes"));
+    Event synced = *events->getById(event.id);
+    synced.title = theirTitle;
+    synced.location = QStringLiteral("Room 2");
+    QVERIFY(events->update(synced));
+    dialog->show();
+    pressOk(*dialog);
+
+    const Event stored = *events->getById(event.id);
+    QCOMPARE(asked.size(), answer == int(QMessageBox::NoButton) ? 0 : 1);
+    if (!asked.isEmpty()) {
+        QVERIFY2(asked.first().startsWith(QStringLiteral("Changed elsewhere|")), qPrintable(asked.first()));
+        QVERIFY2(asked.first().contains(QStringLiteral(": Title.")), qPrintable(asked.first()));
+    }
+    QCOMPARE(stored.location, QStringLiteral("Room 2"));
+    if (storedTitle.isEmpty()) {
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(stored.title, theirTitle);
+        QCOMPARE(stored.description, QStringLiteral("Daily"));
+        return;
+    }
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(stored.title, storedTitle);
+    QCOMPARE(stored.description, QStringLiteral("Daily, ten minutes"));
 }
 
 CALENDAR_TEST_MAIN(TestEventFormDialog)

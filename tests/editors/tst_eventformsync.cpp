@@ -93,6 +93,7 @@ private slots:
     void cleanup();
 
     void titleEditKeepsWhatTheServerHolds();
+    void pullWhileTheFormIsOpenIsKept();
     void newEventReachesTheServerWhole();
     void moveLeavesTheObjectOnlyInTheNewCalendar();
     void newSeriesKeepsItsWallClock_data();
@@ -101,6 +102,9 @@ private slots:
 private:
     bool startRadicale();
     void addCalendar(const QString &id, const QString &collection);
+    // Puts the other client's series (kServerText) into the server's "home" collection and pulls
+    // it into the calendar "home": the rows pulled, none when a step failed.
+    QList<Event> pullServerSeries();
     bool sync(const QString &calendarId);
     int put(const QString &collection, const QString &name, const QString &text);
     // GET of a resource by its path on the server: the status and the body.
@@ -170,10 +174,7 @@ void TestEventFormSync::titleEditKeepsWhatTheServerHolds()
 {
     if (!startRadicale())
         return;
-    addCalendar(QStringLiteral("home"), QStringLiteral("home"));
-    QCOMPARE(put(QStringLiteral("home"), QStringLiteral("weekly-review.ics"), kServerText), 201);
-    QVERIFY(sync(QStringLiteral("home")));
-    const QList<Event> pulled = m_events->getForCalendar(QStringLiteral("home"));
+    const QList<Event> pulled = pullServerSeries();
     QCOMPARE(pulled.size(), 1);
 
     EventFormDialog form(parts(), pulled.first());
@@ -201,6 +202,42 @@ void TestEventFormSync::titleEditKeepsWhatTheServerHolds()
     QCOMPARE(onServer.size(), 1);
     QCOMPARE(onServer.first().startTime, QDateTime(QDate(2026, 3, 2), QTime(16, 0), Qt::UTC));
     QVERIFY(onServer.first().sequence > 1);
+}
+
+// Another client moves the meeting to another room while the user renames it in the open form,
+// and a pull brings the room in: the save keeps both, here and on the server.
+void TestEventFormSync::pullWhileTheFormIsOpenIsKept()
+{
+    if (!startRadicale())
+        return;
+    const QList<Event> pulled = pullServerSeries();
+    QCOMPARE(pulled.size(), 1);
+
+    EventFormDialog form(parts(), pulled.first());
+    form.show();
+    child<QLineEdit>(form, "titleEdit")->setText(QStringLiteral("Weekly review, moved online"));
+    QString moved = kServerText;
+    moved.replace(QStringLiteral("LOCATION:Room 3"), QStringLiteral("LOCATION:Room 5"))
+        .replace(QStringLiteral("SEQUENCE:1"), QStringLiteral("SEQUENCE:2"));
+    const int status = put(QStringLiteral("home"), QStringLiteral("weekly-review.ics"), moved);
+    QVERIFY2(status == 201 || status == 204, qPrintable(QString::number(status)));
+    QVERIFY(sync(QStringLiteral("home")));
+    QCOMPARE(m_events->getById(pulled.first().id)->location, QStringLiteral("Room 5"));
+
+    pressOk(form);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    const Event saved = *m_events->getById(pulled.first().id);
+    QCOMPARE(saved.title, QStringLiteral("Weekly review, moved online"));
+    QCOMPARE(saved.location, QStringLiteral("Room 5"));
+
+    QVERIFY(sync(QStringLiteral("home")));
+    QVERIFY(m_events->getPending(QStringLiteral("home")).isEmpty());
+    const auto [fetched, text] = fetch(pulled.first().href);
+    QCOMPARE(fetched, 200);
+    const QStringList lines = unfoldedLines(text);
+    for (const QString &line : {QStringLiteral("SUMMARY:Weekly review\\, moved online"), QStringLiteral("LOCATION:Room 5"),
+                                QStringLiteral("X-OTHER-CLIENT-TAG:keep-me")})
+        QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral(" missing in\n") + text));
 }
 
 // A new event with every field the form has: the server holds all of them.
@@ -392,6 +429,15 @@ void TestEventFormSync::addCalendar(const QString &id, const QString &collection
     calendar.color = QStringLiteral("#33B679");
     calendar.createdAt = calendar.updatedAt = QDateTime::currentDateTimeUtc();
     QVERIFY(m_calendars->insert(calendar));
+}
+
+QList<Event> TestEventFormSync::pullServerSeries()
+{
+    addCalendar(QStringLiteral("home"), QStringLiteral("home"));
+    if (put(QStringLiteral("home"), QStringLiteral("weekly-review.ics"), kServerText) != 201
+        || !sync(QStringLiteral("home")))
+        return {};
+    return m_events->getForCalendar(QStringLiteral("home"));
 }
 
 bool TestEventFormSync::sync(const QString &calendarId)

@@ -10,6 +10,7 @@
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
 #include "support/dialogchildren.h"
+#include "support/portquestions.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 #include "views/datetimepicker.h"
@@ -18,10 +19,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <memory>
 
@@ -80,6 +83,7 @@ struct Fixture
         parts.saveTask = [this](const QString &id, const std::function<void(Task &)> &edit) {
             return changes.saveTask(id, edit);
         };
+        parts.storedTask = [this](const QString &id) { return changes.liveTask(id); };
         parts.now = [] { return QDateTime(QDate(2027, 3, 1), QTime(9, 0)); };
         parts.showMessage = [this](QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text) {
             shown.append({icon, title, text});
@@ -144,6 +148,10 @@ private slots:
     void dateOnlyDueHoldsInEveryZone_data();
     void dateOnlyDueHoldsInEveryZone();
     void newReminderAndSubtask();
+    void reminderListShowsWhatTheTaskHolds_data();
+    void reminderListShowsWhatTheTaskHolds();
+    void changedElsewhereToo_data();
+    void changedElsewhereToo();
 };
 
 void TestTaskFormDialog::modes_data()
@@ -653,6 +661,114 @@ void TestTaskFormDialog::newReminderAndSubtask()
         QCOMPARE(inB.first().parentTaskUid, QStringLiteral("parent-uid"));
         QCOMPARE(inB.first().itemType, QStringLiteral("task"));
     }
+}
+
+
+void TestTaskFormDialog::reminderListShowsWhatTheTaskHolds_data()
+{
+    QTest::addColumn<QList<int>>("minutes");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("none") << QList<int>() << QStringList{QStringLiteral("No reminders")};
+    QTest::newRow("ten minutes") << QList<int>{10} << QStringList{QStringLiteral("10 minutes before")};
+    QTest::newRow("two") << QList<int>{1440, 10}
+                         << QStringList{QStringLiteral("10 minutes before"), QStringLiteral("1 day before")};
+}
+
+// The reminder list of a shown Edit Task form names what the task holds, each line once. The
+// form is built and run as the main window does, from within the running event loop, where rows
+// handed to deleteLater outlive the form's own loop.
+void TestTaskFormDialog::reminderListShowsWhatTheTaskHolds()
+{
+    QFETCH(QList<int>, minutes);
+    QFETCH(QStringList, shown);
+    Fixture fixture;
+    Task task = storedTask(QStringLiteral("t1"), QStringLiteral("Call the garage"));
+    task.dueDate = QDateTime(QDate(2027, 3, 2), QTime(17, 0), QTimeZone::utc());
+    for (const int offset : std::as_const(minutes)) {
+        Reminder reminder;
+        reminder.minutesBefore = offset;
+        task.reminders.append(reminder);
+    }
+    QVERIFY(fixture.tasks.insert(task));
+
+    const QStringList reminderTexts = {QStringLiteral("No reminders"), QStringLiteral("10 minutes before"),
+                                       QStringLiteral("1 day before")};
+    QStringList visible;
+    bool ran = false;
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        TaskFormDialog dialog(fixture.parts(), *fixture.tasks.getById(task.id));
+        QTimer::singleShot(0, &dialog, [&] {
+            if (QTest::qWaitForWindowExposed(&dialog)) {
+                for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+                    if (label->isVisible() && reminderTexts.contains(label->text()))
+                        visible.append(label->text());
+                }
+                ran = true;
+            }
+            dialog.reject();
+        });
+        dialog.exec();
+        outer.quit();
+    });
+    outer.exec();
+    QVERIFY(ran);
+    QCOMPARE(visible, shown);
+}
+
+void TestTaskFormDialog::changedElsewhereToo_data()
+{
+    QTest::addColumn<QString>("theirTitle");  // what a sync stored meanwhile
+    QTest::addColumn<int>("answer");  // to the question; NoButton: no question is expected
+    QTest::addColumn<QString>("storedTitle");  // empty: nothing written, the form stays open
+    QTest::newRow("kept mine") << "Renew passport (theirs)" << int(QMessageBox::Yes) << "Renew passport (mine)";
+    QTest::newRow("kept theirs") << "Renew passport (theirs)" << int(QMessageBox::No) << "Renew passport (theirs)";
+    QTest::newRow("back to the form") << "Renew passport (theirs)" << int(QMessageBox::Cancel) << "";
+    QTest::newRow("not changed there") << "Renew passport" << int(QMessageBox::NoButton) << "Renew passport (mine)";
+}
+
+// A save writes only what the user changed, over the task as stored at save time: what a sync
+// wrote meanwhile stays, and where it changed a field the user changed too, the user chooses.
+void TestTaskFormDialog::changedElsewhereToo()
+{
+    QFETCH(QString, theirTitle);
+    QFETCH(int, answer);
+    QFETCH(QString, storedTitle);
+    Fixture fixture;
+    Task task = storedTask(QStringLiteral("t1"), QStringLiteral("Renew passport"));
+    task.priority = 5;
+    task.description = QStringLiteral("Photos first");
+    QVERIFY(fixture.tasks.insert(task));
+    PortQuestions questions{QMessageBox::StandardButton(answer)};
+    const QStringList &asked = questions.asked;
+
+    TaskFormDialog dialog(fixture.parts(), *fixture.tasks.getById(task.id));
+    child<QLineEdit>(dialog, "titleEdit")->setText(QStringLiteral("Renew passport (mine)"));
+    child<QLineEdit>(dialog, "categoriesEdit")->setText(QStringLiteral("Errands"));
+    Task synced = *fixture.tasks.getById(task.id);
+    synced.title = theirTitle;
+    synced.description = QStringLiteral("Photos first, then the form");
+    synced.priority = 1;
+    QVERIFY(fixture.tasks.update(synced));
+    pressOk(dialog);
+
+    const Task saved = *fixture.tasks.getById(task.id);
+    QCOMPARE(asked.size(), answer == int(QMessageBox::NoButton) ? 0 : 1);
+    if (!asked.isEmpty()) {
+        QVERIFY2(asked.first().startsWith(QStringLiteral("Changed elsewhere|")), qPrintable(asked.first()));
+        QVERIFY2(asked.first().contains(QStringLiteral(": Title.")), qPrintable(asked.first()));
+    }
+    QCOMPARE(saved.description, QStringLiteral("Photos first, then the form"));
+    QCOMPARE(saved.priority, 1);
+    if (storedTitle.isEmpty()) {
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(saved.title, theirTitle);
+        QVERIFY(saved.categories.isEmpty());
+        return;
+    }
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(saved.title, storedTitle);
+    QCOMPARE(saved.categories, QStringList{QStringLiteral("Errands")});
 }
 
 CALENDAR_TEST_MAIN(TestTaskFormDialog)

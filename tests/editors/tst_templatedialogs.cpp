@@ -7,6 +7,7 @@
 #include "storage/templaterepository.h"
 #include "support/dialogchildren.h"
 #include "support/modalscript.h"
+#include "support/portquestions.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
@@ -149,6 +150,8 @@ private slots:
     void addStoresNewTemplate();
     void deleteAsksFirst();
     void editOfTemplateDeletedMeanwhileIsKept();
+    void editOfTemplateChangedMeanwhile_data();
+    void editOfTemplateChangedMeanwhile();
     void failedWriteReopensEditor_data();
     void failedWriteReopensEditor();
 };
@@ -539,6 +542,72 @@ void TestTemplateDialogs::failedWriteReopensEditor()
     QCOMPARE(std::count_if(all.cbegin(), all.cend(),
                            [](const EventTemplate &t) { return t.title == QLatin1String("Typed title"); }),
              1);
+}
+
+void TestTemplateDialogs::editOfTemplateChangedMeanwhile_data()
+{
+    QTest::addColumn<QString>("theirTitle");  // what a sync stored while the editor was open
+    QTest::addColumn<int>("answer");  // to the question; NoButton: no question is expected
+    QTest::addColumn<QString>("storedTitle");
+    QTest::newRow("not changed there") << "Code review" << int(QMessageBox::NoButton) << "Design review";
+    QTest::newRow("kept mine") << "Peer review" << int(QMessageBox::Yes) << "Design review";
+    QTest::newRow("kept theirs") << "Peer review" << int(QMessageBox::No) << "Peer review";
+    QTest::newRow("back to the editor") << "Peer review" << int(QMessageBox::Cancel) << "Peer review";
+}
+
+// The editor's save writes only what the user changed, over the template as stored then: what a
+// sync wrote meanwhile stays, and a field both changed is the user's choice. Going back reopens
+// the editor with what was typed.
+void TestTemplateDialogs::editOfTemplateChangedMeanwhile()
+{
+    QFETCH(QString, theirTitle);
+    QFETCH(int, answer);
+    QFETCH(QString, storedTitle);
+    Fixture fixture;
+    EventTemplate existing = fixture.stored(QStringLiteral("Review"), QStringLiteral("Code review"));
+    existing.id = QStringLiteral("t-review");
+    existing.location = QStringLiteral("Room 1");
+    QVERIFY(fixture.templates.insert(existing));
+    PortQuestions questions{QMessageBox::StandardButton(answer)};
+    ManageTemplatesDialog dialog(fixture.parts());
+    child<QListWidget>(dialog, "templateList")->setCurrentRow(0);
+
+    QString reopenedTitle;
+    ModalScript script;
+    script.then([&] {
+        auto *editor = ModalScript::modal<TemplateEditorDialog>();
+        if (!editor)
+            return false;
+        EventTemplate synced = *fixture.templates.getById(existing.id);
+        synced.title = theirTitle;
+        synced.location = QStringLiteral("Room 2");
+        fixture.templates.update(synced);
+        child<QLineEdit>(*editor, "titleEdit")->setText(QStringLiteral("Design review"));
+        pressOk(*editor);
+        return true;
+    });
+    if (answer == int(QMessageBox::Cancel)) {
+        script.then([&] {
+            auto *editor = ModalScript::modal<TemplateEditorDialog>();
+            if (!editor)
+                return false;
+            reopenedTitle = child<QLineEdit>(*editor, "titleEdit")->text();
+            editor->reject();
+            return true;
+        });
+    }
+    script.start();
+    child<QPushButton>(dialog, "editButton")->click();
+    QVERIFY(script.finished());
+    QCOMPARE(questions.asked.size(), answer == int(QMessageBox::NoButton) ? 0 : 1);
+    for (const QString &asked : std::as_const(questions.asked))
+        QVERIFY2(asked.contains(QStringLiteral(": Title.")), qPrintable(asked));
+    if (answer == int(QMessageBox::Cancel))
+        QCOMPARE(reopenedTitle, QStringLiteral("Design review"));
+    const EventTemplate stored = *fixture.templates.getById(existing.id);
+    QCOMPARE(stored.title, storedTitle);
+    QCOMPARE(stored.location, QStringLiteral("Room 2"));
+    QCOMPARE(fixture.templates.getAll().size(), 1);
 }
 
 CALENDAR_TEST_MAIN(TestTemplateDialogs)
