@@ -198,6 +198,66 @@
         <source>%1 The account was not changed.</source>
         <translation>%1 Das Konto wurde nicht geändert.</translation>
     </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>server URL</source>
+        <translation>Server-URL</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>calendar home</source>
+        <translation>Kalenderordner</translation>
+    </message>
+    <message>
+        <source>principal address</source>
+        <translation>Principal-Adresse</translation>
+    </message>
+    <message>
+        <source>sync interval</source>
+        <translation>Synchronisierungsintervall</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>sync setting</source>
+        <translation>Synchronisierungseinstellung</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>trusted certificate</source>
+        <translation>vertrauenswürdiges Zertifikat</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere</source>
+        <translation>An anderer Stelle geändert</translation>
+    </message>
+    <message>
+        <source>While this form was open, the %1 of this account changed elsewhere (by a sync or another device). Save your changes over them?</source>
+        <translation>Während dieses Formular geöffnet war, wurde %1 dieses Kontos an anderer Stelle geändert (durch eine Synchronisierung oder ein anderes Gerät). Ihre Änderungen darüber speichern?</translation>
+    </message>
+    <message>
+        <source>Nothing was saved. The form now shows what was changed elsewhere.</source>
+        <translation>Es wurde nichts gespeichert. Das Formular zeigt jetzt, was an anderer Stelle geändert wurde.</translation>
+    </message>
+    <message>
+        <source>While this form was open, this account&apos;s username or stored password changed elsewhere, so the stored password is not sent to the new server. Type the password for the new server to save. The account was not changed.</source>
+        <translation>Während dieses Formular geöffnet war, wurden der Benutzername oder das gespeicherte Passwort dieses Kontos an anderer Stelle geändert; daher wird das gespeicherte Passwort nicht an den neuen Server gesendet. Geben Sie zum Speichern das Passwort für den neuen Server ein. Das Konto wurde nicht geändert.</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -996,6 +1056,30 @@ Starten Sie ihn aus einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen lau
         <source>Reading the password from the system keyring…</source>
         <translation>Passwort wird aus dem Schlüsselbund des Systems gelesen …</translation>
     </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>task setting</source>
+        <translation>Aufgabeneinstellung</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere</source>
+        <translation>An anderer Stelle geändert</translation>
+    </message>
+    <message>
+        <source>While this form was open, the %1 of this calendar changed elsewhere (by a sync or another device). Save your changes over them?</source>
+        <translation>Während dieses Formular geöffnet war, wurde %1 dieses Kalenders an anderer Stelle geändert (durch eine Synchronisierung oder ein anderes Gerät). Ihre Änderungen darüber speichern?</translation>
+    </message>
+    <message>
+        <source>Nothing was saved. The form now shows the calendar as it is stored.</source>
+        <translation>Es wurde nichts gespeichert. Das Formular zeigt jetzt den Kalender, wie er gespeichert ist.</translation>
+    </message>
 </context>
 <context>
     <name>CommandPalette</name>
@@ -1472,6 +1556,14 @@ Starten Sie ihn aus einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen lau
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>%1 does not exist on %2: the clock skips it. The event will start at %3.</source>
+        <translation>%1 gibt es am %2 nicht: Die Uhr überspringt diese Zeit. Der Termin beginnt um %3.</translation>
+    </message>
+    <message>
+        <source>%1 does not exist on %2: the clock skips it. The event will end at %3.</source>
+        <translation>%1 gibt es am %2 nicht: Die Uhr überspringt diese Zeit. Der Termin endet um %3.</translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>
@@ -1737,6 +1829,41 @@ Starten Sie ihn aus einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen lau
     <message>
         <source>Could not save the filter.</source>
         <translation>Der Filter konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Conditions</source>
+        <translation>Bedingungen</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Aktion</translation>
+    </message>
+    <message>
+        <source>Calendars</source>
+        <translation>Kalender</translation>
+    </message>
+</context>
+<context>
+    <name>FormPatch</name>
+    <message>
+        <source>While this form was open, these fields were also changed elsewhere (by a sync or in another window): %1.
+
+Yes: save what you entered over them.
+No: keep what is stored now for them; your other changes are saved.
+Cancel: go back to the form.</source>
+        <translation>Während dieses Formular geöffnet war, wurden diese Felder auch an anderer Stelle geändert (durch eine Synchronisierung oder in einem anderen Fenster): %1.
+
+Ja: Ihre Eingaben darüber speichern.
+Nein: für diese Felder das jetzt Gespeicherte behalten; Ihre übrigen Änderungen werden gespeichert.
+Abbrechen: zurück zum Formular.</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere</source>
+        <translation>An anderer Stelle geändert</translation>
     </message>
 </context>
 <context>
@@ -2037,6 +2164,35 @@ Starten Sie ihn aus einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen lau
     <message>
         <source>Left out: %1.</source>
         <translation>Ausgelassen: %1.</translation>
+    </message>
+    <message>
+        <source>Import notes</source>
+        <translation>Hinweise zum Import</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; at %2</source>
+        <translation>„%1“ am %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln event(s) name a time zone that &quot;%1&quot; does not define (%2); their times were read as this computer&apos;s local time: %3.</source>
+        <translation>
+            <numerusform>%Ln Termin nennt eine Zeitzone, die „%1“ nicht definiert (%2); seine Zeit wurde als Ortszeit dieses Computers gelesen: %3.</numerusform>
+            <numerusform>%Ln Termine nennen eine Zeitzone, die „%1“ nicht definiert (%2); ihre Zeiten wurden als Ortszeit dieses Computers gelesen: %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln existing event(s) name a time zone that &quot;%1&quot; does not define (%2); their times were read in that zone as the calendar already defined it: %3.</source>
+        <translation>
+            <numerusform>%Ln vorhandener Termin nennt eine Zeitzone, die „%1“ nicht definiert (%2); seine Zeit wurde in dieser Zone gelesen, wie der Kalender sie bereits definierte: %3.</numerusform>
+            <numerusform>%Ln vorhandene Termine nennen eine Zeitzone, die „%1“ nicht definiert (%2); ihre Zeiten wurden in dieser Zone gelesen, wie der Kalender sie bereits definierte: %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln task(s) in &quot;%1&quot; were not imported: only events are imported.</source>
+        <translation>
+            <numerusform>%Ln Aufgabe in „%1“ wurde nicht importiert: Es werden nur Termine importiert.</numerusform>
+            <numerusform>%Ln Aufgaben in „%1“ wurden nicht importiert: Es werden nur Termine importiert.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3766,6 +3922,74 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
     <message>
         <source>The calendar is removed from this device only; it stays on its server.</source>
         <translation>Der Kalender wird nur von diesem Gerät entfernt; auf seinem Server bleibt er bestehen.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Datum und Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Erinnerungen</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Attendees</source>
+        <translation>Teilnehmer</translation>
+    </message>
+    <message>
+        <source>Template name</source>
+        <translation>Name der Vorlage</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>Ganztägig</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>Startdatum</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Kategorien</translation>
     </message>
 </context>
 <context>

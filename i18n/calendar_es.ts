@@ -198,6 +198,66 @@
         <source>%1 The account was not changed.</source>
         <translation>%1 La cuenta no se ha modificado.</translation>
     </message>
+    <message>
+        <source>name</source>
+        <translation>nombre</translation>
+    </message>
+    <message>
+        <source>server URL</source>
+        <translation>URL del servidor</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>nombre de usuario</translation>
+    </message>
+    <message>
+        <source>calendar home</source>
+        <translation>carpeta de calendarios</translation>
+    </message>
+    <message>
+        <source>principal address</source>
+        <translation>dirección principal</translation>
+    </message>
+    <message>
+        <source>sync interval</source>
+        <translation>intervalo de sincronización</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>color</translation>
+    </message>
+    <message>
+        <source>sync setting</source>
+        <translation>ajuste de sincronización</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>estado</translation>
+    </message>
+    <message>
+        <source>trusted certificate</source>
+        <translation>certificado de confianza</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>contraseña</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere</source>
+        <translation>Cambiado en otro lugar</translation>
+    </message>
+    <message>
+        <source>While this form was open, the %1 of this account changed elsewhere (by a sync or another device). Save your changes over them?</source>
+        <translation>Mientras este formulario estaba abierto, %1 de esta cuenta cambió en otro lugar (por una sincronización u otro dispositivo). ¿Guardar sus cambios encima?</translation>
+    </message>
+    <message>
+        <source>Nothing was saved. The form now shows what was changed elsewhere.</source>
+        <translation>No se guardó nada. El formulario muestra ahora lo que se cambió en otro lugar.</translation>
+    </message>
+    <message>
+        <source>While this form was open, this account&apos;s username or stored password changed elsewhere, so the stored password is not sent to the new server. Type the password for the new server to save. The account was not changed.</source>
+        <translation>Mientras este formulario estaba abierto, el nombre de usuario o la contraseña guardada de esta cuenta cambiaron en otro lugar, por lo que la contraseña guardada no se envía al nuevo servidor. Escriba la contraseña del nuevo servidor para guardar. La cuenta no se ha cambiado.</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -996,6 +1056,30 @@ Inícielo desde una sesión de escritorio o asigne a DISPLAY un servidor X en fu
         <source>Reading the password from the system keyring…</source>
         <translation>Leyendo la contraseña del llavero del sistema…</translation>
     </message>
+    <message>
+        <source>name</source>
+        <translation>nombre</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>color</translation>
+    </message>
+    <message>
+        <source>task setting</source>
+        <translation>ajuste de tareas</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere</source>
+        <translation>Cambiado en otro lugar</translation>
+    </message>
+    <message>
+        <source>While this form was open, the %1 of this calendar changed elsewhere (by a sync or another device). Save your changes over them?</source>
+        <translation>Mientras este formulario estaba abierto, %1 de este calendario cambió en otro lugar (por una sincronización u otro dispositivo). ¿Guardar sus cambios encima?</translation>
+    </message>
+    <message>
+        <source>Nothing was saved. The form now shows the calendar as it is stored.</source>
+        <translation>No se guardó nada. El formulario muestra ahora el calendario tal como está guardado.</translation>
+    </message>
 </context>
 <context>
     <name>CommandPalette</name>
@@ -1472,6 +1556,14 @@ Inícielo desde una sesión de escritorio o asigne a DISPLAY un servidor X en fu
         <source>Close</source>
         <translation>Cerrar</translation>
     </message>
+    <message>
+        <source>%1 does not exist on %2: the clock skips it. The event will start at %3.</source>
+        <translation>%1 no existe el %2: el reloj se la salta. El evento empezará a las %3.</translation>
+    </message>
+    <message>
+        <source>%1 does not exist on %2: the clock skips it. The event will end at %3.</source>
+        <translation>%1 no existe el %2: el reloj se la salta. El evento terminará a las %3.</translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>
@@ -1737,6 +1829,41 @@ Inícielo desde una sesión de escritorio o asigne a DISPLAY un servidor X en fu
     <message>
         <source>Could not save the filter.</source>
         <translation>No se pudo guardar el filtro.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Conditions</source>
+        <translation>Condiciones</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Acción</translation>
+    </message>
+    <message>
+        <source>Calendars</source>
+        <translation>Calendarios</translation>
+    </message>
+</context>
+<context>
+    <name>FormPatch</name>
+    <message>
+        <source>While this form was open, these fields were also changed elsewhere (by a sync or in another window): %1.
+
+Yes: save what you entered over them.
+No: keep what is stored now for them; your other changes are saved.
+Cancel: go back to the form.</source>
+        <translation>Mientras este formulario estaba abierto, estos campos también cambiaron en otro lugar (por una sincronización o en otra ventana): %1.
+
+Sí: guardar lo que escribió encima.
+No: conservar lo que está guardado ahora en ellos; sus otros cambios se guardan.
+Cancelar: volver al formulario.</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere</source>
+        <translation>Cambiado en otro lugar</translation>
     </message>
 </context>
 <context>
@@ -2037,6 +2164,35 @@ Inícielo desde una sesión de escritorio o asigne a DISPLAY un servidor X en fu
     <message>
         <source>Left out: %1.</source>
         <translation>Omitidos: %1.</translation>
+    </message>
+    <message>
+        <source>Import notes</source>
+        <translation>Notas de la importación</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; at %2</source>
+        <translation>«%1» el %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln event(s) name a time zone that &quot;%1&quot; does not define (%2); their times were read as this computer&apos;s local time: %3.</source>
+        <translation>
+            <numerusform>%Ln evento nombra una zona horaria que «%1» no define (%2); su hora se leyó como hora local de este equipo: %3.</numerusform>
+            <numerusform>%Ln eventos nombran una zona horaria que «%1» no define (%2); sus horas se leyeron como hora local de este equipo: %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln existing event(s) name a time zone that &quot;%1&quot; does not define (%2); their times were read in that zone as the calendar already defined it: %3.</source>
+        <translation>
+            <numerusform>%Ln evento existente nombra una zona horaria que «%1» no define (%2); su hora se leyó en esa zona tal como el calendario ya la definía: %3.</numerusform>
+            <numerusform>%Ln eventos existentes nombran una zona horaria que «%1» no define (%2); sus horas se leyeron en esa zona tal como el calendario ya la definía: %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln task(s) in &quot;%1&quot; were not imported: only events are imported.</source>
+        <translation>
+            <numerusform>%Ln tarea de «%1» no se importó: solo se importan eventos.</numerusform>
+            <numerusform>%Ln tareas de «%1» no se importaron: solo se importan eventos.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3766,6 +3922,74 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
     <message>
         <source>The calendar is removed from this device only; it stays on its server.</source>
         <translation>El calendario solo se quita de este dispositivo; sigue en su servidor.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Título</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendario</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Fecha y hora</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Repetición</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Recordatorios</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ubicación</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notas</translation>
+    </message>
+    <message>
+        <source>Attendees</source>
+        <translation>Asistentes</translation>
+    </message>
+    <message>
+        <source>Template name</source>
+        <translation>Nombre de la plantilla</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>Todo el día</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Duración</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>Fecha de inicio</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Fecha de vencimiento</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Prioridad</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Completada</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Categorías</translation>
     </message>
 </context>
 <context>

@@ -198,6 +198,66 @@
         <source>%1 The account was not changed.</source>
         <translation>%1 Le compte n’a pas été modifié.</translation>
     </message>
+    <message>
+        <source>name</source>
+        <translation>nom</translation>
+    </message>
+    <message>
+        <source>server URL</source>
+        <translation>URL du serveur</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>nom d&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>calendar home</source>
+        <translation>dossier des calendriers</translation>
+    </message>
+    <message>
+        <source>principal address</source>
+        <translation>adresse principale</translation>
+    </message>
+    <message>
+        <source>sync interval</source>
+        <translation>intervalle de synchronisation</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>couleur</translation>
+    </message>
+    <message>
+        <source>sync setting</source>
+        <translation>réglage de synchronisation</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>état</translation>
+    </message>
+    <message>
+        <source>trusted certificate</source>
+        <translation>certificat de confiance</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>mot de passe</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere</source>
+        <translation>Modifié ailleurs</translation>
+    </message>
+    <message>
+        <source>While this form was open, the %1 of this account changed elsewhere (by a sync or another device). Save your changes over them?</source>
+        <translation>Pendant que ce formulaire était ouvert, %1 de ce compte a été modifié ailleurs (par une synchronisation ou un autre appareil). Enregistrer vos modifications par-dessus ?</translation>
+    </message>
+    <message>
+        <source>Nothing was saved. The form now shows what was changed elsewhere.</source>
+        <translation>Rien n&apos;a été enregistré. Le formulaire affiche maintenant ce qui a été modifié ailleurs.</translation>
+    </message>
+    <message>
+        <source>While this form was open, this account&apos;s username or stored password changed elsewhere, so the stored password is not sent to the new server. Type the password for the new server to save. The account was not changed.</source>
+        <translation>Pendant que ce formulaire était ouvert, le nom d&apos;utilisateur ou le mot de passe enregistré de ce compte a été modifié ailleurs : le mot de passe enregistré n&apos;est donc pas envoyé au nouveau serveur. Saisissez le mot de passe du nouveau serveur pour enregistrer. Le compte n&apos;a pas été modifié.</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -996,6 +1056,30 @@ Lancez-le depuis une session de bureau, ou faites pointer DISPLAY vers un serveu
         <source>Reading the password from the system keyring…</source>
         <translation>Lecture du mot de passe dans le trousseau du système…</translation>
     </message>
+    <message>
+        <source>name</source>
+        <translation>nom</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>couleur</translation>
+    </message>
+    <message>
+        <source>task setting</source>
+        <translation>réglage des tâches</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere</source>
+        <translation>Modifié ailleurs</translation>
+    </message>
+    <message>
+        <source>While this form was open, the %1 of this calendar changed elsewhere (by a sync or another device). Save your changes over them?</source>
+        <translation>Pendant que ce formulaire était ouvert, %1 de ce calendrier a été modifié ailleurs (par une synchronisation ou un autre appareil). Enregistrer vos modifications par-dessus ?</translation>
+    </message>
+    <message>
+        <source>Nothing was saved. The form now shows the calendar as it is stored.</source>
+        <translation>Rien n&apos;a été enregistré. Le formulaire affiche maintenant le calendrier tel qu&apos;il est enregistré.</translation>
+    </message>
 </context>
 <context>
     <name>CommandPalette</name>
@@ -1472,6 +1556,14 @@ Lancez-le depuis une session de bureau, ou faites pointer DISPLAY vers un serveu
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
+    <message>
+        <source>%1 does not exist on %2: the clock skips it. The event will start at %3.</source>
+        <translation>%1 n&apos;existe pas le %2 : l&apos;horloge saute cette heure. L&apos;événement commencera à %3.</translation>
+    </message>
+    <message>
+        <source>%1 does not exist on %2: the clock skips it. The event will end at %3.</source>
+        <translation>%1 n&apos;existe pas le %2 : l&apos;horloge saute cette heure. L&apos;événement se terminera à %3.</translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>
@@ -1737,6 +1829,41 @@ Lancez-le depuis une session de bureau, ou faites pointer DISPLAY vers un serveu
     <message>
         <source>Could not save the filter.</source>
         <translation>Impossible d’enregistrer le filtre.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Conditions</source>
+        <translation>Conditions</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Calendars</source>
+        <translation>Calendriers</translation>
+    </message>
+</context>
+<context>
+    <name>FormPatch</name>
+    <message>
+        <source>While this form was open, these fields were also changed elsewhere (by a sync or in another window): %1.
+
+Yes: save what you entered over them.
+No: keep what is stored now for them; your other changes are saved.
+Cancel: go back to the form.</source>
+        <translation>Pendant que ce formulaire était ouvert, ces champs ont aussi été modifiés ailleurs (par une synchronisation ou dans une autre fenêtre) : %1.
+
+Oui : enregistrer ce que vous avez saisi par-dessus.
+Non : garder ce qui est enregistré pour eux ; vos autres modifications sont enregistrées.
+Annuler : revenir au formulaire.</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere</source>
+        <translation>Modifié ailleurs</translation>
     </message>
 </context>
 <context>
@@ -2037,6 +2164,35 @@ Lancez-le depuis une session de bureau, ou faites pointer DISPLAY vers un serveu
     <message>
         <source>Left out: %1.</source>
         <translation>Omis : %1.</translation>
+    </message>
+    <message>
+        <source>Import notes</source>
+        <translation>Remarques sur l&apos;importation</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; at %2</source>
+        <translation>« %1 » le %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln event(s) name a time zone that &quot;%1&quot; does not define (%2); their times were read as this computer&apos;s local time: %3.</source>
+        <translation>
+            <numerusform>%Ln événement nomme un fuseau horaire que « %1 » ne définit pas (%2) ; son heure a été lue comme l&apos;heure locale de cet ordinateur : %3.</numerusform>
+            <numerusform>%Ln événements nomment un fuseau horaire que « %1 » ne définit pas (%2) ; leurs heures ont été lues comme l&apos;heure locale de cet ordinateur : %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln existing event(s) name a time zone that &quot;%1&quot; does not define (%2); their times were read in that zone as the calendar already defined it: %3.</source>
+        <translation>
+            <numerusform>%Ln événement existant nomme un fuseau horaire que « %1 » ne définit pas (%2) ; son heure a été lue dans ce fuseau tel que le calendrier le définissait déjà : %3.</numerusform>
+            <numerusform>%Ln événements existants nomment un fuseau horaire que « %1 » ne définit pas (%2) ; leurs heures ont été lues dans ce fuseau tel que le calendrier le définissait déjà : %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln task(s) in &quot;%1&quot; were not imported: only events are imported.</source>
+        <translation>
+            <numerusform>%Ln tâche de « %1 » n&apos;a pas été importée : seuls les événements sont importés.</numerusform>
+            <numerusform>%Ln tâches de « %1 » n&apos;ont pas été importées : seuls les événements sont importés.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3766,6 +3922,74 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
     <message>
         <source>The calendar is removed from this device only; it stays on its server.</source>
         <translation>Le calendrier est retiré de cet appareil uniquement ; il reste sur son serveur.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendrier</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Date et heure</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Répétition</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Rappels</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Lieu</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Attendees</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>Template name</source>
+        <translation>Nom du modèle</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>Toute la journée</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>Date de début</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Date d&apos;échéance</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorité</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Terminée</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Catégories</translation>
     </message>
 </context>
 <context>

@@ -197,6 +197,66 @@
         <source>%1 The account was not changed.</source>
         <translation>%1 アカウントは変更されていません。</translation>
     </message>
+    <message>
+        <source>name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>server URL</source>
+        <translation>サーバー URL</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>ユーザー名</translation>
+    </message>
+    <message>
+        <source>calendar home</source>
+        <translation>カレンダーのホーム</translation>
+    </message>
+    <message>
+        <source>principal address</source>
+        <translation>プリンシパルのアドレス</translation>
+    </message>
+    <message>
+        <source>sync interval</source>
+        <translation>同期間隔</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>色</translation>
+    </message>
+    <message>
+        <source>sync setting</source>
+        <translation>同期の設定</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>状態</translation>
+    </message>
+    <message>
+        <source>trusted certificate</source>
+        <translation>信頼済みの証明書</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere</source>
+        <translation>他の場所で変更されました</translation>
+    </message>
+    <message>
+        <source>While this form was open, the %1 of this account changed elsewhere (by a sync or another device). Save your changes over them?</source>
+        <translation>このフォームを開いている間に、このアカウントの%1が他の場所（同期または別のデバイス）で変更されました。変更内容で上書きして保存しますか？</translation>
+    </message>
+    <message>
+        <source>Nothing was saved. The form now shows what was changed elsewhere.</source>
+        <translation>何も保存されませんでした。フォームには他の場所で変更された内容が表示されています。</translation>
+    </message>
+    <message>
+        <source>While this form was open, this account&apos;s username or stored password changed elsewhere, so the stored password is not sent to the new server. Type the password for the new server to save. The account was not changed.</source>
+        <translation>このフォームを開いている間に、このアカウントのユーザー名または保存済みパスワードが他の場所で変更されたため、保存済みパスワードは新しいサーバーに送信されません。保存するには新しいサーバーのパスワードを入力してください。アカウントは変更されていません。</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -990,6 +1050,30 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
         <source>Reading the password from the system keyring…</source>
         <translation>システムのキーリングからパスワードを読み込み中…</translation>
     </message>
+    <message>
+        <source>name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>色</translation>
+    </message>
+    <message>
+        <source>task setting</source>
+        <translation>タスクの設定</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere</source>
+        <translation>他の場所で変更されました</translation>
+    </message>
+    <message>
+        <source>While this form was open, the %1 of this calendar changed elsewhere (by a sync or another device). Save your changes over them?</source>
+        <translation>このフォームを開いている間に、このカレンダーの%1が他の場所（同期または別のデバイス）で変更されました。変更内容で上書きして保存しますか？</translation>
+    </message>
+    <message>
+        <source>Nothing was saved. The form now shows the calendar as it is stored.</source>
+        <translation>何も保存されませんでした。フォームには保存されているカレンダーが表示されています。</translation>
+    </message>
 </context>
 <context>
     <name>CommandPalette</name>
@@ -1466,6 +1550,14 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
+    <message>
+        <source>%1 does not exist on %2: the clock skips it. The event will start at %3.</source>
+        <translation>%2 には %1 は存在しません（時計がこの時刻を飛ばします）。予定は %3 に始まります。</translation>
+    </message>
+    <message>
+        <source>%1 does not exist on %2: the clock skips it. The event will end at %3.</source>
+        <translation>%2 には %1 は存在しません（時計がこの時刻を飛ばします）。予定は %3 に終わります。</translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>
@@ -1731,6 +1823,41 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
     <message>
         <source>Could not save the filter.</source>
         <translation>フィルターを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Conditions</source>
+        <translation>条件</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>動作</translation>
+    </message>
+    <message>
+        <source>Calendars</source>
+        <translation>カレンダー</translation>
+    </message>
+</context>
+<context>
+    <name>FormPatch</name>
+    <message>
+        <source>While this form was open, these fields were also changed elsewhere (by a sync or in another window): %1.
+
+Yes: save what you entered over them.
+No: keep what is stored now for them; your other changes are saved.
+Cancel: go back to the form.</source>
+        <translation>このフォームを開いている間に、次の項目が他の場所（同期または別のウィンドウ）でも変更されました: %1。
+
+はい: 入力した内容で上書きして保存します。
+いいえ: これらの項目は現在保存されている内容を残し、その他の変更を保存します。
+キャンセル: フォームに戻ります。</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere</source>
+        <translation>他の場所で変更されました</translation>
     </message>
 </context>
 <context>
@@ -2026,6 +2153,32 @@ Start it from a desktop session, or set DISPLAY to a running X server, for examp
     <message>
         <source>Left out: %1.</source>
         <translation>取り込まなかったもの: %1。</translation>
+    </message>
+    <message>
+        <source>Import notes</source>
+        <translation>インポートに関する注意</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; at %2</source>
+        <translation>「%1」（%2）</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln event(s) name a time zone that &quot;%1&quot; does not define (%2); their times were read as this computer&apos;s local time: %3.</source>
+        <translation>
+            <numerusform>%Ln 件の予定が「%1」で定義されていないタイムゾーン（%2）を指定しているため、その時刻はこのコンピューターの現地時刻として読み込まれました: %3。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln existing event(s) name a time zone that &quot;%1&quot; does not define (%2); their times were read in that zone as the calendar already defined it: %3.</source>
+        <translation>
+            <numerusform>%Ln 件の既存の予定が「%1」で定義されていないタイムゾーン（%2）を指定しているため、その時刻はカレンダーで既に定義されていたそのタイムゾーンで読み込まれました: %3。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln task(s) in &quot;%1&quot; were not imported: only events are imported.</source>
+        <translation>
+            <numerusform>「%1」の %Ln 件のタスクはインポートされませんでした: インポートされるのは予定のみです。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3734,6 +3887,74 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     <message>
         <source>The calendar is removed from this device only; it stays on its server.</source>
         <translation>カレンダーはこのデバイスからのみ削除されます。サーバー上には残ります。</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>カレンダー</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>色</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>繰り返し</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>リマインダー</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>メモ</translation>
+    </message>
+    <message>
+        <source>Attendees</source>
+        <translation>出席者</translation>
+    </message>
+    <message>
+        <source>Template name</source>
+        <translation>テンプレート名</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>終日</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>所要時間</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>開始日</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>期限</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>優先度</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>カテゴリ</translation>
     </message>
 </context>
 <context>
