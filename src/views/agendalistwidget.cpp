@@ -165,9 +165,11 @@ AgendaListWidget::AgendaListWidget(const AgendaParts &parts, bool showEmptyDays,
             reload();
         else
             m_stale = true;
+        m_parts.occurrences->setLoadPending(this, false);
     });
     // The source announces a switch of the active group by its own change signal.
     connect(m_parts.navigation, &Navigation::currentDateChanged, this, &AgendaListWidget::noteChange);
+    connect(m_parts.navigation, &Navigation::likelyDatesChanged, this, &AgendaListWidget::expectLoads);
     connect(m_parts.occurrences, &OccurrenceSource::changed, this, &AgendaListWidget::noteChange);
     if (m_parts.actions.settings)
         connect(m_parts.actions.settings, &ViewSettings::timeFormatChanged, this, &AgendaListWidget::noteChange);
@@ -202,6 +204,8 @@ void AgendaListWidget::noteChange()
 void AgendaListWidget::scheduleReload()
 {
     m_debounce->start();
+    // Loads ahead wait for this reload: it is what the list shows next.
+    m_parts.occurrences->setLoadPending(this, true);
 }
 
 void AgendaListWidget::retranslate()
@@ -338,13 +342,43 @@ void AgendaListWidget::noteBlock(qint64 ms)
 QDate AgendaListWidget::rangeStartFor(const QDate &today) const
 {
     const QDate current = m_parts.navigation->currentDate();
+    return rangeStartOf(current.isValid() ? current : today);
+}
+
+QDate AgendaListWidget::rangeStartOf(const QDate &date) const
+{
     const ViewMode mode = m_parts.navigation->viewMode();
-    QDate rangeStart = current.isValid() ? current : today;
+    QDate rangeStart = date;
     if (mode == ViewMode::Week || mode == ViewMode::Grid) {
         const int firstDay = m_parts.actions.settings->firstDayOfWeek();
         rangeStart = rangeStart.addDays(-((rangeStart.dayOfWeek() - firstDay + 7) % 7));
     }
     return rangeStart;
+}
+
+void AgendaListWidget::expectLoads()
+{
+    // What a reload reads (see `reload`): the first days of a long range, then the whole range
+    // (read at once when the first days do not fill the first screen).
+    QList<LoadRange> first;
+    QList<LoadRange> whole;
+    if (isVisible()) {
+        QList<QDate> starts;
+        for (const QDate &date : m_parts.navigation->likelyDates()) {
+            const QDate start = rangeStartOf(date);
+            if (start != m_rangeStart && !starts.contains(start))
+                starts.append(start);
+        }
+        for (const QDate &start : std::as_const(starts)) {
+            if (m_days > firstDays) {
+                const LocalDays read = localDays(start.addDays(-1), firstDays + 2);
+                first.append(LoadRange{read.start, read.end, {}, ChildRows::Included});
+            }
+            const LocalDays read = localDays(start.addDays(-1), m_days + 2);
+            whole.append(LoadRange{read.start, read.end, {}, ChildRows::Included});
+        }
+    }
+    m_parts.occurrences->expectLoads(this, first + whole);
 }
 
 void AgendaListWidget::tick()
@@ -528,6 +562,7 @@ void AgendaListWidget::reload()
     m_rangeStart = rangeStart;
     m_calendarIds = ids;
     m_loadTime = now;
+    expectLoads();
 
     // A busy range starts from its first days: when they alone fill the first screen, the rest
     // is read from the event loop, and the first screen need not wait for it.

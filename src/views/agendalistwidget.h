@@ -112,6 +112,10 @@ private:
     void scheduleReload();
     // The first day listed: the current date (today without one), in week modes its week's first day.
     QDate rangeStartFor(const QDate &today) const;
+    // The first day listed when the current date is `date`.
+    QDate rangeStartOf(const QDate &date) const;
+    // Has the ranges a reload reads for the navigation's likely dates loaded ahead.
+    void expectLoads();
     // Whether an occurrence listed under today has ended by `now` (and so leaves the list).
     bool todayHasEndedBy(const QDateTime &now) const;
     void startPage();
