@@ -600,7 +600,8 @@ void AgendaListWidget::showLoaded(Loaded &&loaded)
     m_hasContents = true;
     m_nextItem = 0;
     m_buildLimit = itemsAhead;
-    buildSlice(0, firstScreenItems);
+    // The first screen is what the list shows: the rest follows in the next slices.
+    buildSlice(0, firstScreenItems, m_scroll->isVisible() ? m_scroll->viewport()->height() : 0);
     // Shown after its first rows are in, so that they are shown with it rather than one by one.
     m_page->show();
     m_stack->setCurrentIndex(m_plan.isEmpty() ? 1 : 0);
@@ -638,7 +639,7 @@ void AgendaListWidget::loadRest()
     m_sliceTimer->start();
 }
 
-void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
+void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems, int fillHeight)
 {
     // Rows go into blocks that stay hidden while they fill and are shown once full (or once the
     // last row is in, or on the first screen): showing a block polishes and lays out its rows
@@ -664,6 +665,15 @@ void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
             widget->show();  // now rather than from the event loop
         ++m_nextItem;
         ++made;
+        if (fillHeight > 0) {
+            // As tall as the list lays it out at the viewport's width, its style applied (which
+            // showing it would apply here anyway); a narrower list only makes it taller.
+            widget->ensurePolished();
+            const int width = m_scroll->viewport()->width();
+            fillHeight -= widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+            if (fillHeight <= 0)
+                break;
+        }
     }
     if (m_block && m_block->isHidden()
         && (m_block->layout()->count() >= blockSize || m_nextItem >= buildEnd() || !m_page->isVisible()))

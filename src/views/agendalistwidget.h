@@ -137,8 +137,8 @@ private:
     // Lets the slices make more rows when the list is scrolled near the last row made.
     void makeRowsNearView();
     // Makes up to `maximumItems` of the plan's next items, stopping early once `budgetMs` (when
-    // above 0) has passed.
-    void buildSlice(qint64 budgetMs, int maximumItems);
+    // above 0) has passed or the items made are `fillHeight` (when above 0) tall.
+    void buildSlice(qint64 budgetMs, int maximumItems, int fillHeight = 0);
     // One step of the pending work: read the rest of the range, show it, or make more rows.
     void buildNextStep(qint64 budgetMs, int maximumItems);
     void noteBlock(qint64 ms);
