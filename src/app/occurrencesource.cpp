@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -225,8 +226,10 @@ struct OccurrenceSource::Cache
     CacheRange &rangeFor(qint64 fromMs, qint64 toMs, ChildRows childRows, bool isUse);
     void dropSlices(const QSet<QString> &calendarIds);
     // Lets the least recently used ranges go while more than `rangeLimit` ranges or
-    // `occurrenceLimit` occurrences are kept, never `current`.
-    void trimRanges(const CacheRange *current, size_t rangeLimit, qsizetype occurrenceLimit);
+    // `occurrenceLimit` occurrences are kept, never `current` and, while others are left, none
+    // that `isExpected`.
+    void trimRanges(const CacheRange *current, size_t rangeLimit, qsizetype occurrenceLimit,
+                    const std::function<bool(const CacheRange &)> &isExpected = {});
     bool overLimits(size_t rangeLimit, qsizetype occurrenceLimit) const;
 };
 
@@ -290,18 +293,24 @@ bool OccurrenceSource::Cache::overLimits(size_t rangeLimit, qsizetype occurrence
     return sum > occurrenceLimit;
 }
 
-void OccurrenceSource::Cache::trimRanges(const CacheRange *current, size_t rangeLimit, qsizetype occurrenceLimit)
+void OccurrenceSource::Cache::trimRanges(const CacheRange *current, size_t rangeLimit, qsizetype occurrenceLimit,
+                                         const std::function<bool(const CacheRange &)> &isExpected)
 {
-    // The least recently used first; the range just answered goes last, and only when it alone
-    // is more than the limit. It is known by its bounds: erasing moves the ranges.
+    // The least recently used first, those expected next after the others; the range just
+    // answered goes last, and only when it alone is more than the limit. It is known by its
+    // bounds: erasing moves the ranges.
     const auto isCurrent = [current, fromMs = current ? current->fromMs : 0, toMs = current ? current->toMs : 0,
                             childRows = current ? current->childRows : ChildRows::Included](const CacheRange &range) {
         return current && range.fromMs == fromMs && range.toMs == toMs && range.childRows == childRows;
     };
+    const auto expected = [&isExpected](const CacheRange &range) { return isExpected && isExpected(range); };
     while (!ranges.empty() && overLimits(rangeLimit, occurrenceLimit)) {
         auto oldest = ranges.end();
         for (auto it = ranges.begin(); it != ranges.end(); ++it) {
-            if (!isCurrent(*it) && (oldest == ranges.end() || it->lastUse < oldest->lastUse))
+            if (isCurrent(*it))
+                continue;
+            if (oldest == ranges.end() || expected(*oldest) > expected(*it)
+                || (expected(*oldest) == expected(*it) && it->lastUse < oldest->lastUse))
                 oldest = it;
         }
         if (oldest == ranges.end()) {
@@ -906,6 +915,15 @@ void OccurrenceSource::loadAheadStep()
         m_loadAheadTimer->start();
         return;
     }
-    // Everything expected is kept: the old answers go now, the ranges loaded ahead last.
-    m_cache->trimRanges(nullptr, maxKeptRanges, maxKeptOccurrences);
+    // Everything expected is kept: the old answers go now, those expected last.
+    m_cache->trimRanges(nullptr, maxKeptRanges, maxKeptOccurrences, [this](const CacheRange &range) {
+        for (const ExpectedLoads &loads : m_expected) {
+            for (const LoadRange &expected : loads.ranges) {
+                if (expected.from.toMSecsSinceEpoch() == range.fromMs && expected.to.toMSecsSinceEpoch() == range.toMs
+                    && expected.childRows == range.childRows)
+                    return true;
+            }
+        }
+        return false;
+    });
 }

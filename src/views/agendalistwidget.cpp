@@ -358,11 +358,10 @@ QDate AgendaListWidget::rangeStartOf(const QDate &date) const
 
 void AgendaListWidget::expectLoads()
 {
-    // What a reload reads (see `reload`): the first days of a long range, then the whole range
-    // (read at once when the first days do not fill the first screen).
-    QList<LoadRange> first;
-    QList<LoadRange> whole;
-    if (isVisible()) {
+    // What a reload reads at once (see `reload`): the first days of a long range. The rest of a
+    // busy range is read from the event loop anyway, and a quiet range is quick to read.
+    QList<LoadRange> ranges;
+    if (isVisible() && m_days > firstDays) {
         QList<QDate> starts;
         for (const QDate &date : m_parts.navigation->likelyDates()) {
             const QDate start = rangeStartOf(date);
@@ -370,15 +369,11 @@ void AgendaListWidget::expectLoads()
                 starts.append(start);
         }
         for (const QDate &start : std::as_const(starts)) {
-            if (m_days > firstDays) {
-                const LocalDays read = localDays(start.addDays(-1), firstDays + 2);
-                first.append(LoadRange{read.start, read.end, {}, ChildRows::Included});
-            }
-            const LocalDays read = localDays(start.addDays(-1), m_days + 2);
-            whole.append(LoadRange{read.start, read.end, {}, ChildRows::Included});
+            const LocalDays read = localDays(start.addDays(-1), firstDays + 2);
+            ranges.append(LoadRange{read.start, read.end, {}, ChildRows::Included});
         }
     }
-    m_parts.occurrences->expectLoads(this, first + whole);
+    m_parts.occurrences->expectLoads(this, ranges);
 }
 
 void AgendaListWidget::tick()
