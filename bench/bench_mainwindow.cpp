@@ -12,6 +12,9 @@
 //       repainted: the change notice, the agenda's debounced reload, the posted events and the
 //       render. The waits (the store's coalescing, the agenda's debounce) are not counted.
 //   (c) BM_Navigate: one key (T from three weeks away, J, K) until repainted, waits not counted.
+//   (d) BM_NavigateMonth: the same in the month view (T from three months away).
+//   (e) BM_NavigateThroughData: J in the week view from half a year before the busiest week, on
+//       weeks that hold data.
 // Argument `part`: 0 the whole window; 1 the view area, 2 the sidebar agenda, 3 the mini month,
 // 4 the two panes, each built alone on the same state at its size in the window, doing the same
 // work (a key is the date change it makes). The parts alone give the split of the signal fan-out;
@@ -381,11 +384,11 @@ void toRepaint(Subject &subject, const Done &done)
     recorder.busyNs += wall.nsecsElapsed();
 }
 
-// The part shown and settled, ready for steps.
-std::unique_ptr<Subject> settledSubject(Part part)
+// The part shown and settled on `date`, ready for steps.
+std::unique_ptr<Subject> settledSubject(Part part, const QDate &date)
 {
     Fixture &f = fixture();
-    f.state->navigation->setCurrentDate(f.week);
+    f.state->navigation->setCurrentDate(date);
     std::unique_ptr<Subject> subject = makeSubject(part);
     if (subject->viewArea)
         subject->viewArea->setToday([&f] { return f.week; });
@@ -395,6 +398,11 @@ std::unique_ptr<Subject> settledSubject(Part part)
     subject->drain();
     subject->render();
     return subject;
+}
+
+std::unique_ptr<Subject> settledSubject(Part part)
+{
+    return settledSubject(part, fixture().week);
 }
 
 // Renames one non-recurring event that starts in the shown week; returns false when none does.
@@ -453,32 +461,33 @@ enum Key { TodayKey, NextKey, PreviousKey };
 const Qt::Key keys[] = {Qt::Key_T, Qt::Key_J, Qt::Key_K};
 const char *const keyNames[] = {"T", "J", "K"};
 
-// What the key does in week mode, for a part without the view area's shortcuts.
-QDate keyTarget(Key key, const QDate &current)
+// What the key does in the mode, for a part without the view area's shortcuts.
+QDate keyTarget(ViewMode mode, Key key, const QDate &current)
 {
+    const int step = key == NextKey ? 1 : -1;
     switch (key) {
     case TodayKey:
         return fixture().week;
     case NextKey:
-        return current.addDays(7);
     case PreviousKey:
-        return current.addDays(-7);
+        return mode == ViewMode::Month ? current.addMonths(step) : current.addDays(7 * step);
     }
     return current;
 }
 
-// (c) One navigation key until repainted.
-void BM_Navigate(benchmark::State &state)
+// One navigation key until repainted, in `mode` from `start` (T from three steps away).
+void navigate(benchmark::State &state, ViewMode mode, const QDate &start)
 {
     Fixture &f = fixture();
-    const std::unique_ptr<Subject> subject = settledSubject(Part(state.range(0)));
+    f.state->navigation->setViewMode(mode);
+    const std::unique_ptr<Subject> subject = settledSubject(Part(state.range(0)), start);
     const Key key = Key(state.range(1));
     if (subject->viewArea)
         QApplication::setActiveWindow(subject->top.get());
     for (auto _ : state) {
         state.PauseTiming();
         if (key == TodayKey) {
-            f.state->navigation->setCurrentDate(f.week.addDays(-21));
+            f.state->navigation->setCurrentDate(mode == ViewMode::Month ? f.week.addMonths(-3) : f.week.addDays(-21));
             runFor(200);
         }
         subject->drain();
@@ -495,7 +504,7 @@ void BM_Navigate(benchmark::State &state)
         if (subject->part == WholeWindow)
             QTest::keyClick(subject->top.get(), keys[key]);
         else
-            f.state->navigation->setCurrentDate(keyTarget(key, before));
+            f.state->navigation->setCurrentDate(keyTarget(mode, key, before));
         recorder.direct = false;
         recorder.busyNs += wall.nsecsElapsed();
         toRepaint(*subject, [&] { return !subject->agenda || subject->agendaReloaded; });
@@ -511,6 +520,26 @@ void BM_Navigate(benchmark::State &state)
     }
     setGroupCounters(state, *subject);
     state.SetLabel(std::string(partNames[subject->part]) + ", " + keyNames[key]);
+    f.state->navigation->setViewMode(ViewMode::Week);
+}
+
+// (c) One navigation key until repainted, in the week view from the busiest week.
+void BM_Navigate(benchmark::State &state)
+{
+    navigate(state, ViewMode::Week, fixture().week);
+}
+
+// (d) The same in the month view, from the busiest week's month.
+void BM_NavigateMonth(benchmark::State &state)
+{
+    navigate(state, ViewMode::Month, fixture().week);
+}
+
+// (e) J in the week view through weeks that hold data: from half a year before the busiest week
+// (BM_Navigate's J steps past the end of the data).
+void BM_NavigateThroughData(benchmark::State &state)
+{
+    navigate(state, ViewMode::Week, fixture().week.addDays(-26 * 7));
 }
 
 } // namespace
@@ -520,6 +549,12 @@ BENCHMARK(BM_Startup)->ArgName("part")->DenseRange(0, 4)->Unit(benchmark::kMilli
 BENCHMARK(BM_EditToRepaint)->ArgName("part")->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseManualTime()
     ->Iterations(1)->Repetitions(stepRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Navigate)->ArgNames({"part", "key"})->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(stepRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_NavigateMonth)->ArgNames({"part", "key"})->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(stepRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_NavigateThroughData)->ArgNames({"part", "key"})->ArgsProduct({{0, 1, 2, 3}, {1}})
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(stepRepetitions)
     ->ReportAggregatesOnly(true);
 

@@ -96,6 +96,14 @@ void Navigation::setWeekHorizon(int days)
     emit weekHorizonChanged(clamped);
 }
 
+void Navigation::setLikelyDates(const QList<QDate> &dates)
+{
+    if (dates == m_likelyDates)
+        return;
+    m_likelyDates = dates;
+    emit likelyDatesChanged(m_likelyDates);
+}
+
 void Navigation::applyHistoryEntry(const NavEntry &entry)
 {
     m_navigatingHistory = true;

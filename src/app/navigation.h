@@ -52,6 +52,11 @@ public:
     void navigateTo(ViewMode mode, const QDate &date);
     // Clamped to 2..21.
     void setWeekHorizon(int days);
+    // The dates the views are likely to show next (a step back or on, Today), most likely first,
+    // as the view area steps in its mode; readers load their ranges for them ahead.
+    const QList<QDate> &likelyDates() const { return m_likelyDates; }
+    void setLikelyDates(const QList<QDate> &dates);
+
     // One step through the history; nothing when that side is empty.
     void goBack();
     void goForward();
@@ -60,6 +65,7 @@ signals:
     void currentDateChanged(const QDate &date);
     void viewModeChanged(ViewMode mode);
     void weekHorizonChanged(int days);
+    void likelyDatesChanged(const QList<QDate> &dates);
 
 private:
     NavEntry currentEntry() const;
@@ -73,4 +79,5 @@ private:
     QList<NavEntry> m_backStack;
     QList<NavEntry> m_forwardStack;
     bool m_navigatingHistory = false;
+    QList<QDate> m_likelyDates;
 };

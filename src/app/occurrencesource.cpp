@@ -13,11 +13,14 @@
 #include "storage/viewrepository.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -147,8 +150,31 @@ struct OccurrenceSource::CacheRange
     qint64 toMs = 0;
     ChildRows childRows = ChildRows::Included;
     quint64 lastUse = 0;
-    qsizetype size = 0;  // occurrences held in its slices
+    qsizetype size = 0;  // occurrences held in its slices and its merged answer
     QHash<QString, CacheSlice> slices;
+    // The answer last merged from the slices, for the calendars of `mergedIds` in that order;
+    // it goes with any change of the slices.
+    bool hasMerged = false;
+    QStringList mergedIds;
+    Occurrences merged;
+
+    void dropMerged()
+    {
+        if (!hasMerged)
+            return;
+        size -= merged.events.size();
+        hasMerged = false;
+        mergedIds.clear();
+        merged = Occurrences();
+    }
+};
+
+// The ranges one reader expects to load next, and how many of them were loaded ahead.
+struct OccurrenceSource::ExpectedLoads
+{
+    const QObject *reader = nullptr;
+    QList<LoadRange> ranges;
+    qsizetype next = 0;
 };
 
 struct OccurrenceSource::Cache
@@ -195,16 +221,28 @@ struct OccurrenceSource::Cache
     std::vector<CacheRange> ranges;
     quint64 useClock = 0;
 
-    CacheRange &rangeFor(qint64 fromMs, qint64 toMs, ChildRows childRows);
+    // The range kept for the bounds, made empty when none is. A load ahead (`isUse` false) marks
+    // it as recent as the last load, not more recent.
+    CacheRange &rangeFor(qint64 fromMs, qint64 toMs, ChildRows childRows, bool isUse);
     void dropSlices(const QSet<QString> &calendarIds);
-    void trimRanges(const CacheRange *current);
+    // Lets the least recently used ranges go while more than `rangeLimit` ranges or
+    // `occurrenceLimit` occurrences are kept, never `current` and, while others are left, none
+    // that `isExpected`.
+    void trimRanges(const CacheRange *current, size_t rangeLimit, qsizetype occurrenceLimit,
+                    const std::function<bool(const CacheRange &)> &isExpected = {});
+    bool overLimits(size_t rangeLimit, qsizetype occurrenceLimit) const;
 };
 
 namespace {
 
-// At most this many recent ranges and occurrences are kept.
-constexpr size_t maxKeptRanges = 8;
-constexpr qsizetype maxKeptOccurrences = 50000;
+// At most this many recent ranges and occurrences are kept once the event loop is idle: the
+// ranges shown and those loaded ahead for the next step of each reader. A load lets old ones go
+// itself only past twice as many; below that, freeing them waits for the event loop.
+constexpr size_t maxKeptRanges = 24;
+constexpr qsizetype maxKeptOccurrences = 80000;
+constexpr int hardLimitFactor = 2;
+// A turn of the event loop loads ahead for about this long (at least one range).
+constexpr qint64 loadAheadBudgetMs = 8;
 // Ranges up to the six weeks of a month grid are kept; a longer one over several calendars
 // costs more to merge, keep and drop than it saves, and is run as a whole. One calendar's answer
 // is handed out shared, so it is kept for a range of any length.
@@ -212,9 +250,11 @@ constexpr qint64 maxKeptSpanMs = 45 * 24 * 3600 * 1000LL;
 
 } // namespace
 
-OccurrenceSource::CacheRange &OccurrenceSource::Cache::rangeFor(qint64 fromMs, qint64 toMs, ChildRows childRows)
+OccurrenceSource::CacheRange &OccurrenceSource::Cache::rangeFor(qint64 fromMs, qint64 toMs, ChildRows childRows,
+                                                                bool isUse)
 {
-    ++useClock;
+    if (isUse)
+        ++useClock;
     for (CacheRange &range : ranges) {
         if (range.fromMs == fromMs && range.toMs == toMs && range.childRows == childRows) {
             range.lastUse = useClock;
@@ -238,25 +278,39 @@ void OccurrenceSource::Cache::dropSlices(const QSet<QString> &calendarIds)
                 continue;
             range.size -= found->events.size();
             range.slices.erase(found);
+            range.dropMerged();
         }
     }
 }
 
-void OccurrenceSource::Cache::trimRanges(const CacheRange *current)
+bool OccurrenceSource::Cache::overLimits(size_t rangeLimit, qsizetype occurrenceLimit) const
 {
-    const auto total = [this] {
-        qsizetype sum = 0;
-        for (const CacheRange &range : ranges)
-            sum += range.size;
-        return sum;
+    if (ranges.size() > rangeLimit)
+        return true;
+    qsizetype sum = 0;
+    for (const CacheRange &range : ranges)
+        sum += range.size;
+    return sum > occurrenceLimit;
+}
+
+void OccurrenceSource::Cache::trimRanges(const CacheRange *current, size_t rangeLimit, qsizetype occurrenceLimit,
+                                         const std::function<bool(const CacheRange &)> &isExpected)
+{
+    // The least recently used first, those expected next after the others; the range just
+    // answered goes last, and only when it alone is more than the limit. It is known by its
+    // bounds: erasing moves the ranges.
+    const auto isCurrent = [current, fromMs = current ? current->fromMs : 0, toMs = current ? current->toMs : 0,
+                            childRows = current ? current->childRows : ChildRows::Included](const CacheRange &range) {
+        return current && range.fromMs == fromMs && range.toMs == toMs && range.childRows == childRows;
     };
-    // The least recently used first; the range just answered goes last, and only when it alone
-    // is more than the limit.
-    const quint64 currentUse = current ? current->lastUse : 0;  // erasing moves the ranges
-    while (!ranges.empty() && (ranges.size() > maxKeptRanges || total() > maxKeptOccurrences)) {
+    const auto expected = [&isExpected](const CacheRange &range) { return isExpected && isExpected(range); };
+    while (!ranges.empty() && overLimits(rangeLimit, occurrenceLimit)) {
         auto oldest = ranges.end();
         for (auto it = ranges.begin(); it != ranges.end(); ++it) {
-            if (it->lastUse != currentUse && (oldest == ranges.end() || it->lastUse < oldest->lastUse))
+            if (isCurrent(*it))
+                continue;
+            if (oldest == ranges.end() || expected(*oldest) > expected(*it)
+                || (expected(*oldest) == expected(*it) && it->lastUse < oldest->lastUse))
                 oldest = it;
         }
         if (oldest == ranges.end()) {
@@ -312,6 +366,11 @@ OccurrenceSource::OccurrenceSource(EventRepository *events, CalendarRepository *
     , m_views(views)
     , m_cache(std::make_unique<Cache>())
 {
+    // A zero-interval timer: loads ahead wait for what is already queued (painting, input).
+    m_loadAheadTimer = new QTimer(this);
+    m_loadAheadTimer->setSingleShot(true);
+    m_loadAheadTimer->setInterval(0);
+    connect(m_loadAheadTimer, &QTimer::timeout, this, &OccurrenceSource::loadAheadStep);
     if (m_events)
         connect(m_events, &EventRepository::eventsChanged, this,
                 [this](const QSet<QString> &calendarIds, ChangeOrigin origin) {
@@ -376,12 +435,15 @@ void OccurrenceSource::invalidateCalendars()
     m_cache->reusable.removeIf([&gone](const auto &item) { return gone(item.value().event.calendarId); });
     m_cache->readAtChange.removeIf([&gone](const auto &item) { return gone(item.key()); });
     for (CacheRange &range : m_cache->ranges) {
+        const qsizetype before = range.slices.size();
         range.slices.removeIf([&gone, &range](const auto &item) {
             if (!gone(item.key()))
                 return false;
             range.size -= item.value().events.size();
             return true;
         });
+        if (range.slices.size() != before)
+            range.dropMerged();
     }
 }
 
@@ -596,11 +658,24 @@ void OccurrenceSource::fillSlices(CacheRange &range, const QDateTime &from, cons
             slice.startsMs.push_back(event.startTime.toMSecsSinceEpoch());
         range.size += slice.events.size();
         range.slices.insert(id, std::move(slice));
+        range.dropMerged();
     }
 }
 
-void OccurrenceSource::mergeSlices(const CacheRange &range, const QStringList &calendarIds, Occurrences &result)
+void OccurrenceSource::mergeSlices(CacheRange &range, const QStringList &calendarIds, Occurrences *result)
 {
+    const auto handOut = [result](const Occurrences &answer) {
+        if (!result)
+            return;
+        result->events = answer.events;  // shared until either side changes it
+        result->dimmedIds = answer.dimmedIds;
+        result->hiddenCount = answer.hiddenCount;
+        result->reminderSuppressedIds = answer.reminderSuppressedIds;
+    };
+    if (range.hasMerged && range.mergedIds == calendarIds) {
+        handOut(range.merged);
+        return;
+    }
     std::vector<const CacheSlice *> slices;
     slices.reserve(size_t(calendarIds.size()));
     qsizetype total = 0;
@@ -614,14 +689,19 @@ void OccurrenceSource::mergeSlices(const CacheRange &range, const QStringList &c
 
     if (slices.size() == 1) {
         const CacheSlice &slice = *slices.front();
-        result.events = slice.events;  // shared until either side changes it
-        result.dimmedIds = slice.dimmedIds;
-        result.hiddenCount = slice.hiddenCount;
-        result.reminderSuppressedIds = slice.reminderSuppressedIds;
+        if (result) {
+            result->events = slice.events;  // shared until either side changes it
+            result->dimmedIds = slice.dimmedIds;
+            result->hiddenCount = slice.hiddenCount;
+            result->reminderSuppressedIds = slice.reminderSuppressedIds;
+        }
         return;
     }
-    // Merged by start, ties by id; ids are unique across calendars.
-    result.events.reserve(total);
+    // Merged by start, ties by id; ids are unique across calendars. The answer is kept, so that
+    // the readers of one range (a view, the mini month, the hidden count) share one list.
+    range.dropMerged();
+    Occurrences merged;
+    merged.events.reserve(total);
     std::vector<qsizetype> next(slices.size(), 0);
     while (true) {
         qsizetype best = -1;
@@ -641,13 +721,18 @@ void OccurrenceSource::mergeSlices(const CacheRange &range, const QStringList &c
         }
         if (best < 0)
             break;
-        result.events.append(slices[size_t(best)]->events.at(next[size_t(best)]++));
+        merged.events.append(slices[size_t(best)]->events.at(next[size_t(best)]++));
     }
     for (const CacheSlice *slice : slices) {
-        result.dimmedIds.unite(slice->dimmedIds);
-        result.hiddenCount += slice->hiddenCount;
-        result.reminderSuppressedIds.unite(slice->reminderSuppressedIds);
+        merged.dimmedIds.unite(slice->dimmedIds);
+        merged.hiddenCount += slice->hiddenCount;
+        merged.reminderSuppressedIds.unite(slice->reminderSuppressedIds);
     }
+    range.size += merged.events.size();
+    range.hasMerged = true;
+    range.mergedIds = calendarIds;
+    range.merged = std::move(merged);
+    handOut(range.merged);
 }
 
 FilteredEvents OccurrenceSource::run(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds,
@@ -677,45 +762,168 @@ Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &
             ids.append(id);
     }
     Occurrences result;
-    if (!ids.isEmpty() && m_events && from.isValid() && to.isValid()) {
-        for (const QString &id : std::as_const(ids)) {
-            const quint64 changes = m_events->changeCount(id);
-            const auto known = m_cache->readAtChange.find(id);
-            if (known == m_cache->readAtChange.end()) {
-                m_cache->readAtChange.insert(id, changes);
-            } else if (*known != changes) {
-                *known = changes;
-                invalidateEvents({id});
-            }
-        }
-        ensureUnbounded(ids);
-        const qint64 fromMs = from.toMSecsSinceEpoch();
-        const qint64 toMs = to.toMSecsSinceEpoch();
-        CacheRange *range = nullptr;
-        if (toMs - fromMs <= maxKeptSpanMs || ids.size() == 1) {
-            range = &m_cache->rangeFor(fromMs, toMs, childRows);
-            QStringList missing;
-            for (const QString &id : std::as_const(ids)) {
-                if (!range->slices.contains(id))
-                    missing.append(id);
-            }
-            if (!missing.isEmpty())
-                fillSlices(*range, from, to, missing);
-        }
-        if (range) {
-            mergeSlices(*range, ids, result);
-        } else {
-            FilteredEvents filtered = run(from, to, ids, childRows);
-            result.events = std::move(filtered.events);
-            result.dimmedIds = std::move(filtered.dimmedIds);
-            result.hiddenCount = filtered.hiddenCount;
-            result.reminderSuppressedIds = std::move(filtered.reminderSuppressedIds);
-        }
-        if (range)
-            m_cache->trimRanges(range);
-    }
+    answer(from, to, ids, childRows, &result);
     ensureCalendars();
     result.calendarColors = m_cache->colors;
     result.syncableCalendarIds = m_cache->syncable;
     return result;
+}
+
+void OccurrenceSource::answer(const QDateTime &from, const QDateTime &to, const QStringList &ids, ChildRows childRows,
+                              Occurrences *result)
+{
+    if (ids.isEmpty() || !m_events || !from.isValid() || !to.isValid())
+        return;
+    for (const QString &id : ids) {
+        const quint64 changes = m_events->changeCount(id);
+        const auto known = m_cache->readAtChange.find(id);
+        if (known == m_cache->readAtChange.end()) {
+            m_cache->readAtChange.insert(id, changes);
+        } else if (*known != changes) {
+            *known = changes;
+            invalidateEvents({id});
+        }
+    }
+    ensureUnbounded(ids);
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const qint64 toMs = to.toMSecsSinceEpoch();
+    if (toMs - fromMs > maxKeptSpanMs && ids.size() > 1) {
+        if (!result)
+            return;
+        FilteredEvents filtered = run(from, to, ids, childRows);
+        result->events = std::move(filtered.events);
+        result->dimmedIds = std::move(filtered.dimmedIds);
+        result->hiddenCount = filtered.hiddenCount;
+        result->reminderSuppressedIds = std::move(filtered.reminderSuppressedIds);
+        return;
+    }
+    CacheRange *range = &m_cache->rangeFor(fromMs, toMs, childRows, result != nullptr);
+    QStringList missing;
+    for (const QString &id : ids) {
+        if (!range->slices.contains(id))
+            missing.append(id);
+    }
+    if (!missing.isEmpty())
+        fillSlices(*range, from, to, missing);
+    mergeSlices(*range, ids, result);
+    // Old answers are let go from the event loop, out of the way of the step that asked; a load
+    // lets them go itself only far past the limits.
+    if (m_cache->overLimits(hardLimitFactor * maxKeptRanges, hardLimitFactor * maxKeptOccurrences))
+        m_cache->trimRanges(range, maxKeptRanges, maxKeptOccurrences);
+    else if (m_cache->overLimits(maxKeptRanges, maxKeptOccurrences))
+        scheduleLoadAhead();
+}
+
+void OccurrenceSource::expectLoads(const QObject *reader, const QList<LoadRange> &ranges)
+{
+    if (!reader)
+        return;
+    if (!m_watchedReaders.contains(reader)) {
+        m_watchedReaders.insert(reader);
+        connect(reader, &QObject::destroyed, this, [this, reader] { forgetReader(reader); });
+    }
+    auto found = std::find_if(m_expected.begin(), m_expected.end(),
+                              [reader](const ExpectedLoads &loads) { return loads.reader == reader; });
+    if (ranges.isEmpty()) {
+        if (found != m_expected.end())
+            m_expected.erase(found);
+        return;
+    }
+    if (found == m_expected.end())
+        found = m_expected.insert(m_expected.end(), ExpectedLoads{reader, {}, 0});
+    found->ranges = ranges;
+    found->next = 0;
+    scheduleLoadAhead();
+}
+
+void OccurrenceSource::setLoadPending(const QObject *reader, bool pending)
+{
+    if (!reader)
+        return;
+    if (pending) {
+        if (!m_watchedReaders.contains(reader)) {
+            m_watchedReaders.insert(reader);
+            connect(reader, &QObject::destroyed, this, [this, reader] { forgetReader(reader); });
+        }
+        m_pendingReaders.insert(reader);
+        return;
+    }
+    if (m_pendingReaders.remove(reader))
+        scheduleLoadAhead();
+}
+
+void OccurrenceSource::forgetReader(const QObject *reader)
+{
+    m_watchedReaders.remove(reader);
+    m_expected.erase(std::remove_if(m_expected.begin(), m_expected.end(),
+                                    [reader](const ExpectedLoads &loads) { return loads.reader == reader; }),
+                     m_expected.end());
+    if (m_pendingReaders.remove(reader))
+        scheduleLoadAhead();
+}
+
+bool OccurrenceSource::isLoadingAhead() const
+{
+    return m_loadAheadTimer->isActive();
+}
+
+void OccurrenceSource::scheduleLoadAhead()
+{
+    if (!m_loadAheadTimer->isActive())
+        m_loadAheadTimer->start();
+}
+
+std::optional<LoadRange> OccurrenceSource::takeExpected()
+{
+    // The readers' most likely ranges first, then their next ones.
+    ExpectedLoads *best = nullptr;
+    for (ExpectedLoads &loads : m_expected) {
+        if (loads.next < loads.ranges.size() && (!best || loads.next < best->next))
+            best = &loads;
+    }
+    if (!best)
+        return std::nullopt;
+    return best->ranges.at(best->next++);
+}
+
+void OccurrenceSource::loadAheadStep()
+{
+    if (!m_pendingReaders.isEmpty())
+        return;  // the last reader to load starts the timer again
+    QElapsedTimer timer;
+    timer.start();
+    bool more = false;
+    while (true) {
+        std::optional<LoadRange> range = takeExpected();
+        if (!range)
+            break;
+        const QDateTime from = range->from.toUTC();
+        const QDateTime to = range->to.toUTC();
+        ensureRules();
+        QStringList ids;
+        for (const QString &id : range->calendarIds.isEmpty() ? activeCalendarIds() : range->calendarIds) {
+            if (!id.isEmpty() && !ids.contains(id))
+                ids.append(id);
+        }
+        answer(from, to, ids, range->childRows, nullptr);
+        if (timer.elapsed() >= loadAheadBudgetMs) {
+            more = true;
+            break;
+        }
+    }
+    if (more) {
+        m_loadAheadTimer->start();
+        return;
+    }
+    // Everything expected is kept: the old answers go now, those expected last.
+    m_cache->trimRanges(nullptr, maxKeptRanges, maxKeptOccurrences, [this](const CacheRange &range) {
+        for (const ExpectedLoads &loads : m_expected) {
+            for (const LoadRange &expected : loads.ranges) {
+                if (expected.from.toMSecsSinceEpoch() == range.fromMs && expected.to.toMSecsSinceEpoch() == range.toMs
+                    && expected.childRows == range.childRows)
+                    return true;
+            }
+        }
+        return false;
+    });
 }

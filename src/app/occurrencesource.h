@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AccountRepository;
 class CalendarRepository;
@@ -25,6 +26,7 @@ class ViewRepository;
 struct Calendar;
 struct CalendarView;
 struct FilteredEvents;
+class QTimer;
 
 // What the views paint for one range: the occurrences the filter rules keep, with what is needed
 // to colour and mark them.
@@ -36,6 +38,15 @@ struct Occurrences
     QSet<QString> reminderSuppressedIds;  // ids whose reminders the rules silence
     QHash<QString, QString> calendarColors;  // every live calendar id -> its stored colour text
     QSet<QString> syncableCalendarIds;       // calendars of CalDAV-family, Google, Microsoft accounts
+};
+
+// A range a reader loads: [from, to) of the given calendars (none: the active group's).
+struct LoadRange
+{
+    QDateTime from;
+    QDateTime to;
+    QStringList calendarIds;
+    ChildRows childRows = ChildRows::Included;
 };
 
 // The calendars a calendar group selects: the ids its JSON list names, in order (an element
@@ -85,6 +96,18 @@ public:
     Occurrences load(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds,
                      ChildRows childRows = ChildRows::Included);
 
+    // The ranges `reader` is likely to load next (its ranges for the dates a step or Today shows
+    // next), most likely first. They are loaded into the kept answers from the event loop while
+    // no reader waits to load, each once per call, so that the step finds its answer ready. A
+    // new call replaces the reader's ranges; an empty list or the reader's destruction withdraws
+    // them. Loads ahead count in no `loadCount` and announce nothing.
+    void expectLoads(const QObject *reader, const QList<LoadRange> &ranges);
+    // Whether `reader` is about to load (a reload waiting out its debounce): loads ahead wait
+    // until no reader is.
+    void setLoadPending(const QObject *reader, bool pending);
+    // Whether loads ahead (or letting old answers go) wait for the event loop; for tests.
+    bool isLoadingAhead() const;
+
     // Every live calendar's colour text by id.
     QHash<QString, QString> calendarColors();
     QSet<QString> syncableCalendarIds();
@@ -117,6 +140,17 @@ private:
     struct Cache;
     struct CacheSlice;
     struct CacheRange;
+    struct ExpectedLoads;
+    // The answer for the calendars (unique, none empty) over [from, to) in UTC; without `result`
+    // only what is kept is worked out.
+    void answer(const QDateTime &from, const QDateTime &to, const QStringList &ids, ChildRows childRows,
+                Occurrences *result);
+    // The next expected range not loaded ahead yet, taken off its reader's list.
+    std::optional<LoadRange> takeExpected();
+    // One turn of the event loop's share of loads ahead and of letting old answers go.
+    void loadAheadStep();
+    void scheduleLoadAhead();
+    void forgetReader(const QObject *reader);
     // The rows of the calendars with their kept series, expanded over [from, to) and put in
     // answer order.
     QList<Event> expandCached(QList<Event> &&rows, const QStringList &calendarIds, const QDateTime &from,
@@ -126,7 +160,8 @@ private:
     // Works out the slices of the calendars for the range and keeps them in it.
     void fillSlices(CacheRange &range, const QDateTime &from, const QDateTime &to, const QStringList &calendarIds);
     // The range's answer from its slices of the calendars (all present).
-    static void mergeSlices(const CacheRange &range, const QStringList &calendarIds, Occurrences &result);
+    // The merged answer is kept in the range until one of its slices changes.
+    static void mergeSlices(CacheRange &range, const QStringList &calendarIds, Occurrences *result);
 
     EventRepository *m_events;
     CalendarRepository *m_calendars;
@@ -136,4 +171,8 @@ private:
     QString m_activeViewId;
     std::unique_ptr<Cache> m_cache;
     int m_loadCount = 0;
+    std::vector<ExpectedLoads> m_expected;
+    QSet<const QObject *> m_pendingReaders;
+    QSet<const QObject *> m_watchedReaders;
+    QTimer *m_loadAheadTimer = nullptr;
 };

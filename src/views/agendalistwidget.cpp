@@ -165,9 +165,11 @@ AgendaListWidget::AgendaListWidget(const AgendaParts &parts, bool showEmptyDays,
             reload();
         else
             m_stale = true;
+        m_parts.occurrences->setLoadPending(this, false);
     });
     // The source announces a switch of the active group by its own change signal.
     connect(m_parts.navigation, &Navigation::currentDateChanged, this, &AgendaListWidget::noteChange);
+    connect(m_parts.navigation, &Navigation::likelyDatesChanged, this, &AgendaListWidget::expectLoads);
     connect(m_parts.occurrences, &OccurrenceSource::changed, this, &AgendaListWidget::noteChange);
     if (m_parts.actions.settings)
         connect(m_parts.actions.settings, &ViewSettings::timeFormatChanged, this, &AgendaListWidget::noteChange);
@@ -202,6 +204,8 @@ void AgendaListWidget::noteChange()
 void AgendaListWidget::scheduleReload()
 {
     m_debounce->start();
+    // Loads ahead wait for this reload: it is what the list shows next.
+    m_parts.occurrences->setLoadPending(this, true);
 }
 
 void AgendaListWidget::retranslate()
@@ -338,13 +342,38 @@ void AgendaListWidget::noteBlock(qint64 ms)
 QDate AgendaListWidget::rangeStartFor(const QDate &today) const
 {
     const QDate current = m_parts.navigation->currentDate();
+    return rangeStartOf(current.isValid() ? current : today);
+}
+
+QDate AgendaListWidget::rangeStartOf(const QDate &date) const
+{
     const ViewMode mode = m_parts.navigation->viewMode();
-    QDate rangeStart = current.isValid() ? current : today;
+    QDate rangeStart = date;
     if (mode == ViewMode::Week || mode == ViewMode::Grid) {
         const int firstDay = m_parts.actions.settings->firstDayOfWeek();
         rangeStart = rangeStart.addDays(-((rangeStart.dayOfWeek() - firstDay + 7) % 7));
     }
     return rangeStart;
+}
+
+void AgendaListWidget::expectLoads()
+{
+    // What a reload reads at once (see `reload`): the first days of a long range. The rest of a
+    // busy range is read from the event loop anyway, and a quiet range is quick to read.
+    QList<LoadRange> ranges;
+    if (isVisible() && m_days > firstDays) {
+        QList<QDate> starts;
+        for (const QDate &date : m_parts.navigation->likelyDates()) {
+            const QDate start = rangeStartOf(date);
+            if (start != m_rangeStart && !starts.contains(start))
+                starts.append(start);
+        }
+        for (const QDate &start : std::as_const(starts)) {
+            const LocalDays read = localDays(start.addDays(-1), firstDays + 2);
+            ranges.append(LoadRange{read.start, read.end, {}, ChildRows::Included});
+        }
+    }
+    m_parts.occurrences->expectLoads(this, ranges);
 }
 
 void AgendaListWidget::tick()
@@ -528,6 +557,7 @@ void AgendaListWidget::reload()
     m_rangeStart = rangeStart;
     m_calendarIds = ids;
     m_loadTime = now;
+    expectLoads();
 
     // A busy range starts from its first days: when they alone fill the first screen, the rest
     // is read from the event loop, and the first screen need not wait for it.
@@ -565,7 +595,8 @@ void AgendaListWidget::showLoaded(Loaded &&loaded)
     m_hasContents = true;
     m_nextItem = 0;
     m_buildLimit = itemsAhead;
-    buildSlice(0, firstScreenItems);
+    // The first screen is what the list shows: the rest follows in the next slices.
+    buildSlice(0, firstScreenItems, m_scroll->isVisible() ? m_scroll->viewport()->height() : 0);
     // Shown after its first rows are in, so that they are shown with it rather than one by one.
     m_page->show();
     m_stack->setCurrentIndex(m_plan.isEmpty() ? 1 : 0);
@@ -603,7 +634,7 @@ void AgendaListWidget::loadRest()
     m_sliceTimer->start();
 }
 
-void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
+void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems, int fillHeight)
 {
     // Rows go into blocks that stay hidden while they fill and are shown once full (or once the
     // last row is in, or on the first screen): showing a block polishes and lays out its rows
@@ -629,6 +660,15 @@ void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
             widget->show();  // now rather than from the event loop
         ++m_nextItem;
         ++made;
+        if (fillHeight > 0) {
+            // As tall as the list lays it out at the viewport's width, its style applied (which
+            // showing it would apply here anyway); a narrower list only makes it taller.
+            widget->ensurePolished();
+            const int width = m_scroll->viewport()->width();
+            fillHeight -= widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+            if (fillHeight <= 0)
+                break;
+        }
     }
     if (m_block && m_block->isHidden()
         && (m_block->layout()->count() >= blockSize || m_nextItem >= buildEnd() || !m_page->isVisible()))

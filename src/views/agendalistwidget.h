@@ -112,6 +112,10 @@ private:
     void scheduleReload();
     // The first day listed: the current date (today without one), in week modes its week's first day.
     QDate rangeStartFor(const QDate &today) const;
+    // The first day listed when the current date is `date`.
+    QDate rangeStartOf(const QDate &date) const;
+    // Has the ranges a reload reads for the navigation's likely dates loaded ahead.
+    void expectLoads();
     // Whether an occurrence listed under today has ended by `now` (and so leaves the list).
     bool todayHasEndedBy(const QDateTime &now) const;
     void startPage();
@@ -133,8 +137,8 @@ private:
     // Lets the slices make more rows when the list is scrolled near the last row made.
     void makeRowsNearView();
     // Makes up to `maximumItems` of the plan's next items, stopping early once `budgetMs` (when
-    // above 0) has passed.
-    void buildSlice(qint64 budgetMs, int maximumItems);
+    // above 0) has passed or the items made are `fillHeight` (when above 0) tall.
+    void buildSlice(qint64 budgetMs, int maximumItems, int fillHeight = 0);
     // One step of the pending work: read the rest of the range, show it, or make more rows.
     void buildNextStep(qint64 budgetMs, int maximumItems);
     void noteBlock(qint64 ms);

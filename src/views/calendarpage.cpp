@@ -93,6 +93,7 @@ CalendarPage makeCalendarPage(ViewMode mode, const CalendarPageParts &parts, Vie
         page.setDate = [view](const QDate &date) { view->setDate(date); };
         page.requestInitialScroll = [view] { view->requestInitialScroll(); };
         page.startDate = [view] { return view->startDate(); };
+        page.expectDates = [view](const QList<QDate> &dates) { view->expectDates(dates); };
         page.hiddenCount = [view](const QDateTime &from, const QDateTime &to) { return view->hiddenCount(from, to); };
         page.whenReloaded = reloadNotice(view);
         return page;
@@ -108,6 +109,7 @@ CalendarPage makeCalendarPage(ViewMode mode, const CalendarPageParts &parts, Vie
         CalendarPage page;
         page.widget = view;
         page.setDate = [view](const QDate &date) { view->setDate(date); };
+        page.expectDates = [view](const QList<QDate> &dates) { view->expectDates(dates); };
         page.hiddenCount = [view](const QDateTime &from, const QDateTime &to) { return view->hiddenCount(from, to); };
         page.whenReloaded = reloadNotice(view);
         return page;

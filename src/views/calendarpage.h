@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -59,6 +60,9 @@ struct CalendarPage
     // [from, to) of the active calendar group; none otherwise. Lets the view area publish the
     // hidden count without loading the same range a second time.
     std::function<std::optional<int>(const QDateTime &from, const QDateTime &to)> hiddenCount;
+    // The dates the page is likely to show next, most likely first, while it is the page shown;
+    // an empty list when it is not. The page loads its ranges for them ahead.
+    std::function<void(const QList<QDate> &dates)> expectDates;
     // Has `done` called, in the context of `receiver`, after each reload of the page. Empty for a
     // page that does not reload on every change notice of the source while it is shown.
     std::function<void(QObject *receiver, std::function<void()> done)> whenReloaded;

@@ -44,8 +44,10 @@ MiniMonthCalendar::MiniMonthCalendar(Navigation *navigation, OccurrenceSource *o
     setAttribute(Qt::WA_StyledBackground, false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    if (m_navigation)
+    if (m_navigation) {
         connect(m_navigation, &Navigation::currentDateChanged, this, &MiniMonthCalendar::onCurrentDateChanged);
+        connect(m_navigation, &Navigation::likelyDatesChanged, this, &MiniMonthCalendar::expectMonths);
+    }
     if (m_occurrences) {
         connect(m_occurrences, &OccurrenceSource::eventsChanged, this,
                 [this](const QSet<QString> &calendarIds) { onEventsChanged(calendarIds); });
@@ -95,7 +97,32 @@ QString MiniMonthCalendar::titleText() const
 
 QDate MiniMonthCalendar::gridStart() const
 {
-    return m_shownMonth.addDays(-((m_shownMonth.dayOfWeek() - int(firstDayOfWeek()) + 7) % 7));
+    return gridStartOf(m_shownMonth);
+}
+
+QDate MiniMonthCalendar::gridStartOf(const QDate &firstOfMonth) const
+{
+    return firstOfMonth.addDays(-((firstOfMonth.dayOfWeek() - int(firstDayOfWeek()) + 7) % 7));
+}
+
+void MiniMonthCalendar::expectMonths()
+{
+    if (!m_occurrences)
+        return;
+    QList<LoadRange> ranges;
+    if (isVisible() && m_navigation && !m_loadedIds.isEmpty()) {
+        QList<QDate> months;
+        for (const QDate &date : m_navigation->likelyDates()) {
+            const QDate month = firstOfMonth(date);
+            if (month != m_shownMonth && !months.contains(month))
+                months.append(month);
+        }
+        for (const QDate &month : std::as_const(months)) {
+            const LocalDays days = localDays(gridStartOf(month), 42);
+            ranges.append(LoadRange{days.start, days.end, m_loadedIds, ChildRows::Included});
+        }
+    }
+    m_occurrences->expectLoads(this, ranges);
 }
 
 bool MiniMonthCalendar::showsWeekNumbers() const
@@ -219,6 +246,8 @@ void MiniMonthCalendar::load()
     for (const QSet<QDate> &days : std::as_const(m_busyByCalendar))
         m_busyDays.unite(days);
     update();
+    // A change notice may have let the answers loaded ahead go.
+    expectMonths();
 }
 
 void MiniMonthCalendar::onCurrentDateChanged(const QDate &date)

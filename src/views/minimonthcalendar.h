@@ -72,6 +72,10 @@ protected:
 
 private:
     void load();
+    // Has the grids of the months the navigation's likely dates show loaded ahead.
+    void expectMonths();
+    // The first day of the grid that shows the month of `firstOfMonth`.
+    QDate gridStartOf(const QDate &firstOfMonth) const;
     // An events notice names the calendars it changed; the `changed` that follows it reloads
     // only those calendars' days when nothing else changed since the last load.
     void onEventsChanged(const QSet<QString> &calendarIds);

@@ -10,6 +10,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 MonthView::MonthView(OccurrenceSource *occurrences, ViewSettings *settings, const ViewActionContext &actions,
                      QWidget *parent)
     : QWidget(parent)
@@ -106,6 +108,21 @@ std::optional<int> MonthView::hiddenCount(const QDateTime &from, const QDateTime
     return m_loadedHiddenCount;
 }
 
+void MonthView::expectDates(const QList<QDate> &dates)
+{
+    m_likelyDates = dates;
+    if (!m_occurrences)
+        return;
+    const Qt::DayOfWeek firstDay = m_settings ? m_settings->firstDayOfWeek() : m_grid->firstDayOfWeek();
+    QList<LoadRange> ranges;
+    for (const QDate &date : dates) {
+        const LocalDays days = localDays(MonthGridWidget::gridStartFor(date, firstDay), 42);
+        if (std::none_of(ranges.cbegin(), ranges.cend(), [&days](const LoadRange &r) { return r.from == days.start; }))
+            ranges.append(LoadRange{days.start, days.end, {}, ChildRows::Included});
+    }
+    m_occurrences->expectLoads(this, ranges);
+}
+
 void MonthView::load()
 {
     m_stale = false;
@@ -135,5 +152,8 @@ void MonthView::load()
     }
     m_grid->setFirstDayOfWeek(firstDay);
     m_grid->setData(m_date, loaded.events, loaded.calendarColors, loaded.dimmedIds, weather);
+    // A change notice may have let the answers loaded ahead go.
+    if (!m_likelyDates.isEmpty())
+        expectDates(m_likelyDates);
     emit reloaded();
 }

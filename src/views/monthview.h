@@ -40,6 +40,8 @@ public:
     QDate date() const { return m_date; }
     // Loads the shown range again (at once when visible, else when next shown).
     void reload();
+    // The dates likely shown next (see `CalendarPage::expectDates`): their grids are loaded ahead.
+    void expectDates(const QList<QDate> &dates);
     // Where the labels come from; none shows no weather. Call reload after a forecast refresh.
     void setWeatherLabels(WeatherLabels labels);
     // The hidden count of the last load when it covered [from, to) and nothing changed since;
@@ -63,6 +65,7 @@ private:
     ViewActionContext m_actions;
     MonthGridWidget *m_grid;
     QDate m_date;
+    QList<QDate> m_likelyDates;
     WeatherLabels m_weatherLabels;
     bool m_stale = true;
     QDateTime m_loadedFrom;

@@ -75,6 +75,7 @@ ViewArea::ViewArea(const ViewAreaParts &parts, QWidget *parent)
     connectState();
     updateTitle();
     reloadHiddenCount();
+    updateLikelyDates();
 
     m_todayTimer = new QTimer(this);
     m_todayTimer->setInterval(todayCheckIntervalMs);
@@ -290,7 +291,10 @@ void ViewArea::connectState()
     // The source's notice covers events, calendars, accounts, filter rules and the active group.
     if (m_parts.pages.occurrences)
         connect(m_parts.pages.occurrences, &OccurrenceSource::changed, this, &ViewArea::onOccurrencesChanged);
-    connect(m_navigation, &Navigation::weekHorizonChanged, this, &ViewArea::reloadHiddenCount);
+    connect(m_navigation, &Navigation::weekHorizonChanged, this, [this] {
+        reloadHiddenCount();
+        updateLikelyDates();
+    });
     if (ViewSettings *settings = m_parts.pages.settings) {
         connect(settings, &ViewSettings::firstDayOfWeekChanged, this, [this] {
             updateTitle();
@@ -335,36 +339,53 @@ void ViewArea::setView(ViewMode mode)
     if (applyMode(mode)) {
         updateTitle();
         reloadHiddenCount();
+        updateLikelyDates();
     }
     m_navigation->setViewMode(mode);
 }
 
 void ViewArea::navigate(int step)
 {
-    const QDate date = m_navigation->currentDate();
     const bool controlHeld = m_keyboardModifiers().testFlag(Qt::ControlModifier);
-    QDate target;
+    m_navigation->setCurrentDate(steppedDate(step, controlHeld));
+}
+
+QDate ViewArea::steppedDate(int step, bool controlHeld) const
+{
+    const QDate date = m_navigation->currentDate();
     switch (m_mode) {
     case ViewMode::Year:
-        target = date.addYears(step);
-        break;
+        return date.addYears(step);
     case ViewMode::Month:
-        target = date.addMonths(step);
-        break;
+        return date.addMonths(step);
     case ViewMode::Week:
-        target = date.addDays(7 * step);
-        break;
+        return date.addDays(7 * step);
     case ViewMode::Days:
-        target = date.addDays(controlHeld ? step : std::max(m_navigation->weekHorizon(), 1) * step);
-        break;
+        return date.addDays(controlHeld ? step : std::max(m_navigation->weekHorizon(), 1) * step);
     case ViewMode::Grid:
-        target = date.addDays(controlHeld ? 7 * step : step);
-        break;
+        return date.addDays(controlHeld ? 7 * step : step);
     case ViewMode::Day:
-        target = date.addDays(step);
-        break;
+        return date.addDays(step);
     }
-    m_navigation->setCurrentDate(target);
+    return date;
+}
+
+void ViewArea::updateLikelyDates()
+{
+    QList<QDate> dates;
+    const QDate current = m_navigation->currentDate();
+    if (current.isValid()) {
+        for (const QDate &date : {steppedDate(1, false), steppedDate(-1, false), today()}) {
+            if (date.isValid() && !dates.contains(date))
+                dates.append(date);
+        }
+    }
+    m_navigation->setLikelyDates(dates);
+    const int shown = m_stack->currentIndex();
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (m_pages.at(i).expectDates)
+            m_pages.at(i).expectDates(i == shown ? dates : QList<QDate>());
+    }
 }
 
 void ViewArea::updateTitle()
@@ -588,6 +609,7 @@ void ViewArea::onCurrentDateChanged(const QDate &date)
     }
     updateTitle();
     reloadHiddenCount();
+    updateLikelyDates();
 }
 
 void ViewArea::showToday()
@@ -602,8 +624,10 @@ void ViewArea::showDay(const QDate &date)
 
 void ViewArea::checkToday()
 {
-    if (today() != m_titleToday)
+    if (today() != m_titleToday) {
         updateTitle();
+        updateLikelyDates();
+    }
 }
 
 QWidget *ViewArea::page(ViewMode mode) const
@@ -632,6 +656,7 @@ void ViewArea::setToday(std::function<QDate()> today)
 {
     m_today = std::move(today);
     updateTitle();
+    updateLikelyDates();
 }
 
 void ViewArea::setWarningRunner(std::function<void(QMessageBox &box)> run)

@@ -119,6 +119,11 @@ private:
     bool applyMode(ViewMode mode);
     int pageIndex(ViewMode mode) const;
     QDate today() const;
+    // The date `navigate(step)` goes to (a day at a time in the days and grid modes when
+    // `controlHeld`).
+    QDate steppedDate(int step, bool controlHeld) const;
+    // Tells the navigation and the shown page the dates a step either way or Today shows next.
+    void updateLikelyDates();
 
     ViewAreaParts m_parts;
     Navigation *m_navigation;

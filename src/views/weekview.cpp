@@ -155,12 +155,29 @@ void WeekView::setDate(const QDate &date)
 
 QDate WeekView::startDate() const
 {
+    return startDateFor(m_date);
+}
+
+QDate WeekView::startDateFor(const QDate &date) const
+{
     if (!m_weekMode)
-        return m_date;
+        return date;
     const int first = m_settings->firstDayOfWeek();
-    const int weekday = m_date.dayOfWeek();
+    const int weekday = date.dayOfWeek();
     const int offset = weekday >= first ? first - weekday : first - 7 - weekday;
-    return m_date.addDays(offset);
+    return date.addDays(offset);
+}
+
+void WeekView::expectDates(const QList<QDate> &dates)
+{
+    m_likelyDates = dates;
+    QList<LoadRange> ranges;
+    const int count = dayCount();
+    for (const QDate &date : dates) {
+        const LocalDays days = localDays(startDateFor(date), count);
+        ranges.append(LoadRange{days.start, days.end, {}, ChildRows::Included});
+    }
+    m_occurrences->expectLoads(this, ranges);
 }
 
 int WeekView::dayCount() const
@@ -196,6 +213,9 @@ void WeekView::reload()
     const ViewSettings *settings = m_settings;
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
     m_strip->setData(timelineGutterWidth, start, count, loaded.events, loaded.calendarColors, loaded.dimmedIds);
+    // A change notice may have let the answers loaded ahead go.
+    if (!m_likelyDates.isEmpty())
+        expectDates(m_likelyDates);
     emit reloaded();
 }
 

@@ -55,6 +55,10 @@ public:
     QDate date() const { return m_date; }
     // The first shown date and the number of shown dates.
     QDate startDate() const;
+    // The first day shown when the date is `date`.
+    QDate startDateFor(const QDate &date) const;
+    // The dates likely shown next (see `CalendarPage::expectDates`): their ranges are loaded ahead.
+    void expectDates(const QList<QDate> &dates);
     int dayCount() const;
     // Scrolls to the working hours now, or at the viewport's next resize when it has no size yet.
     void requestInitialScroll();
@@ -125,6 +129,7 @@ private:
     QScrollArea *m_scrollArea = nullptr;
     TimelineWidget *m_timeline = nullptr;
     QDate m_date;
+    QList<QDate> m_likelyDates;
     bool m_stale = true;
     QDateTime m_loadedFrom;
     QDateTime m_loadedTo;

@@ -627,6 +627,80 @@ private slots:
         worker.quit();
         worker.wait();
     }
+
+    // The ranges readers expect next are loaded from the event loop, in no load count, once no
+    // reader waits to load; a reader that withdraws them or goes has nothing loaded. A title
+    // changed with plain SQL and no notice tells a range answered ahead (the old title) from one
+    // read at its load (the new one).
+    void loadsAheadWhatReadersExpect()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        OccurrenceSource *source = state->occurrences;
+        QVERIFY(state->calendars->insert(makeCalendar(QStringLiteral("other"), true)));
+        const QDate monday(2026, 6, 1);
+        const auto weekFrom = [&monday](int week) { return QDateTime(monday.addDays(7 * week), QTime(0, 0)); };
+        for (int week = 0; week < 4; ++week) {
+            const QDateTime start = weekFrom(week).addDays(1).addSecs(10 * 3600);
+            QVERIFY(state->events->insert(makeEvent(QStringLiteral("w%1").arg(week), personal, start)));
+            QVERIFY(state->events->insert(
+                makeEvent(QStringLiteral("o%1").arg(week), QStringLiteral("other"), start.addSecs(1800))));
+        }
+        QTRY_VERIFY(!source->isLoadingAhead());
+        const auto retitle = [&state](int week, const QString &title) {
+            QSqlQuery query(state->database->connection());
+            QVERIFY(query.prepare(QStringLiteral("UPDATE events SET title = ? WHERE id = ?")));
+            query.addBindValue(title);
+            query.addBindValue(QStringLiteral("w%1").arg(week));
+            QVERIFY(query.exec());
+        };
+        const auto shownTitle = [&](int week) {
+            const Occurrences loaded = source->load(weekFrom(week), weekFrom(week + 1));
+            for (const Event &event : loaded.events) {
+                if (event.id == QStringLiteral("w%1").arg(week))
+                    return event.title;
+            }
+            return QString();
+        };
+        const auto expect = [&](const QObject *reader, int week) {
+            source->expectLoads(reader, {LoadRange{weekFrom(week), weekFrom(week + 1), {}, ChildRows::Included}});
+        };
+
+        // Loaded ahead, outside the load count.
+        QObject view;
+        const int loads = source->loadCount();
+        expect(&view, 0);
+        QVERIFY(source->isLoadingAhead());
+        QTRY_VERIFY(!source->isLoadingAhead());
+        QCOMPARE(source->loadCount(), loads);
+        retitle(0, QStringLiteral("changed"));
+        QCOMPARE(shownTitle(0), QStringLiteral("w0"));
+
+        // A reader about to load holds loads ahead until it has.
+        QObject agenda;
+        source->setLoadPending(&agenda, true);
+        expect(&view, 1);
+        QTest::qWait(50);
+        retitle(1, QStringLiteral("while waiting"));
+        source->setLoadPending(&agenda, false);
+        QTRY_VERIFY(!source->isLoadingAhead());
+        retitle(1, QStringLiteral("after"));
+        QCOMPARE(shownTitle(1), QStringLiteral("while waiting"));
+
+        // Withdrawn, or the reader gone: nothing loaded.
+        expect(&view, 2);
+        source->expectLoads(&view, {});
+        {
+            QObject gone;
+            expect(&gone, 3);
+        }
+        QTest::qWait(50);
+        retitle(2, QStringLiteral("fresh 2"));
+        retitle(3, QStringLiteral("fresh 3"));
+        QCOMPARE(shownTitle(2), QStringLiteral("fresh 2"));
+        QCOMPARE(shownTitle(3), QStringLiteral("fresh 3"));
+    }
 };
 
 CALENDAR_TEST_MAIN(TestOccurrenceSource)

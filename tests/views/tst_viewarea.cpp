@@ -360,6 +360,45 @@ private slots:
         QCOMPARE(harness.state->navigation->viewMode(), mode);
     }
 
+    // The dates a step either way or Today would show, in the mode's steps, for the readers to
+    // load ahead; they follow the date, the mode and the span.
+    void likelyDates_data()
+    {
+        QTest::addColumn<ViewMode>("mode");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QList<QDate>>("expected");
+
+        const QDate d(2026, 4, 6);
+        const QDate today(2026, 4, 15);
+        QTest::newRow("day") << ViewMode::Day << d << QList<QDate>{d.addDays(1), d.addDays(-1), today};
+        QTest::newRow("week") << ViewMode::Week << d << QList<QDate>{d.addDays(7), d.addDays(-7), today};
+        QTest::newRow("days 10") << ViewMode::Days << d << QList<QDate>{d.addDays(10), d.addDays(-10), today};
+        QTest::newRow("grid") << ViewMode::Grid << d << QList<QDate>{d.addDays(1), d.addDays(-1), today};
+        QTest::newRow("month from the 31st") << ViewMode::Month << QDate(2026, 1, 31)
+                                             << QList<QDate>{QDate(2026, 2, 28), QDate(2025, 12, 31), today};
+        QTest::newRow("year") << ViewMode::Year << d << QList<QDate>{d.addYears(1), d.addYears(-1), today};
+        QTest::newRow("a week after today: once") << ViewMode::Week << today.addDays(-7)
+                                                  << QList<QDate>{today, today.addDays(-14)};
+    }
+
+    void likelyDates()
+    {
+        QFETCH(ViewMode, mode);
+        QFETCH(QDate, from);
+        QFETCH(QList<QDate>, expected);
+
+        Harness harness(mode, QDate(2026, 3, 2));
+        harness.today = QDate(2026, 4, 15);
+        harness.state->navigation->setWeekHorizon(10);
+        harness.state->navigation->setCurrentDate(from);
+        QCOMPARE(harness.state->navigation->likelyDates(), expected);
+
+        // Another mode steps its own way.
+        harness.area->setView(mode == ViewMode::Month ? ViewMode::Week : ViewMode::Month);
+        QVERIFY(harness.state->navigation->likelyDates() != expected);
+        QVERIFY(harness.state->navigation->likelyDates().contains(harness.today));
+    }
+
     void spanMenu()
     {
         Harness harness(ViewMode::Days);
