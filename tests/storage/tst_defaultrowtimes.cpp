@@ -13,6 +13,17 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+namespace {
+
+// SQLite's own default form of a row time: date, a space, the clock, no offset, in UTC.
+QDateTime sqliteDefaultAsUtc(const QString &text)
+{
+    return QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime::fromString(text.mid(11), Qt::ISODate),
+                     Qt::UTC);
+}
+
+} // namespace
+
 class TestDefaultRowTimes : public QObject
 {
     Q_OBJECT
@@ -36,6 +47,8 @@ private slots:
         QVERIFY2(TestSql::buildAtVersion(path, 12, &error), qPrintable(error));
         QString created;
         QString modified;
+        QString taskCreated;
+        QString taskModified;
         {
             QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
             side.setDatabaseName(path);
@@ -51,6 +64,11 @@ private slots:
             QVERIFY(query.next());
             created = query.value(0).toString();
             modified = query.value(1).toString();
+            // The two inserts can fall on either side of a second: the task keeps its own defaults.
+            QVERIFY(query.exec("SELECT created, last_modified FROM tasks"));
+            QVERIFY(query.next());
+            taskCreated = query.value(0).toString();
+            taskModified = query.value(1).toString();
             query.finish();
             side.close();
         }
@@ -89,8 +107,8 @@ private slots:
 
         const std::optional<Task> task = tasks.getById(QStringLiteral("task"));
         QVERIFY(task);
-        QCOMPARE(task->created, createdUtc);
-        QCOMPARE(task->lastModified, modifiedUtc);
+        QCOMPARE(task->created, sqliteDefaultAsUtc(taskCreated));
+        QCOMPARE(task->lastModified, sqliteDefaultAsUtc(taskModified));
 
         // A time this program stored on the machine's clock (a "T" text, no offset) stays that
         // local time; only the default's own form is UTC.
