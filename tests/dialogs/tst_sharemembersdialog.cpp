@@ -2,6 +2,7 @@
 #include "account/accountfixture.h"
 #include "account/credentialmanagertokenstore.h"
 #include "cloudsync/sharingbackend.h"
+#include "dialogs/sharememberlist.h"
 #include "dialogs/sharemembersdialog.h"
 #include "support/modalscript.h"
 #include "support/testmain.h"
@@ -10,11 +11,14 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
-#include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 
+using VelAccount::ShareMemberList;
 using VelAccount::ShareMembersDialog;
 
 namespace {
@@ -30,6 +34,17 @@ ShareMembersDialog::Texts texts()
     return texts;  // every other text falls back to the dialog's own
 }
 
+ShareMemberList *peopleWithAccess(QWidget *dialog)
+{
+    return dialog->findChild<ShareMemberList *>("peopleWithAccess");
+}
+
+ShareMemberList *peopleToAdd(QWidget *dialog)
+{
+    return dialog->findChild<ShareMemberList *>("peopleToAdd");
+}
+
+// The labels shown, and the initials, names and second lines of the rows of both lists.
 QStringList visibleTexts(QWidget *dialog)
 {
     QStringList found;
@@ -37,27 +52,46 @@ QStringList visibleTexts(QWidget *dialog)
         if (label->isVisibleTo(dialog) && !label->text().isEmpty())
             found.append(label->text());
     }
-    return found;
-}
-
-QList<QPushButton *> shareButtons(QWidget *dialog)
-{
-    QList<QPushButton *> found;
-    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-        if (button->isVisibleTo(dialog) && button->text() == "Share")
-            found.append(button);
+    for (ShareMemberList *list : dialog->findChildren<ShareMemberList *>()) {
+        if (!list->isVisibleTo(dialog))
+            continue;
+        for (const ShareMemberList::Row &row : list->rows()) {
+            found.append(row.initials);
+            found.append(row.name);
+            if (!row.secondLine.isEmpty())
+                found.append(row.secondLine);
+        }
     }
     return found;
 }
 
-QList<QToolButton *> removeButtons(QWidget *dialog)
+// The action button of one row, clicked with the mouse as the user does.
+struct RowButton
 {
-    QList<QToolButton *> found;
-    for (QToolButton *button : dialog->findChildren<QToolButton *>()) {
-        if (button->isVisibleTo(dialog) && button->text() == QString(QChar(0x00D7)))
-            found.append(button);
-    }
+    ShareMemberList *list = nullptr;
+    int row = 0;
+
+    void click() const { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->actionRect(row).center()); }
+};
+
+QList<RowButton> rowButtons(QWidget *dialog, ShareMemberList *list)
+{
+    QList<RowButton> found;
+    if (!list || !list->isVisibleTo(dialog))
+        return found;
+    for (int row = 0; row < list->rows().size(); ++row)
+        found.append({list, row});
     return found;
+}
+
+QList<RowButton> shareButtons(QWidget *dialog)
+{
+    return rowButtons(dialog, peopleToAdd(dialog));
+}
+
+QList<RowButton> removeButtons(QWidget *dialog)
+{
+    return rowButtons(dialog, peopleWithAccess(dialog));
 }
 
 QLabel *errorLine(QWidget *dialog)
@@ -297,7 +331,7 @@ private slots:
             box->button(QMessageBox::Yes)->click();
             return true;
         }).start();
-        removeButtons(dialog.get()).at(0)->click();
+        removeButtons(dialog.get()).at(0).click();
         QTRY_VERIFY(!m_service->sync.calendars["cal-1"].members.contains("u3"));
         for (const auto &request : m_service->requests())
             QVERIFY2(request.method != "DELETE" || request.path == calendarPath + "/share/u3", qPrintable(request.path));
@@ -327,10 +361,10 @@ private slots:
         QCOMPARE(removeButtons(dialog.get()).size(), people / 2);
         QStringList withAccess;
         QStringList offered;
-        for (QLabel *label : dialog->findChildren<QLabel *>()) {
-            if (!label->isVisibleTo(dialog.get()) || !label->text().startsWith("Member "))
+        for (const QString &text : visibleTexts(dialog.get())) {
+            if (!text.startsWith("Member "))
                 continue;
-            const QString id = label->text().mid(7);
+            const QString id = text.mid(7);
             (id.mid(1).toInt() % 2 == 0 ? withAccess : offered).append(id);
         }
         QCOMPARE(withAccess.size(), people / 2);
@@ -347,9 +381,9 @@ private slots:
         QCOMPARE(shareButtons(dialog.get()).size(), 2);
 
         // Cy: the second click while the first share runs sends nothing more.
-        QPushButton *cy = shareButtons(dialog.get()).at(1);
-        cy->click();
-        cy->click();
+        const RowButton cy = shareButtons(dialog.get()).at(1);
+        cy.click();
+        cy.click();
         QTRY_COMPARE(changed.size(), 1);
         const auto posts = m_service->requestsTo(calendarPath + "/share");
         QCOMPARE(posts.size(), 1);
@@ -361,11 +395,11 @@ private slots:
         const QString longError = "<b>No</b> " + QString(1000, u'x');
         m_service->answerNext("POST", calendarPath + "/share", jsonResponse(400, {{"error", longError}}));
         m_service->answerNext("POST", calendarPath + "/share", jsonResponse(500, {{"error", ""}}));
-        shareButtons(dialog.get()).at(0)->click();
+        shareButtons(dialog.get()).at(0).click();
         QTRY_VERIFY(errorLine(dialog.get())->isVisible());
         QCOMPARE(errorLine(dialog.get())->text(), longError.left(300));
         QCOMPARE(errorLine(dialog.get())->textFormat(), Qt::PlainText);
-        shareButtons(dialog.get()).at(0)->click();
+        shareButtons(dialog.get()).at(0).click();
         QTRY_COMPARE(errorLine(dialog.get())->text(), QString("Could not share with <b>Bob</b>."));
         QCOMPARE(changed.size(), 1);
     }
@@ -393,7 +427,7 @@ private slots:
         };
         ModalScript no;
         no.then(answer(QMessageBox::No)).start();
-        removeButtons(dialog.get()).at(0)->click();
+        removeButtons(dialog.get()).at(0).click();
         QCOMPARE(question, QString("<b>Bob</b> will no longer have access. Continue?"));
         QVERIFY(plain);
         QCOMPARE(m_service->requestsTo(calendarPath + "/share/u2").size(), 0);
@@ -401,18 +435,20 @@ private slots:
         m_service->answerNext("DELETE", calendarPath + "/share/u2", jsonResponse(500, {}));
         ModalScript refused;
         refused.then(answer(QMessageBox::Yes)).start();
-        removeButtons(dialog.get()).at(0)->click();
+        removeButtons(dialog.get()).at(0).click();
         QTRY_COMPARE(errorLine(dialog.get())->text(), QString("Could not remove <b>Bob</b>."));
         QCOMPARE(changed.size(), 0);
 
         ModalScript yes;
         yes.then(answer(QMessageBox::Yes)).start();
-        removeButtons(dialog.get()).at(0)->click();
+        removeButtons(dialog.get()).at(0).click();
         QTRY_COMPARE(changed.size(), 1);
         QVERIFY(!m_service->sync.calendars["cal-1"].members.contains("u2"));
         QTRY_VERIFY(visibleTexts(dialog.get()).contains("Not shared with anyone yet."));
         QTRY_COMPARE(shareButtons(dialog.get()).size(), 2);
     }
+
+
 
     // Answers that arrive after the dialog is gone touch nothing.
     void closingWithRequestsInFlight()
@@ -428,7 +464,7 @@ private slots:
         auto second = openDialog();
         QTRY_VERIFY(loaded(*second));
         m_service->answerNext("POST", calendarPath + "/share", late);
-        shareButtons(second.get()).at(0)->click();
+        shareButtons(second.get()).at(0).click();
         second.reset();
         QTest::qWait(300);
         QCOMPARE(m_service->requestsTo(calendarPath + "/share").size(), 1);
