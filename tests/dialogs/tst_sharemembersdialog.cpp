@@ -371,6 +371,138 @@ private slots:
         QCOMPARE(offered.size(), people / 2);
         QVERIFY(std::is_sorted(withAccess.cbegin(), withAccess.cend()));
         QVERIFY(std::is_sorted(offered.cbegin(), offered.cend()));
+        // Rows are painted, not built: the dialog holds as many widgets as with two rows.
+        QVERIFY2(dialog->findChildren<QWidget *>().size() < 60,
+                 qPrintable(QString::number(dialog->findChildren<QWidget *>().size())));
+    }
+
+    // Only a click that starts and ends on a row's button takes its action.
+    void clicksBesideTheButton()
+    {
+        auto dialog = openDialog();
+        QTRY_VERIFY(loaded(*dialog));
+        ShareMemberList *list = peopleToAdd(dialog.get());
+        QWidget *rows = list->viewport();
+        const QRect button = list->actionRect(1);
+        const QRect row = list->visualRect(list->model()->index(1, 0));
+        QVERIFY(row.contains(button) && !row.isEmpty());
+
+        QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(row.left() + 70, row.center().y()));  // the name
+        QTest::mousePress(rows, Qt::LeftButton, {}, button.center());
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, QPoint(button.left() - 20, button.center().y()));
+        QTest::mouseClick(rows, Qt::RightButton, {}, button.center());
+        QTest::qWait(100);
+        QCOMPARE(m_service->requestsTo(calendarPath + "/share").size(), 0);
+
+        QTest::mouseClick(rows, Qt::LeftButton, {}, button.center());
+        QTRY_COMPARE(m_service->requestsTo(calendarPath + "/share").size(), 1);
+        QCOMPARE(m_service->requestsTo(calendarPath + "/share").at(0).body,
+                 QByteArray(R"({"role":"member","user_id":"u3"})"));
+    }
+
+    // The current row's button is pressed from the keyboard; the dialog's default button is not.
+    void keyboardTakesTheCurrentRowsAction_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void keyboardTakesTheCurrentRowsAction()
+    {
+        QFETCH(int, key);
+        share("u2");
+        auto dialog = openDialog();
+        QTRY_VERIFY(loaded(*dialog));
+
+        ShareMemberList *withAccess = peopleWithAccess(dialog.get());
+        withAccess->setFocus();
+        QTRY_VERIFY(withAccess->hasFocus());
+        QCOMPARE(withAccess->currentIndex().row(), 0);
+        QString question;
+        ModalScript no;
+        no.then([&question] {
+            auto *box = ModalScript::modal<QMessageBox>();
+            if (!box)
+                return false;
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+            return true;
+        }).start();
+        QTest::keyClick(withAccess, Qt::Key(key));
+        QCOMPARE(question, QString("<b>Bob</b> will no longer have access. Continue?"));
+
+        ShareMemberList *toAdd = peopleToAdd(dialog.get());
+        toAdd->setCurrentIndex(toAdd->model()->index(0, 0));
+        QCOMPARE(toAdd->rows().at(0).name, QString("cy@example.org"));
+        QTest::keyClick(toAdd, Qt::Key(key));
+        QTRY_COMPARE(m_service->requestsTo(calendarPath + "/share").size(), 1);
+        QCOMPARE(m_service->requestsTo(calendarPath + "/share").at(0).body,
+                 QByteArray(R"({"role":"member","user_id":"u3"})"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(m_service->requestsTo(calendarPath + "/share/u2").size(), 0);
+    }
+
+    // The lists are as tall as their rows: moving through one from the keyboard scrolls the
+    // dialog's scroll area to the current row.
+    void keyboardMovesScrollTheDialog()
+    {
+        QJsonArray group = m_service->group.value("members").toArray();
+        for (int i = 0; i < 60; ++i) {
+            const QString id = QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0'));
+            group.append(QJsonObject{{"account_id", id}, {"display_name", "Member " + id}});
+            m_service->sync.users.insert(id, {"", ""});
+        }
+        m_service->group["members"] = group;
+        auto dialog = openDialog();
+        QTRY_VERIFY(loaded(*dialog));
+        QTRY_COMPARE(shareButtons(dialog.get()).size(), 62);
+        auto *area = dialog->findChild<QScrollArea *>();
+        ShareMemberList *list = peopleToAdd(dialog.get());
+        const auto rowInView = [area, list] {
+            const QRect button = list->actionRect(list->currentIndex().row());
+            const QRect inArea(list->viewport()->mapTo(area->viewport(), button.topLeft()), button.size());
+            return area->viewport()->rect().contains(inArea);
+        };
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->currentIndex().row(), 61);
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+        QVERIFY(rowInView());
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QVERIFY(rowInView());
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 30);
+        QVERIFY(rowInView());
+    }
+
+    // The remove button tells what it does; the Share button says it on its face.
+    void removeButtonToolTip()
+    {
+        share("u2");
+        auto dialog = openDialog();
+        QTRY_VERIFY(loaded(*dialog));
+        ShareMemberList *list = peopleWithAccess(dialog.get());
+        const auto askToolTipAt = [list](const QPoint &pos) {
+            QHelpEvent help(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
+            QCoreApplication::sendEvent(list->viewport(), &help);
+        };
+        const QPoint beside(list->actionRect(0).left() - 40, list->actionRect(0).center().y());
+        askToolTipAt(beside);
+        QTest::qWait(50);
+        QVERIFY(!QToolTip::isVisible());
+        askToolTipAt(list->actionRect(0).center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString("Remove access"));
+        askToolTipAt(beside);
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void sharingWithAMember()
