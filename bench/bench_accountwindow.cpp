@@ -320,7 +320,8 @@ void BM_ShareDialogFirstRows(benchmark::State &state)
         dialog->render(&image);
 
         state.PauseTiming();
-        const qint64 longest = longestWaitUntil([&] { return lists.rows() == std::pair{listSize, expectedCandidates}; });
+        const std::pair allRows{listSize, expectedCandidates};
+        const qint64 longest = longestWaitUntil([&] { return lists.rows() == allRows; });
         allRowsMs = std::max(allRowsMs, sinceOpen.elapsed());
         longestWaitMs = std::max(longestWaitMs, longest);
         dialog.reset();

@@ -128,6 +128,7 @@ ShareMembersDialog::ShareMembersDialog(AccountClient *accountClient, SharingBack
     m_shareList = new ShareMemberList(ShareMemberList::Action::Remove, m_texts.removeButton, 1.0, m_sharesSection);
     m_shareList->setObjectName(QStringLiteral("peopleWithAccess"));
     connect(m_shareList, &ShareMemberList::actionTriggered, this, &ShareMembersDialog::removeShare);
+    m_shareList->hide();
     sharesLayout->addWidget(m_shareList);
     m_emptyHint = plainLabel(m_texts.emptyText, m_sharesSection);
     usePlaceholderColour(m_emptyHint);
@@ -140,9 +141,11 @@ ShareMembersDialog::ShareMembersDialog(AccountClient *accountClient, SharingBack
     candidatesLayout->setContentsMargins(0, 8, 0, 0);
     candidatesLayout->setSpacing(4);
     candidatesLayout->addWidget(sectionTitle(m_texts.addPeopleTitle, m_candidatesSection));
-    m_candidateList = new ShareMemberList(ShareMemberList::Action::Share, m_texts.shareButton, 0.55, m_candidatesSection);
+    m_candidateList =
+        new ShareMemberList(ShareMemberList::Action::Share, m_texts.shareButton, 0.55, m_candidatesSection);
     m_candidateList->setObjectName(QStringLiteral("peopleToAdd"));
     connect(m_candidateList, &ShareMemberList::actionTriggered, this, &ShareMembersDialog::shareWithMember);
+    m_candidateList->hide();
     candidatesLayout->addWidget(m_candidateList);
     const auto hint = [this](const QString &text) {
         auto *label = plainLabel(text, m_candidatesSection);
@@ -300,6 +303,9 @@ void ShareMembersDialog::rebuildLists()
             m_allHaveAccessHint->setVisible(candidateRows.isEmpty());
         }
     }
+    // An empty list is hidden, so that Tab never stops on it.
+    m_shareList->setVisible(!shareRows.isEmpty());
+    m_candidateList->setVisible(!candidateRows.isEmpty());
     m_shareList->setRows(std::move(shareRows));
     m_candidateList->setRows(std::move(candidateRows));
 }
