@@ -30,7 +30,7 @@ public:
     };
 
     // `actionText` is the Share button's text, or the remove button's tool tip. The avatar is
-    // the palette's Highlight colour at `avatarOpacity` (0..1).
+    // the window's Highlight colour at `avatarOpacity` (0..1).
     ShareMemberList(Action action, const QString &actionText, qreal avatarOpacity, QWidget *parent);
     ~ShareMemberList() override;
 

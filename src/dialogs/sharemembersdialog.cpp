@@ -255,59 +255,64 @@ void ShareMembersDialog::showError(const QString &text)
 
 void ShareMembersDialog::rebuildLists()
 {
-    QList<ShareMemberList::Row> shareRows;
-    QList<ShareMemberList::Row> candidateRows;
+    // An empty list is hidden, so that Tab never stops on it.
+    const auto showRows = [](ShareMemberList *list, QList<ShareMemberList::Row> rows) {
+        list->setVisible(!rows.isEmpty());
+        list->setRows(std::move(rows));
+    };
     m_emptyHint->hide();
     m_noGroupHint->hide();
     m_allHaveAccessHint->hide();
 
     // Nothing is said about who has access until the service told it.
-    if (m_sharesLoad == Load::Loaded) {
-        QList<QString> memberUserIds;
-        memberUserIds.reserve(m_groupMembers.size());
-        m_memberByUserId.clear();
-        m_memberByUserId.reserve(m_groupMembers.size());
-        for (qsizetype i = 0; i < m_groupMembers.size(); ++i) {
-            memberUserIds.append(m_backend->memberUserId(m_groupMembers.at(i)));
-            if (!m_memberByUserId.contains(memberUserIds.last()))
-                m_memberByUserId.insert(memberUserIds.last(), i);
-        }
-        QSet<QString> withAccess;
-        withAccess.reserve(m_shares.size());
-        shareRows.reserve(m_shares.size());
-        for (const ShareMember &share : std::as_const(m_shares)) {
-            if (share.role == QLatin1String("owner"))
-                continue;
-            withAccess.insert(share.userId);
-            shareRows.append(createShareRow(share));
-        }
-        m_emptyHint->setVisible(shareRows.isEmpty());
-
-        // Members are offered only once both the group and the shares are known, so that nobody
-        // who has access, nor the user, is offered.
-        if (m_membersLoad == Load::Loaded && m_groupMembers.isEmpty()) {
-            m_noGroupHint->show();
-        } else if (m_membersLoad == Load::Loaded) {
-            QString currentUserId;
-            for (qsizetype i = 0; i < m_groupMembers.size(); ++i) {
-                if (m_groupMembers.at(i).accountId == m_currentAccountId) {
-                    currentUserId = memberUserIds.at(i);
-                    break;
-                }
-            }
-            for (qsizetype i = 0; i < m_groupMembers.size(); ++i) {
-                const QString &userId = memberUserIds.at(i);
-                if (userId != currentUserId && !withAccess.contains(userId))
-                    candidateRows.append(createCandidateRow(m_groupMembers.at(i), userId));
-            }
-            m_allHaveAccessHint->setVisible(candidateRows.isEmpty());
-        }
+    if (m_sharesLoad != Load::Loaded) {
+        showRows(m_shareList, {});
+        showRows(m_candidateList, {});
+        return;
     }
-    // An empty list is hidden, so that Tab never stops on it.
-    m_shareList->setVisible(!shareRows.isEmpty());
-    m_candidateList->setVisible(!candidateRows.isEmpty());
-    m_shareList->setRows(std::move(shareRows));
-    m_candidateList->setRows(std::move(candidateRows));
+    QList<QString> memberUserIds;
+    memberUserIds.reserve(m_groupMembers.size());
+    m_memberByUserId.clear();
+    m_memberByUserId.reserve(m_groupMembers.size());
+    for (qsizetype i = 0; i < m_groupMembers.size(); ++i) {
+        memberUserIds.append(m_backend->memberUserId(m_groupMembers.at(i)));
+        if (!m_memberByUserId.contains(memberUserIds.last()))
+            m_memberByUserId.insert(memberUserIds.last(), i);
+    }
+    QSet<QString> withAccess;
+    withAccess.reserve(m_shares.size());
+    QList<ShareMemberList::Row> shareRows;
+    shareRows.reserve(m_shares.size());
+    for (const ShareMember &share : std::as_const(m_shares)) {
+        if (share.role == QLatin1String("owner"))
+            continue;
+        withAccess.insert(share.userId);
+        shareRows.append(createShareRow(share));
+    }
+    m_emptyHint->setVisible(shareRows.isEmpty());
+    showRows(m_shareList, std::move(shareRows));
+
+    // Members are offered only once both the group and the shares are known, so that nobody
+    // who has access, nor the user, is offered.
+    QList<ShareMemberList::Row> candidateRows;
+    if (m_membersLoad == Load::Loaded && m_groupMembers.isEmpty()) {
+        m_noGroupHint->show();
+    } else if (m_membersLoad == Load::Loaded) {
+        QString currentUserId;
+        for (qsizetype i = 0; i < m_groupMembers.size(); ++i) {
+            if (m_groupMembers.at(i).accountId == m_currentAccountId) {
+                currentUserId = memberUserIds.at(i);
+                break;
+            }
+        }
+        for (qsizetype i = 0; i < m_groupMembers.size(); ++i) {
+            const QString &userId = memberUserIds.at(i);
+            if (userId != currentUserId && !withAccess.contains(userId))
+                candidateRows.append(createCandidateRow(m_groupMembers.at(i), userId));
+        }
+        m_allHaveAccessHint->setVisible(candidateRows.isEmpty());
+    }
+    showRows(m_candidateList, std::move(candidateRows));
 }
 
 ShareMemberList::Row ShareMembersDialog::createShareRow(const ShareMember &share) const
