@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace VelAccount {
 
@@ -278,6 +279,12 @@ void ShareMemberList::mouseReleaseEvent(QMouseEvent *event)
     viewport()->update(actionRect(pressed));
     if (actionAt(event->position().toPoint()) == pressed)
         trigger(pressed);
+}
+
+void ShareMemberList::wheelEvent(QWheelEvent *event)
+{
+    // The list never scrolls itself: the wheel goes on to the scroll area around it.
+    event->ignore();
 }
 
 void ShareMemberList::keyPressEvent(QKeyEvent *event)

@@ -140,6 +140,18 @@ private:
         m_service->sync.calendars["cal-1"].members.insert(userId, role);
     }
 
+    // Adds members "m00", "m01", ... named "Member m00", ... to the group.
+    void addMembers(int count)
+    {
+        QJsonArray group = m_service->group.value("members").toArray();
+        for (int i = 0; i < count; ++i) {
+            const QString id = QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0'));
+            group.append(QJsonObject{{"account_id", id}, {"display_name", "Member " + id}});
+            m_service->sync.users.insert(id, {"", ""});
+        }
+        m_service->group["members"] = group;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -449,13 +461,7 @@ private slots:
     // dialog's scroll area to the current row.
     void keyboardMovesScrollTheDialog()
     {
-        QJsonArray group = m_service->group.value("members").toArray();
-        for (int i = 0; i < 60; ++i) {
-            const QString id = QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0'));
-            group.append(QJsonObject{{"account_id", id}, {"display_name", "Member " + id}});
-            m_service->sync.users.insert(id, {"", ""});
-        }
-        m_service->group["members"] = group;
+        addMembers(60);
         auto dialog = openDialog();
         QTRY_VERIFY(loaded(*dialog));
         QTRY_COMPARE(shareButtons(dialog.get()).size(), 62);
@@ -481,6 +487,24 @@ private slots:
             QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(list->currentIndex().row(), 30);
         QVERIFY(rowInView());
+    }
+
+    // The wheel over a list scrolls the dialog, as over any other line of it.
+    void wheelOverAListScrollsTheDialog()
+    {
+        addMembers(60);
+        auto dialog = openDialog();
+        QTRY_COMPARE(shareButtons(dialog.get()).size(), 62);
+        auto *area = dialog->findChild<QScrollArea *>();
+        QWidget *rows = peopleToAdd(dialog.get())->viewport();
+        const QPoint pos = rows->mapFrom(area->viewport(), area->viewport()->rect().center());
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        QWheelEvent down(pos, rows->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        // As from the window system, which lets it pass up to the widgets around (as QTest does).
+        QSpontaneKeyEvent::setSpontaneous(&down);
+        qApp->notify(rows, &down);
+        QVERIFY(area->verticalScrollBar()->value() > 0);
     }
 
     // The remove button tells what it does; the Share button says it on its face.
