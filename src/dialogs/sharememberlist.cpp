@@ -13,6 +13,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace VelAccount {
 
 namespace {
@@ -235,16 +237,26 @@ QRect ShareMemberList::actionRect(int row) const
 
 void ShareMemberList::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
-    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        auto *area = qobject_cast<QScrollArea *>(ancestor);
-        if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
-            continue;
-        const QRect rect = visualRect(index);
-        const QPoint centre = viewport()->mapTo(area->widget(), rect.center());
-        area->ensureVisible(centre.x(), centre.y(), 0, rect.height() / 2 + 1);
+    QScrollArea *area = enclosingScrollArea();
+    if (!area) {
+        QListView::scrollTo(index, hint);
         return;
     }
-    QListView::scrollTo(index, hint);
+    const QRect rect = visualRect(index);
+    const QPoint centre = viewport()->mapTo(area->widget(), rect.center());
+    area->ensureVisible(centre.x(), centre.y(), 0, rect.height() / 2 + 1);
+}
+
+QModelIndex ShareMemberList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // A page is what the scroll area shows, not the whole list.
+    if ((action != MovePageUp && action != MovePageDown) || m_model->rowCount() == 0)
+        return QListView::moveCursor(action, modifiers);
+    const QScrollArea *area = enclosingScrollArea();
+    const int pageHeight = area ? area->viewport()->height() : viewport()->height();
+    const int page = std::max(1, pageHeight / rowHeight() - 1);
+    const int row = std::max(0, currentIndex().row()) + (action == MovePageDown ? page : -page);
+    return m_model->index(std::clamp(row, 0, m_model->rowCount() - 1));
 }
 
 void ShareMemberList::mousePressEvent(QMouseEvent *event)
@@ -362,6 +374,16 @@ void ShareMemberList::fitHeight()
     const int rows = m_model->rowCount();
     setFixedHeight(rows > 0 ? rows * rowHeight() - rowGap : 0);
     scheduleDelayedItemsLayout();
+}
+
+QScrollArea *ShareMemberList::enclosingScrollArea() const
+{
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(ancestor);
+        if (area && area->widget() && area->widget()->isAncestorOf(this))
+            return area;
+    }
+    return nullptr;
 }
 
 int ShareMemberList::actionAt(const QPoint &pos) const

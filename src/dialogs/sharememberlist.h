@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QScrollArea;
 
 namespace VelAccount {
 
@@ -39,7 +40,8 @@ public:
     // Where the action button of `row` is, in the viewport's coordinates.
     QRect actionRect(int row) const;
 
-    // The list is laid out whole; showing a row scrolls the scroll area the list is in.
+    // The list is laid out whole; showing a row scrolls the scroll area the list is in, and a
+    // page up or down moves by what that area shows.
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 signals:
@@ -47,6 +49,7 @@ signals:
     void actionTriggered(const QString &id, const QString &name);
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -63,6 +66,8 @@ private:
     QSize actionSize() const;
     int rowHeight() const;
     void fitHeight();
+    // The scroll area whose contents hold the list, if any.
+    QScrollArea *enclosingScrollArea() const;
     // The row whose action button is at `pos` (viewport coordinates), or -1.
     int actionAt(const QPoint &pos) const;
     void setHoveredAction(int row);

@@ -483,6 +483,14 @@ private slots:
         QTest::keyClick(list, Qt::Key_Home);
         QCOMPARE(list->currentIndex().row(), 0);
         QVERIFY(rowInView());
+        // A page is what the dialog shows: some rows, not the whole list.
+        QTest::keyClick(list, Qt::Key_PageDown);
+        const int pageDown = list->currentIndex().row();
+        QVERIFY2(pageDown > 1 && pageDown < 20, qPrintable(QString::number(pageDown)));
+        QVERIFY(rowInView());
+        QTest::keyClick(list, Qt::Key_PageUp);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QVERIFY(rowInView());
         for (int i = 0; i < 30; ++i)
             QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(list->currentIndex().row(), 30);
