@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -163,9 +164,13 @@ private:
         prototype->setDown(hovered && m_list->m_pressedAction == row);
         if (prototype->size() != rect.size())
             prototype->resize(rect.size());
-        // render() places the widget in the device's coordinates, not the painter's.
-        prototype->render(painter, painter->deviceTransform().map(rect.topLeft()), QRegion(), QWidget::DrawChildren);
+        const qreal ratio = painter->device()->devicePixelRatio();
+        QPixmap button(rect.size() * ratio);
+        button.setDevicePixelRatio(ratio);
+        button.fill(Qt::transparent);
+        prototype->render(&button, QPoint(), QRegion(), QWidget::DrawChildren);
         prototype->setDown(false);
+        painter->drawPixmap(rect.topLeft(), button);
         if (m_list->hasFocus() && m_list->currentIndex().row() == row) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
