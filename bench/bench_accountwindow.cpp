@@ -7,10 +7,10 @@
 // group of 200 members and 200 people with access (half of them members): the profile, group
 // and share-list answers and the list rebuild after each load.
 // BM_ShareDialogFirstRows: from building the share dialog (shown) to the first rows of both
-// lists shown, with a group of 1,000 or 5,000 members and as many people with access (half of
-// them members); then, untimed, every
-// row built, reported as the time that took and the longest the event loop went without serving
-// a 5 ms timer meanwhile ("longest_wait_ms": the window's worst stall).
+// lists in place and rendered, with a group of 1,000 or 5,000 members and as many people with
+// access (half of them members); then, untimed, every row in its list, reported as the time that
+// took and the longest the event loop went without serving a 5 ms timer meanwhile
+// ("longest_wait_ms": the window's worst stall).
 // BM_ShareDialogFirstRowsFloor: its floor, the same three answers fetched and read through the
 // account client and the sharing backend, without a dialog.
 #include "account/accountclient.h"
@@ -21,6 +21,7 @@
 #include "account/tokenmanager.h"
 #include "cloudsync/sharingbackend.h"
 #include "dialogs/accountscreen.h"
+#include "dialogs/sharememberlist.h"
 #include "dialogs/sharemembersdialog.h"
 #include "support/keepaliveserver.h"
 
@@ -37,11 +38,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLoggingCategory>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -232,17 +231,20 @@ VelAccount::ShareMembersDialog::Texts shareTexts()
     return texts;
 }
 
-// Visible rows of each list: remove buttons, and Share buttons of members that can be added.
-std::pair<int, int> visibleRows(QWidget *dialog)
+// The rows of each list: people with access, and members that can be added.
+struct ShareLists
 {
-    int shares = 0;
-    int candidates = 0;
-    for (QToolButton *button : dialog->findChildren<QToolButton *>())
-        shares += button->isVisibleTo(dialog);
-    for (QPushButton *button : dialog->findChildren<QPushButton *>())
-        candidates += button->isVisibleTo(dialog) && button->text() == u"Share";
-    return {shares, candidates};
-}
+    VelAccount::ShareMemberList *shares = nullptr;
+    VelAccount::ShareMemberList *candidates = nullptr;
+
+    explicit ShareLists(QWidget *dialog)
+        : shares(dialog->findChild<VelAccount::ShareMemberList *>(QStringLiteral("peopleWithAccess")))
+        , candidates(dialog->findChild<VelAccount::ShareMemberList *>(QStringLiteral("peopleToAdd")))
+    {
+    }
+
+    std::pair<int, int> rows() const { return {int(shares->rows().size()), int(candidates->rows().size())}; }
+};
 
 void BM_ShareDialogOpen(benchmark::State &state)
 {
@@ -255,9 +257,10 @@ void BM_ShareDialogOpen(benchmark::State &state)
     for (auto _ : state) {
         VelAccount::ShareMembersDialog dialog(service.client.accountClient(), &service.backend, QStringLiteral("cal"),
                                               texts, nullptr);
-        // Both lists are in once 200 remove buttons and 100 Share buttons show.
+        const ShareLists lists(&dialog);
+        // Both lists are in once they hold 200 people with access and 99 members to add.
         runUntil([&] {
-            std::tie(shareRows, candidateRows) = visibleRows(&dialog);
+            std::tie(shareRows, candidateRows) = lists.rows();
             return shareRows == 200 && candidateRows == 99;
         });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -266,27 +269,6 @@ void BM_ShareDialogOpen(benchmark::State &state)
     state.counters["withAccess"] = shareRows;
     state.counters["offered"] = candidateRows;
 }
-
-// Counts the rows of each share-dialog list as they are shown, so that waiting for them needs no
-// search through thousands of widgets.
-class RowsShown : public QObject
-{
-public:
-    int shares = 0;
-    int candidates = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Show)
-            return false;
-        if (qobject_cast<QToolButton *>(watched))
-            ++shares;
-        else if (auto *button = qobject_cast<QPushButton *>(watched); button && button->text() == u"Share")
-            ++candidates;
-        return false;
-    }
-};
 
 // Runs the event loop until `done` says so, asking it every 100 ms; returns the longest the loop
 // went without serving a 5 ms timer meanwhile.
@@ -325,34 +307,27 @@ void BM_ShareDialogFirstRows(benchmark::State &state)
     const int expectedCandidates = listSize - listSize / 2 - 1;  // less those with access and the user
     qint64 allRowsMs = 0;
     qint64 longestWaitMs = 0;
-    RowsShown shown;
-    qApp->installEventFilter(&shown);
 
     for (auto _ : state) {
-        shown.shares = 0;
-        shown.candidates = 0;
         auto dialog = std::make_unique<VelAccount::ShareMembersDialog>(service.client.accountClient(), &service.backend,
                                                                        QStringLiteral("cal"), texts, nullptr);
         dialog->show();
         QElapsedTimer sinceOpen;
         sinceOpen.start();
-        // Both lists have rows once the three answers are in and the first rows are built.
-        runUntil([&] { return shown.shares > 0 && shown.candidates > 0; });
+        const ShareLists lists(dialog.get());
+        // Both lists have rows once the three answers are in.
+        runUntil([&] { return lists.rows().first > 0 && lists.rows().second > 0; });
         dialog->render(&image);
 
         state.PauseTiming();
-        // Rows of the rebuild after the first load count too: the end is confirmed by a search.
-        const qint64 longest = longestWaitUntil([&] {
-            return shown.candidates >= expectedCandidates && shown.shares >= listSize
-                && visibleRows(dialog.get()) == std::pair{listSize, expectedCandidates};
-        });
+        const std::pair allRows{listSize, expectedCandidates};
+        const qint64 longest = longestWaitUntil([&] { return lists.rows() == allRows; });
         allRowsMs = std::max(allRowsMs, sinceOpen.elapsed());
         longestWaitMs = std::max(longestWaitMs, longest);
         dialog.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    qApp->removeEventFilter(&shown);
     state.counters["withAccess"] = listSize;
     state.counters["offered"] = expectedCandidates;
     state.counters["all_rows_ms"] = double(allRowsMs);

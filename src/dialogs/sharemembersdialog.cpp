@@ -4,26 +4,20 @@
 #include "account/accountlogging.h"
 #include "account/plainmessages.h"
 
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayoutItem>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace VelAccount {
 
 namespace {
 
-constexpr int avatarSize = 36;
 constexpr int errorLength = 300;
-// Time each list's rows may take to build in one turn of the event loop.
-constexpr qint64 rowBatchMs = 6;
 
 // The first character of `text` (a whole surrogate pair), upper-cased.
 QString firstLetter(const QString &text)
@@ -67,9 +61,6 @@ ShareMembersDialog::ShareMembersDialog(AccountClient *accountClient, SharingBack
     , m_calendarId(calendarId)
     , m_texts(texts)
 {
-    m_rowTimer.setSingleShot(true);
-    m_rowTimer.setInterval(0);
-    connect(&m_rowTimer, &QTimer::timeout, this, &ShareMembersDialog::buildRows);
     m_texts.sharedWithTitle = orFallback(texts.sharedWithTitle, tr("People with access"));
     m_texts.addPeopleTitle = orFallback(texts.addPeopleTitle, tr("Add people"));
     m_texts.emptyText = orFallback(texts.emptyText, tr("Not shared with anyone yet."));
@@ -128,28 +119,34 @@ ShareMembersDialog::ShareMembersDialog(AccountClient *accountClient, SharingBack
         title->setFont(weighted(title->font(), QFont::DemiBold));
         return title;
     };
-    const auto listIn = [](QWidget *section) {
-        auto *listWidget = new QWidget(section);
-        auto *list = new QVBoxLayout(listWidget);
-        list->setContentsMargins(0, 0, 0, 0);
-        list->setSpacing(2);
-        section->layout()->addWidget(listWidget);
-        return list;
-    };
 
     m_sharesSection = new QWidget(content);
     auto *sharesLayout = new QVBoxLayout(m_sharesSection);
     sharesLayout->setContentsMargins(0, 0, 0, 0);
     sharesLayout->setSpacing(4);
     sharesLayout->addWidget(sectionTitle(m_texts.sharedWithTitle, m_sharesSection));
-    m_shareList = listIn(m_sharesSection);
+    m_shareList = new ShareMemberList(ShareMemberList::Action::Remove, m_texts.removeButton, 1.0, m_sharesSection);
+    m_shareList->setObjectName(QStringLiteral("peopleWithAccess"));
+    connect(m_shareList, &ShareMemberList::actionTriggered, this, &ShareMembersDialog::removeShare);
+    m_shareList->hide();
+    sharesLayout->addWidget(m_shareList);
+    m_emptyHint = plainLabel(m_texts.emptyText, m_sharesSection);
+    usePlaceholderColour(m_emptyHint);
+    m_emptyHint->setContentsMargins(0, 4, 0, 4);
+    m_emptyHint->hide();
+    sharesLayout->addWidget(m_emptyHint);
 
     m_candidatesSection = new QWidget(content);
     auto *candidatesLayout = new QVBoxLayout(m_candidatesSection);
     candidatesLayout->setContentsMargins(0, 8, 0, 0);
     candidatesLayout->setSpacing(4);
     candidatesLayout->addWidget(sectionTitle(m_texts.addPeopleTitle, m_candidatesSection));
-    m_candidateList = listIn(m_candidatesSection);
+    m_candidateList =
+        new ShareMemberList(ShareMemberList::Action::Share, m_texts.shareButton, 0.55, m_candidatesSection);
+    m_candidateList->setObjectName(QStringLiteral("peopleToAdd"));
+    connect(m_candidateList, &ShareMemberList::actionTriggered, this, &ShareMembersDialog::shareWithMember);
+    m_candidateList->hide();
+    candidatesLayout->addWidget(m_candidateList);
     const auto hint = [this](const QString &text) {
         auto *label = plainLabel(text, m_candidatesSection);
         label->setWordWrap(true);
@@ -258,44 +255,46 @@ void ShareMembersDialog::showError(const QString &text)
 
 void ShareMembersDialog::rebuildLists()
 {
-    retireRows(m_shareList);
-    retireRows(m_candidateList);
-    m_shareRows.clear();
-    m_candidateRows.clear();
-    m_shareRowsBuilt = 0;
-    m_candidateRowsBuilt = 0;
+    // An empty list is hidden, so that Tab never stops on it.
+    const auto showRows = [](ShareMemberList *list, QList<ShareMemberList::Row> rows) {
+        list->setVisible(!rows.isEmpty());
+        list->setRows(std::move(rows));
+    };
+    m_emptyHint->hide();
     m_noGroupHint->hide();
     m_allHaveAccessHint->hide();
 
     // Nothing is said about who has access until the service told it.
     if (m_sharesLoad != Load::Loaded) {
-        buildRows();
+        showRows(m_shareList, {});
+        showRows(m_candidateList, {});
         return;
     }
     QList<QString> memberUserIds;
     memberUserIds.reserve(m_groupMembers.size());
     m_memberByUserId.clear();
+    m_memberByUserId.reserve(m_groupMembers.size());
     for (qsizetype i = 0; i < m_groupMembers.size(); ++i) {
         memberUserIds.append(m_backend->memberUserId(m_groupMembers.at(i)));
         if (!m_memberByUserId.contains(memberUserIds.last()))
             m_memberByUserId.insert(memberUserIds.last(), i);
     }
     QSet<QString> withAccess;
+    withAccess.reserve(m_shares.size());
+    QList<ShareMemberList::Row> shareRows;
+    shareRows.reserve(m_shares.size());
     for (const ShareMember &share : std::as_const(m_shares)) {
         if (share.role == QLatin1String("owner"))
             continue;
         withAccess.insert(share.userId);
-        m_shareRows.append(share);
+        shareRows.append(createShareRow(share));
     }
-    if (m_shareRows.isEmpty()) {
-        auto *empty = plainLabel(m_texts.emptyText, m_shareList->parentWidget());
-        usePlaceholderColour(empty);
-        empty->setContentsMargins(0, 4, 0, 4);
-        m_shareList->addWidget(empty);
-    }
+    m_emptyHint->setVisible(shareRows.isEmpty());
+    showRows(m_shareList, std::move(shareRows));
 
     // Members are offered only once both the group and the shares are known, so that nobody
     // who has access, nor the user, is offered.
+    QList<ShareMemberList::Row> candidateRows;
     if (m_membersLoad == Load::Loaded && m_groupMembers.isEmpty()) {
         m_noGroupHint->show();
     } else if (m_membersLoad == Load::Loaded) {
@@ -309,58 +308,14 @@ void ShareMembersDialog::rebuildLists()
         for (qsizetype i = 0; i < m_groupMembers.size(); ++i) {
             const QString &userId = memberUserIds.at(i);
             if (userId != currentUserId && !withAccess.contains(userId))
-                m_candidateRows.append(m_groupMembers.at(i));
+                candidateRows.append(createCandidateRow(m_groupMembers.at(i), userId));
         }
-        m_allHaveAccessHint->setVisible(m_candidateRows.isEmpty());
+        m_allHaveAccessHint->setVisible(candidateRows.isEmpty());
     }
-    buildRows();
+    showRows(m_candidateList, std::move(candidateRows));
 }
 
-void ShareMembersDialog::buildRows()
-{
-    // A batch goes into the list as one widget that is not shown while its rows are added, so
-    // that the list is laid out once per batch rather than once per row.
-    const auto fill = [](QVBoxLayout *list, qsizetype &built, qsizetype total, const auto &makeRow) {
-        if (built >= total)
-            return;
-        QElapsedTimer clock;
-        clock.start();
-        auto *batch = new QWidget;
-        auto *rows = new QVBoxLayout(batch);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(list->spacing());
-        do {
-            rows->addWidget(makeRow(built++));
-        } while (built < total && clock.elapsed() < rowBatchMs);
-        list->addWidget(batch);
-    };
-    fill(m_shareList, m_shareRowsBuilt, m_shareRows.size(),
-         [this](qsizetype i) { return createShareRow(m_shareRows.at(i)); });
-    fill(m_candidateList, m_candidateRowsBuilt, m_candidateRows.size(),
-         [this](qsizetype i) { return createCandidateRow(m_candidateRows.at(i)); });
-    if (!m_retiredRows.isEmpty())
-        m_retiredRows.takeLast()->deleteLater();
-    // While a load is under way its answer rebuilds the lists anyway: only the first rows are
-    // built meanwhile, and the turns of the event loop go to reading the answer.
-    const bool loading = m_sharesLoad == Load::Pending || m_membersLoad == Load::Pending;
-    const bool rowsLeft = m_shareRowsBuilt < m_shareRows.size() || m_candidateRowsBuilt < m_candidateRows.size();
-    if ((rowsLeft && !loading) || !m_retiredRows.isEmpty())
-        m_rowTimer.start();
-}
-
-void ShareMembersDialog::retireRows(QVBoxLayout *list)
-{
-    // Deleted later, never here: a rebuild can run from a row's own button.
-    while (QLayoutItem *item = list->takeAt(list->count() - 1)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            m_retiredRows.append(widget);
-        }
-        delete item;
-    }
-}
-
-QWidget *ShareMembersDialog::createShareRow(const ShareMember &share)
+ShareMemberList::Row ShareMembersDialog::createShareRow(const ShareMember &share) const
 {
     QString displayName = share.displayName;
     QString email = share.email;
@@ -372,85 +327,23 @@ QWidget *ShareMembersDialog::createShareRow(const ShareMember &share)
         if (email.isEmpty())
             email = known.email;
     }
-    const QString initials = makeInitials(displayName, email);
-    const QString name = !displayName.isEmpty() ? displayName : !email.isEmpty() ? email : share.userId;
-
-    auto *remove = new QToolButton;
-    remove->setText(QStringLiteral("\u00D7"));
-    remove->setAutoRaise(true);
-    remove->setCursor(Qt::PointingHandCursor);
-    remove->setFixedSize(28, 28);
-    remove->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; }"));
-    QFont font = remove->font();
-    if (font.pointSize() > 0)
-        font.setPointSize(font.pointSize() + 4);
-    remove->setFont(font);
-    remove->setToolTip(m_texts.removeButton);
-    const QString id = share.id;
-    connect(remove, &QToolButton::clicked, this, [this, id, name] { removeShare(QString(id), QString(name)); });
-
-    const QString secondLine = !email.isEmpty() && email != name ? email : QString();
-    return createRow(initials, palette().color(QPalette::Highlight), name, secondLine, remove);
-}
-
-QWidget *ShareMembersDialog::createCandidateRow(const GroupMember &member)
-{
-    const QString initials = makeInitials(member.displayName, member.email);
-    const QString name = member.displayName.isEmpty() ? member.email : member.displayName;
-    auto *share = new QPushButton(m_texts.shareButton);
-    share->setCursor(Qt::PointingHandCursor);
-    const QString userId = m_backend->memberUserId(member);
-    connect(share, &QPushButton::clicked, this, [this, userId, name] { shareWithMember(QString(userId), QString(name)); });
-
-    QColor colour = palette().color(QPalette::Highlight);
-    colour.setAlphaF(0.55);
-    const bool both = !member.displayName.isEmpty() && !member.email.isEmpty() && member.displayName != member.email;
-    return createRow(initials, colour, name, both ? member.email : QString(), share);
-}
-
-QWidget *ShareMembersDialog::createRow(const QString &initials, const QColor &avatarColour, const QString &name,
-                                       const QString &secondLine, QWidget *action)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 4, 0, 4);
-    layout->setSpacing(10);
-    layout->addWidget(makeAvatar(initials, avatarColour, avatarSize, row));
-    auto *column = new QVBoxLayout;
-    column->setSpacing(0);
-    // A long name is cut at the row's edge instead of pushing its button out of sight.
-    auto *nameLabel = plainLabel(name, row);
-    nameLabel->setFont(weighted(nameLabel->font(), QFont::Medium));
-    nameLabel->setMinimumWidth(1);
-    column->addWidget(nameLabel);
-    if (!secondLine.isEmpty()) {
-        auto *email = plainLabel(secondLine, row);
-        usePlaceholderColour(email);
-        email->setMinimumWidth(1);
-        column->addWidget(email);
-    }
-    layout->addLayout(column, 1);
-    action->setParent(row);
-    layout->addWidget(action);
+    ShareMemberList::Row row;
+    row.initials = makeInitials(displayName, email);
+    row.name = !displayName.isEmpty() ? displayName : !email.isEmpty() ? email : share.userId;
+    row.secondLine = !email.isEmpty() && email != row.name ? email : QString();
+    row.id = share.id;
     return row;
 }
 
-QLabel *ShareMembersDialog::makeAvatar(const QString &text, const QColor &colour, int size, QWidget *parent)
+ShareMemberList::Row ShareMembersDialog::createCandidateRow(const GroupMember &member, const QString &userId) const
 {
-    auto *avatar = plainLabel(text, parent);
-    avatar->setAlignment(Qt::AlignCenter);
-    avatar->setFixedSize(size, size);
-    avatar->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1, %2, %3, %4); color: white; "
-                                         "border-radius: %5px; font-weight: 600; }")
-                              .arg(colour.red())
-                              .arg(colour.green())
-                              .arg(colour.blue())
-                              .arg(colour.alpha())
-                              .arg(size / 2));
-    QFont font = avatar->font();
-    font.setPointSize(qMax(8, size / 3));
-    avatar->setFont(font);
-    return avatar;
+    ShareMemberList::Row row;
+    row.initials = makeInitials(member.displayName, member.email);
+    row.name = member.displayName.isEmpty() ? member.email : member.displayName;
+    const bool both = !member.displayName.isEmpty() && !member.email.isEmpty() && member.displayName != member.email;
+    row.secondLine = both ? member.email : QString();
+    row.id = userId;
+    return row;
 }
 
 void ShareMembersDialog::shareWithMember(const QString &userId, const QString &name)

@@ -2,16 +2,14 @@
 
 #include "account/accountrecords.h"
 #include "account/sharingbackend.h"
+#include "dialogs/sharememberlist.h"
 
-#include <QColor>
 #include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QTimer>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace VelAccount {
 
@@ -23,10 +21,9 @@ class AccountClient;
 // through the account client. Until every load has answered nobody is offered; a failed load
 // is reported in the error line and offers nobody. Names from the service are plain text; a
 // person with access that the service lists without a user id is left out (and logged), so that
-// no removal is ever sent for an empty id. Rows are built a batch per turn of the event loop, the
-// first batch at once, so that a list of thousands shows its first rows at once and never holds
-// the window up. The dialog can be deleted with requests in flight: their answers then touch
-// nothing. GUI thread only.
+// no removal is ever sent for an empty id. Each list paints only the rows in view, so a list of
+// thousands shows at once and never holds the window up. The dialog can be deleted with requests
+// in flight: their answers then touch nothing. GUI thread only.
 class ShareMembersDialog : public QDialog
 {
     Q_OBJECT
@@ -74,21 +71,14 @@ private:
     void loadGroupMembers();
     void loadShares();
     void rebuildLists();
-    // Builds the next batch of rows of each list and lets go of a batch of old ones; comes back
-    // on the next turn of the event loop while any are left.
-    void buildRows();
-    // Takes every row out of a list; they are deleted a batch at a time by buildRows.
-    void retireRows(QVBoxLayout *list);
     // Records how a load ended, reports a failure and rebuilds the lists.
     void settleLoad(Load &load, bool ok);
     void showError(const QString &text);
     void shareWithMember(const QString &userId, const QString &name);
     void removeShare(const QString &id, const QString &name);
-    QWidget *createShareRow(const ShareMember &share);
-    QWidget *createCandidateRow(const GroupMember &member);
-    QWidget *createRow(const QString &initials, const QColor &avatarColour, const QString &name,
-                       const QString &secondLine, QWidget *action);
-    QLabel *makeAvatar(const QString &text, const QColor &colour, int size, QWidget *parent);
+    ShareMemberList::Row createShareRow(const ShareMember &share) const;
+    // `userId` is the member's `memberUserId`, which Share sends.
+    ShareMemberList::Row createCandidateRow(const GroupMember &member, const QString &userId) const;
 
     AccountClient *m_accountClient = nullptr;
     SharingBackend *m_backend = nullptr;
@@ -96,21 +86,15 @@ private:
     Texts m_texts;
     QLabel *m_errorLine = nullptr;
     QWidget *m_sharesSection = nullptr;
-    QVBoxLayout *m_shareList = nullptr;
+    ShareMemberList *m_shareList = nullptr;
+    QLabel *m_emptyHint = nullptr;
     QWidget *m_candidatesSection = nullptr;
-    QVBoxLayout *m_candidateList = nullptr;
+    ShareMemberList *m_candidateList = nullptr;
     QLabel *m_noGroupHint = nullptr;
     QLabel *m_allHaveAccessHint = nullptr;
     QList<GroupMember> m_groupMembers;
     QList<ShareMember> m_shares;
-    // The rows the lists show, as the last rebuild found them, and how many of each are built.
-    QList<ShareMember> m_shareRows;
-    QList<GroupMember> m_candidateRows;
-    qsizetype m_shareRowsBuilt = 0;
-    qsizetype m_candidateRowsBuilt = 0;
     QHash<QString, qsizetype> m_memberByUserId;  // the first group member of each sharing id
-    QList<QWidget *> m_retiredRows;  // hidden, waiting for deletion
-    QTimer m_rowTimer;
     QString m_currentAccountId;
     Load m_membersLoad = Load::Pending;  // the profile, then the group
     Load m_sharesLoad = Load::Pending;

@@ -18,7 +18,6 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -184,15 +183,11 @@ private slots:
         QVERIFY(rowSays(sharing, "Sharing: Personal"));
         QCOMPARE(syncRequests("/calendars"), registrations);  // nothing moved
 
-        QPushButton *shareButton = nullptr;
-        QTRY_VERIFY((shareButton = [&] {
-            for (QPushButton *button : sharing->findChildren<QPushButton *>()) {
-                if (button->text() == u"Share" && button->isVisibleTo(sharing))
-                    return button;
-            }
-            return static_cast<QPushButton *>(nullptr);
-        }()));
-        shareButton->click();
+        // The first member that can be added, and the Share button of that row.
+        auto *toAdd = sharing->findChild<VelAccount::ShareMemberList *>(QStringLiteral("peopleToAdd"));
+        QVERIFY(toAdd);
+        QTRY_VERIFY(toAdd->isVisibleTo(sharing) && !toAdd->rows().isEmpty());
+        QTest::mouseClick(toAdd->viewport(), Qt::LeftButton, {}, toAdd->actionRect(0).center());
         QTRY_COMPARE(m_syncs, 1);
         const auto posts = m_account.service->requestsTo("/sync/v1/calendars/" + personalId + "/share");
         QCOMPARE(posts.size(), 1);

@@ -2,6 +2,7 @@
 #include "account/accountfixture.h"
 #include "account/credentialmanagertokenstore.h"
 #include "cloudsync/sharingbackend.h"
+#include "dialogs/sharememberlist.h"
 #include "dialogs/sharemembersdialog.h"
 #include "support/modalscript.h"
 #include "support/testmain.h"
@@ -10,11 +11,14 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
-#include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 
+using VelAccount::ShareMemberList;
 using VelAccount::ShareMembersDialog;
 
 namespace {
@@ -30,6 +34,17 @@ ShareMembersDialog::Texts texts()
     return texts;  // every other text falls back to the dialog's own
 }
 
+ShareMemberList *peopleWithAccess(QWidget *dialog)
+{
+    return dialog->findChild<ShareMemberList *>("peopleWithAccess");
+}
+
+ShareMemberList *peopleToAdd(QWidget *dialog)
+{
+    return dialog->findChild<ShareMemberList *>("peopleToAdd");
+}
+
+// The labels shown, and the initials, names and second lines of the rows of both lists.
 QStringList visibleTexts(QWidget *dialog)
 {
     QStringList found;
@@ -37,27 +52,46 @@ QStringList visibleTexts(QWidget *dialog)
         if (label->isVisibleTo(dialog) && !label->text().isEmpty())
             found.append(label->text());
     }
-    return found;
-}
-
-QList<QPushButton *> shareButtons(QWidget *dialog)
-{
-    QList<QPushButton *> found;
-    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-        if (button->isVisibleTo(dialog) && button->text() == "Share")
-            found.append(button);
+    for (ShareMemberList *list : dialog->findChildren<ShareMemberList *>()) {
+        if (!list->isVisibleTo(dialog))
+            continue;
+        for (const ShareMemberList::Row &row : list->rows()) {
+            found.append(row.initials);
+            found.append(row.name);
+            if (!row.secondLine.isEmpty())
+                found.append(row.secondLine);
+        }
     }
     return found;
 }
 
-QList<QToolButton *> removeButtons(QWidget *dialog)
+// The action button of one row, clicked with the mouse as the user does.
+struct RowButton
 {
-    QList<QToolButton *> found;
-    for (QToolButton *button : dialog->findChildren<QToolButton *>()) {
-        if (button->isVisibleTo(dialog) && button->text() == QString(QChar(0x00D7)))
-            found.append(button);
-    }
+    ShareMemberList *list = nullptr;
+    int row = 0;
+
+    void click() const { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->actionRect(row).center()); }
+};
+
+QList<RowButton> rowButtons(QWidget *dialog, ShareMemberList *list)
+{
+    QList<RowButton> found;
+    if (!list || !list->isVisibleTo(dialog))
+        return found;
+    for (int row = 0; row < list->rows().size(); ++row)
+        found.append({list, row});
     return found;
+}
+
+QList<RowButton> shareButtons(QWidget *dialog)
+{
+    return rowButtons(dialog, peopleToAdd(dialog));
+}
+
+QList<RowButton> removeButtons(QWidget *dialog)
+{
+    return rowButtons(dialog, peopleWithAccess(dialog));
 }
 
 QLabel *errorLine(QWidget *dialog)
@@ -104,6 +138,18 @@ private:
     void share(const QString &userId, const QString &role = "member")
     {
         m_service->sync.calendars["cal-1"].members.insert(userId, role);
+    }
+
+    // Adds members "m00", "m01", ... named "Member m00", ... to the group.
+    void addMembers(int count)
+    {
+        QJsonArray group = m_service->group.value("members").toArray();
+        for (int i = 0; i < count; ++i) {
+            const QString id = QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0'));
+            group.append(QJsonObject{{"account_id", id}, {"display_name", "Member " + id}});
+            m_service->sync.users.insert(id, {"", ""});
+        }
+        m_service->group["members"] = group;
     }
 
 private slots:
@@ -297,7 +343,7 @@ private slots:
             box->button(QMessageBox::Yes)->click();
             return true;
         }).start();
-        removeButtons(dialog.get()).at(0)->click();
+        removeButtons(dialog.get()).at(0).click();
         QTRY_VERIFY(!m_service->sync.calendars["cal-1"].members.contains("u3"));
         for (const auto &request : m_service->requests())
             QVERIFY2(request.method != "DELETE" || request.path == calendarPath + "/share/u3", qPrintable(request.path));
@@ -327,16 +373,168 @@ private slots:
         QCOMPARE(removeButtons(dialog.get()).size(), people / 2);
         QStringList withAccess;
         QStringList offered;
-        for (QLabel *label : dialog->findChildren<QLabel *>()) {
-            if (!label->isVisibleTo(dialog.get()) || !label->text().startsWith("Member "))
+        for (const QString &text : visibleTexts(dialog.get())) {
+            if (!text.startsWith("Member "))
                 continue;
-            const QString id = label->text().mid(7);
+            const QString id = text.mid(7);
             (id.mid(1).toInt() % 2 == 0 ? withAccess : offered).append(id);
         }
         QCOMPARE(withAccess.size(), people / 2);
         QCOMPARE(offered.size(), people / 2);
         QVERIFY(std::is_sorted(withAccess.cbegin(), withAccess.cend()));
         QVERIFY(std::is_sorted(offered.cbegin(), offered.cend()));
+        // Rows are painted, not built: the dialog holds as many widgets as with two rows.
+        QVERIFY2(dialog->findChildren<QWidget *>().size() < 60,
+                 qPrintable(QString::number(dialog->findChildren<QWidget *>().size())));
+    }
+
+    // Only a click that starts and ends on a row's button takes its action.
+    void clicksBesideTheButton()
+    {
+        auto dialog = openDialog();
+        QTRY_VERIFY(loaded(*dialog));
+        ShareMemberList *list = peopleToAdd(dialog.get());
+        QWidget *rows = list->viewport();
+        const QRect button = list->actionRect(1);
+        const QRect row = list->visualRect(list->model()->index(1, 0));
+        QVERIFY(row.contains(button) && !row.isEmpty());
+
+        QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(row.left() + 70, row.center().y()));  // the name
+        QTest::mousePress(rows, Qt::LeftButton, {}, button.center());
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, QPoint(button.left() - 20, button.center().y()));
+        QTest::mouseClick(rows, Qt::RightButton, {}, button.center());
+        QTest::qWait(100);
+        QCOMPARE(m_service->requestsTo(calendarPath + "/share").size(), 0);
+
+        QTest::mouseClick(rows, Qt::LeftButton, {}, button.center());
+        QTRY_COMPARE(m_service->requestsTo(calendarPath + "/share").size(), 1);
+        QCOMPARE(m_service->requestsTo(calendarPath + "/share").at(0).body,
+                 QByteArray(R"({"role":"member","user_id":"u3"})"));
+    }
+
+    // The current row's button is pressed from the keyboard; the dialog's default button is not.
+    void keyboardTakesTheCurrentRowsAction_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void keyboardTakesTheCurrentRowsAction()
+    {
+        QFETCH(int, key);
+        share("u2");
+        auto dialog = openDialog();
+        QTRY_VERIFY(loaded(*dialog));
+
+        ShareMemberList *withAccess = peopleWithAccess(dialog.get());
+        withAccess->setFocus();
+        QTRY_VERIFY(withAccess->hasFocus());
+        QCOMPARE(withAccess->currentIndex().row(), 0);
+        QString question;
+        ModalScript no;
+        no.then([&question] {
+            auto *box = ModalScript::modal<QMessageBox>();
+            if (!box)
+                return false;
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+            return true;
+        }).start();
+        QTest::keyClick(withAccess, Qt::Key(key));
+        QCOMPARE(question, QString("<b>Bob</b> will no longer have access. Continue?"));
+
+        ShareMemberList *toAdd = peopleToAdd(dialog.get());
+        toAdd->setCurrentIndex(toAdd->model()->index(0, 0));
+        QCOMPARE(toAdd->rows().at(0).name, QString("cy@example.org"));
+        QTest::keyClick(toAdd, Qt::Key(key));
+        QTRY_COMPARE(m_service->requestsTo(calendarPath + "/share").size(), 1);
+        QCOMPARE(m_service->requestsTo(calendarPath + "/share").at(0).body,
+                 QByteArray(R"({"role":"member","user_id":"u3"})"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(m_service->requestsTo(calendarPath + "/share/u2").size(), 0);
+    }
+
+    // The lists are as tall as their rows: moving through one from the keyboard scrolls the
+    // dialog's scroll area to the current row.
+    void keyboardMovesScrollTheDialog()
+    {
+        addMembers(60);
+        auto dialog = openDialog();
+        QTRY_VERIFY(loaded(*dialog));
+        QTRY_COMPARE(shareButtons(dialog.get()).size(), 62);
+        auto *area = dialog->findChild<QScrollArea *>();
+        ShareMemberList *list = peopleToAdd(dialog.get());
+        const auto rowInView = [area, list] {
+            const QRect button = list->actionRect(list->currentIndex().row());
+            const QRect inArea(list->viewport()->mapTo(area->viewport(), button.topLeft()), button.size());
+            return area->viewport()->rect().contains(inArea);
+        };
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->currentIndex().row(), 61);
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+        QVERIFY(rowInView());
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QVERIFY(rowInView());
+        // A page is what the dialog shows: some rows, not the whole list.
+        QTest::keyClick(list, Qt::Key_PageDown);
+        const int pageDown = list->currentIndex().row();
+        QVERIFY2(pageDown > 1 && pageDown < 20, qPrintable(QString::number(pageDown)));
+        QVERIFY(rowInView());
+        QTest::keyClick(list, Qt::Key_PageUp);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QVERIFY(rowInView());
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 30);
+        QVERIFY(rowInView());
+    }
+
+    // The wheel over a list scrolls the dialog, as over any other line of it.
+    void wheelOverAListScrollsTheDialog()
+    {
+        addMembers(60);
+        auto dialog = openDialog();
+        QTRY_COMPARE(shareButtons(dialog.get()).size(), 62);
+        auto *area = dialog->findChild<QScrollArea *>();
+        QWidget *rows = peopleToAdd(dialog.get())->viewport();
+        const QPoint pos = rows->mapFrom(area->viewport(), area->viewport()->rect().center());
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        QWheelEvent down(pos, rows->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        // As from the window system, which lets it pass up to the widgets around (as QTest does).
+        QSpontaneKeyEvent::setSpontaneous(&down);
+        qApp->notify(rows, &down);
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+    }
+
+    // The remove button tells what it does; the Share button says it on its face.
+    void removeButtonToolTip()
+    {
+        share("u2");
+        auto dialog = openDialog();
+        QTRY_VERIFY(loaded(*dialog));
+        ShareMemberList *list = peopleWithAccess(dialog.get());
+        const auto askToolTipAt = [list](const QPoint &pos) {
+            QHelpEvent help(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
+            QCoreApplication::sendEvent(list->viewport(), &help);
+        };
+        const QPoint beside(list->actionRect(0).left() - 40, list->actionRect(0).center().y());
+        askToolTipAt(beside);
+        QTest::qWait(50);
+        QVERIFY(!QToolTip::isVisible());
+        askToolTipAt(list->actionRect(0).center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString("Remove access"));
+        askToolTipAt(beside);
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void sharingWithAMember()
@@ -347,9 +545,9 @@ private slots:
         QCOMPARE(shareButtons(dialog.get()).size(), 2);
 
         // Cy: the second click while the first share runs sends nothing more.
-        QPushButton *cy = shareButtons(dialog.get()).at(1);
-        cy->click();
-        cy->click();
+        const RowButton cy = shareButtons(dialog.get()).at(1);
+        cy.click();
+        cy.click();
         QTRY_COMPARE(changed.size(), 1);
         const auto posts = m_service->requestsTo(calendarPath + "/share");
         QCOMPARE(posts.size(), 1);
@@ -361,11 +559,11 @@ private slots:
         const QString longError = "<b>No</b> " + QString(1000, u'x');
         m_service->answerNext("POST", calendarPath + "/share", jsonResponse(400, {{"error", longError}}));
         m_service->answerNext("POST", calendarPath + "/share", jsonResponse(500, {{"error", ""}}));
-        shareButtons(dialog.get()).at(0)->click();
+        shareButtons(dialog.get()).at(0).click();
         QTRY_VERIFY(errorLine(dialog.get())->isVisible());
         QCOMPARE(errorLine(dialog.get())->text(), longError.left(300));
         QCOMPARE(errorLine(dialog.get())->textFormat(), Qt::PlainText);
-        shareButtons(dialog.get()).at(0)->click();
+        shareButtons(dialog.get()).at(0).click();
         QTRY_COMPARE(errorLine(dialog.get())->text(), QString("Could not share with <b>Bob</b>."));
         QCOMPARE(changed.size(), 1);
     }
@@ -393,7 +591,7 @@ private slots:
         };
         ModalScript no;
         no.then(answer(QMessageBox::No)).start();
-        removeButtons(dialog.get()).at(0)->click();
+        removeButtons(dialog.get()).at(0).click();
         QCOMPARE(question, QString("<b>Bob</b> will no longer have access. Continue?"));
         QVERIFY(plain);
         QCOMPARE(m_service->requestsTo(calendarPath + "/share/u2").size(), 0);
@@ -401,18 +599,20 @@ private slots:
         m_service->answerNext("DELETE", calendarPath + "/share/u2", jsonResponse(500, {}));
         ModalScript refused;
         refused.then(answer(QMessageBox::Yes)).start();
-        removeButtons(dialog.get()).at(0)->click();
+        removeButtons(dialog.get()).at(0).click();
         QTRY_COMPARE(errorLine(dialog.get())->text(), QString("Could not remove <b>Bob</b>."));
         QCOMPARE(changed.size(), 0);
 
         ModalScript yes;
         yes.then(answer(QMessageBox::Yes)).start();
-        removeButtons(dialog.get()).at(0)->click();
+        removeButtons(dialog.get()).at(0).click();
         QTRY_COMPARE(changed.size(), 1);
         QVERIFY(!m_service->sync.calendars["cal-1"].members.contains("u2"));
         QTRY_VERIFY(visibleTexts(dialog.get()).contains("Not shared with anyone yet."));
         QTRY_COMPARE(shareButtons(dialog.get()).size(), 2);
     }
+
+
 
     // Answers that arrive after the dialog is gone touch nothing.
     void closingWithRequestsInFlight()
@@ -428,7 +628,7 @@ private slots:
         auto second = openDialog();
         QTRY_VERIFY(loaded(*second));
         m_service->answerNext("POST", calendarPath + "/share", late);
-        shareButtons(second.get()).at(0)->click();
+        shareButtons(second.get()).at(0).click();
         second.reset();
         QTest::qWait(300);
         QCOMPARE(m_service->requestsTo(calendarPath + "/share").size(), 1);
