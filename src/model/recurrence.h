@@ -92,7 +92,7 @@ QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, con
 // The first occurrence of `event` that starts in [from, to] (an invalid bound limits nothing),
 // its exception dates left out; an event without a rule is its own one occurrence. The cost
 // depends on how far into the range the occurrence lies, not on the age of the series; an
-// occurrence more than some 2,000 years past `from` is not looked for.
+// occurrence more than some 24,000 years past `from` is not looked for.
 std::optional<Event> firstOccurrenceStartingIn(const Event &event, const ParsedRecurrence &parsed,
                                                const QDateTime &from, const QDateTime &to);
 

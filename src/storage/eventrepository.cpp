@@ -1262,40 +1262,63 @@ void sortBySearchOrder(QList<Event> &events, bool latestFirst)
     events = std::move(sorted);
 }
 
+// What the search asks of every series it reads, worked out once per search: the range, the
+// instant from which a series is shown at its next occurrence, and the cutoff in search order,
+// each with its local date, where an all-day series' bounds lie.
+struct SeriesQuestion
+{
+    const SearchRange &range;
+    QDateTime shownFrom;  // in UTC; invalid: the first occurrence in the range
+    QDate shownDate;
+    std::optional<qint64> cutoffMs;
+    QDateTime cutoff;  // in UTC
+    QDate cutoffDate;
+
+    SeriesQuestion(const SearchRange &searchRange, const QDateTime &shown, std::optional<qint64> cutoffInOrder)
+        : range(searchRange)
+        , shownFrom(shown.toUTC())
+        , shownDate(shown.isValid() ? shown.toLocalTime().date() : QDate())
+        , cutoffMs(cutoffInOrder)
+        , cutoff(cutoffInOrder ? QDateTime::fromMSecsSinceEpoch(*cutoffInOrder, Qt::UTC) : QDateTime())
+        , cutoffDate(cutoff.isValid() ? cutoff.toLocalTime().date() : QDate())
+    {
+    }
+};
+
 // The occurrence of a series the search lists: its first in the range from `shownFrom` on (when
 // valid), else its first in the range. An all-day series' occurrences begin at 00:00 of their
-// dates in the series' own terms, so its bounds are the starts of the range's dates there. With
-// `cutoffMs` (in search order) the occurrence is only wanted when it starts no later: nothing is
+// dates in the series' own terms, so its bounds are the starts of the range's dates there. With a
+// cutoff (in search order) the occurrence is only wanted when it starts no later: nothing is
 // looked for beyond, and none is given when the series is listed later.
-std::optional<Event> shownOccurrence(const Event &master, const SearchRange &range, const QDateTime &shownFrom,
-                                     std::optional<qint64> cutoffMs)
+std::optional<Event> shownOccurrence(const Event &master, const SeriesQuestion &question)
 {
     const auto bound = [&master](const QDateTime &instant, const QDate &date) {
         return master.isAllDay && date.isValid() ? dayStartLike(date, master.startTime) : instant;
     };
+    const SearchRange &range = question.range;
     const QDateTime from = bound(range.from, range.fromDate);
     const QDateTime to = bound(range.to, range.toDate);
     QDateTime last = to;
     bool cut = false;
-    if (cutoffMs) {
+    if (question.cutoffMs) {
         // Every occurrence starts at the series' start or later.
-        if (searchOrderMs(master) > *cutoffMs)
+        if (searchOrderMs(master) > *question.cutoffMs)
             return std::nullopt;
-        const QDateTime cutoff = QDateTime::fromMSecsSinceEpoch(*cutoffMs, Qt::UTC);
-        const QDateTime bounded = bound(cutoff, cutoff.toLocalTime().date());
+        const QDateTime bounded = bound(question.cutoff, question.cutoffDate);
         if (!last.isValid() || bounded < last) {
             last = bounded;
             cut = true;
         }
     }
     const ParsedRecurrence parsed = parseRecurrence(master);
-    if (shownFrom.isValid()) {
-        const QDateTime shown = bound(shownFrom, shownFrom.toLocalTime().date());
-        const QDateTime first = from.isValid() && from > shown ? from : shown;
-        if (std::optional<Event> occurrence = firstOccurrenceStartingIn(master, parsed, first, last))
-            return occurrence;
-        // One from `shownFrom` on beyond the cutoff is where the series is listed: later.
-        if (cut && firstOccurrenceStartingIn(master, parsed, last >= first ? last.addMSecs(1) : first, to))
+    if (question.shownFrom.isValid()) {
+        const QDateTime shown = bound(question.shownFrom, question.shownDate);
+        const bool startsAtShown = !from.isValid() || from <= shown;
+        // The next one in the range is where the series is listed: beyond the cutoff, later.
+        if (std::optional<Event> next = firstOccurrenceStartingIn(master, parsed, startsAtShown ? shown : from, to))
+            return !cut || next->startTime <= last ? next : std::nullopt;
+        // Without one, the series is listed at its first in the range, which began before.
+        if (!startsAtShown || from == shown)
             return std::nullopt;
     }
     return firstOccurrenceStartingIn(master, parsed, from, last);
@@ -1358,8 +1381,9 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
                                                                                                : QDateTime();
         QList<Event> found = searchSingles(filter, filterValues, scope.from, scope.to, wanted, false);
         const std::optional<qint64> cutoff = cutoffOf(found);
+        const SeriesQuestion question(range, shownFrom, cutoff);
         for (const Event &master : mastersUpTo(cutoff)) {
-            if (std::optional<Event> occurrence = shownOccurrence(master, range, shownFrom, cutoff))
+            if (std::optional<Event> occurrence = shownOccurrence(master, question))
                 found.append(std::move(*occurrence));
         }
         sortBySearchOrder(found, false);
@@ -1375,8 +1399,9 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     QList<Event> found = searchSingles(filter, filterValues, comingFrom, scope.to, wanted, false);
     if (const std::optional<qint64> cutoff = cutoffOf(found)) {
         // Full with coming ones: the past is not looked at.
+        const SeriesQuestion question(coming, QDateTime(), cutoff);
         for (const Event &master : mastersUpTo(cutoff)) {
-            if (std::optional<Event> occurrence = shownOccurrence(master, coming, QDateTime(), cutoff))
+            if (std::optional<Event> occurrence = shownOccurrence(master, question))
                 found.append(std::move(*occurrence));
         }
         sortBySearchOrder(found, false);
@@ -1384,8 +1409,9 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         return found;
     }
     QList<Event> pastSeries;
+    const SeriesQuestion question(range, scope.shownFrom, std::nullopt);
     for (const Event &master : mastersUpTo(std::nullopt)) {
-        if (std::optional<Event> occurrence = shownOccurrence(master, range, scope.shownFrom, std::nullopt))
+        if (std::optional<Event> occurrence = shownOccurrence(master, question))
             (coming.holds(*occurrence) ? found : pastSeries).append(std::move(*occurrence));
     }
     sortBySearchOrder(found, false);
