@@ -424,6 +424,10 @@ public:
     qint64 candidates(qint64 k, PeriodCandidates &out) const;
     // The number of candidate starts c with low < c < high, counted without walking each one.
     qint64 countBetween(qint64 low, qint64 high) const;
+    // Whether walking the first `count` candidates from low on looks at no more periods than
+    // countBetween(low, high) does (a rule of days or longer, high no further than two cycles
+    // of candidates away).
+    bool walksFewerPeriods(qint64 low, qint64 high, qint64 count) const;
 
 private:
     bool isSubDaily() const { return m_frequency <= Frequency::Hourly; }
@@ -792,6 +796,14 @@ qint64 Expander::countBetween(qint64 low, qint64 high) const
     candidates(k0, first);
     candidates(k1, last);
     return candidatesInPeriods(k0, k1 + 1) - first.lowerBound(low + 1) - (last.size() - last.lowerBound(high));
+}
+
+bool Expander::walksFewerPeriods(qint64 low, qint64 high, qint64 count) const
+{
+    if (isSubDaily())
+        return false;
+    const qint64 periods = periodIndexAtOrBefore(high) - periodIndexAtOrBefore(low);
+    return periods <= 2 * cycleOfPeriods() && count < periods;
 }
 
 // Periods after which the candidates repeat, shifted by whole weeks or Gregorian 400-year cycles.
@@ -1296,13 +1308,22 @@ void visitOccurrenceStarts(const RecurrenceRule &rule, const QDateTime &firstSta
         }
     }
 
-    if (minWall > startWall) {
+    bool walksFromStart = minWall <= startWall;
+    if (!walksFromStart) {
         // What lies before the window is only counted, without walking it, so that the cost does
-        // not grow with the age of the series.
+        // not grow with the age of the series; the few starts of a short COUNT are walked.
         k = expander.periodIndexAtOrBefore(minWall);
         if (untilWall < minWall)
             return;
-        if (rule.count > 0) {
+        if (rule.count > 0 && expander.walksFewerPeriods(startWall, minWall, rule.count)) {
+            walksFromStart = true;
+            k = 0;
+            minWall = std::numeric_limits<qint64>::min();
+            if (firstStart.toMSecsSinceEpoch() >= windowMs && !visit(firstStart))
+                return;
+            if (rule.count == 1)
+                return;
+        } else if (rule.count > 0) {
             counted += expander.countBetween(startWall, minWall) - collisionsInGaps(expander, clock, startWall, minWall);
             if (counted >= rule.count)
                 return;
@@ -1312,7 +1333,7 @@ void visitOccurrenceStarts(const RecurrenceRule &rule, const QDateTime &firstSta
             return;
     }
 
-    qint64 lastMs = minWall > startWall ? std::numeric_limits<qint64>::min() : firstStart.toMSecsSinceEpoch();
+    qint64 lastMs = walksFromStart ? firstStart.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
     walkPeriods(expander, k, stopWall, minWall, [&](qint64 wall) {
         if (wall <= startWall)
             return true;
