@@ -147,6 +147,10 @@ SearchDialog::SearchDialog(const SearchDialogParts &parts, QWidget *parent)
     m_resultList->setUniformItemSizes(false);
     m_resultList->setWordWrap(true);
     m_resultList->setResizeMode(QListView::Adjust);
+    // Measuring 300 rows of their own heights at once holds the window up; batches of them are
+    // laid out between other events.
+    m_resultList->setLayoutMode(QListView::Batched);
+    m_resultList->setBatchSize(50);
     resultLayout->addWidget(m_resultList);
     splitter->addWidget(calendarPane);
     splitter->addWidget(resultPane);
@@ -237,13 +241,15 @@ void SearchDialog::showResults(int serial, const QList<Event> &events)
         for (const Calendar &calendar : m_parts.calendars->getAll())
             calendars.insert(calendar.id, calendar);
     }
+    QHash<QString, QIcon> icons;
     for (const Event &event : events)
-        m_resultList->addItem(buildResultItem(event, calendars));
+        m_resultList->addItem(buildResultItem(event, calendars, icons));
     const int count = m_resultList->count();
     m_statusLabel->setText(count > 0 ? tr("%n result(s).", nullptr, count) : tr("No matches in this range."));
 }
 
-QListWidgetItem *SearchDialog::buildResultItem(const Event &event, const QHash<QString, Calendar> &calendars) const
+QListWidgetItem *SearchDialog::buildResultItem(const Event &event, const QHash<QString, Calendar> &calendars,
+                                               QHash<QString, QIcon> &icons) const
 {
     const auto calendar = calendars.constFind(event.calendarId);
     const bool hasCalendar = calendar != calendars.constEnd();
@@ -267,8 +273,11 @@ QListWidgetItem *SearchDialog::buildResultItem(const Event &event, const QHash<Q
     if (hasCalendar && !calendar->name.isEmpty())
         lines.append(calendar->name);
 
-    auto *item = new QListWidgetItem(Theme::colorDotIcon(hasCalendar ? calendar->color : missingCalendarColor),
-                                     lines.join(QLatin1Char('\n')));
+    const QString color = hasCalendar ? calendar->color : missingCalendarColor;
+    auto icon = icons.constFind(color);
+    if (icon == icons.constEnd())
+        icon = icons.insert(color, Theme::colorDotIcon(color));
+    auto *item = new QListWidgetItem(*icon, lines.join(QLatin1Char('\n')));
     item->setData(Qt::UserRole, event.id);
     item->setData(occurrenceStartRole, event.recurrenceId.isEmpty() ? QDateTime() : event.startTime);
     return item;

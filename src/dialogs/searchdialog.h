@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -64,7 +65,9 @@ signals:
 private:
     void runSearch();
     void showResults(int serial, const QList<Event> &events);
-    QListWidgetItem *buildResultItem(const Event &event, const QHash<QString, Calendar> &calendars) const;
+    // `icons` keeps the calendar dots of one answer by colour: its rows share them.
+    QListWidgetItem *buildResultItem(const Event &event, const QHash<QString, Calendar> &calendars,
+                                     QHash<QString, QIcon> &icons) const;
     void showEventPopover(QListWidgetItem *item);
     void activate(QListWidgetItem *item);
     QDateTime now() const;
