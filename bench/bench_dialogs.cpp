@@ -8,7 +8,7 @@
 //   - a word no event holds, as Find Events asks it as it opens and over "Next 30 days" and as
 //     the palette asks it, against one pass over the table;
 //   - the word typed into Find Events and its events listed, over "All time" (argument 0) and
-//     "Next 30 days" (3): the time until the rows are in the list (200 ms of it the pause in
+//     "Next 30 days" (3): the time until every row is in the list (200 ms of it the pause in
 //     typing), with the longest the GUI thread went without serving a 5 ms timer meanwhile;
 //   - opening Preferences with 500 calendars (built and laid out, then closed).
 #include "app/appstate.h"
@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -351,7 +352,8 @@ void BM_SearchDialogTypeToListed(benchmark::State &state)
     auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("searchField"));
     auto *results = dialog.findChild<QListWidget *>(QStringLiteral("searchResults"));
     auto *range = dialog.findChild<QComboBox *>();
-    if (!field || !results || !range)
+    auto *status = dialog.findChild<QLabel *>(QStringLiteral("searchStatus"));
+    if (!field || !results || !range || !status)
         std::abort();
     range->setCurrentIndex(range->findData(int(state.range(0))));
     std::vector<double> stalls;
@@ -360,9 +362,11 @@ void BM_SearchDialogTypeToListed(benchmark::State &state)
         state.PauseTiming();
         field->clear();
         longestStallUntil([results] { return results->count() == 0; });
+        // The status line changes once every row is listed.
+        const QString cleared = status->text();
         state.ResumeTiming();
         field->setText(searchText);
-        stalls.push_back(longestStallUntil([results] { return results->count() > 0; }));
+        stalls.push_back(longestStallUntil([status, &cleared] { return status->text() != cleared; }));
         listed = results->count();
     }
     std::sort(stalls.begin(), stalls.end());

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 struct Calendar;
 class CalendarRepository;
@@ -65,6 +66,8 @@ signals:
 private:
     void runSearch();
     void showResults(int serial, const QList<Event> &events);
+    // Adds the next rows of the answer being shown; the rest follow after other events.
+    void addResultRows();
     // `icons` keeps the calendar dots of one answer by colour: its rows share them.
     QListWidgetItem *buildResultItem(const Event &event, const QHash<QString, Calendar> &calendars,
                                      QHash<QString, QIcon> &icons) const;
@@ -76,6 +79,9 @@ private:
     QSet<QString> m_tickedCalendarIds;
     QTimer *m_debounce = nullptr;
     int m_awaitedSerial = 0;
+    // The answer whose rows are being added.
+    struct ShownAnswer;
+    std::unique_ptr<ShownAnswer> m_shown;
 
     QLineEdit *m_searchField = nullptr;
     QComboBox *m_rangeCombo = nullptr;
