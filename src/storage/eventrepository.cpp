@@ -1440,22 +1440,25 @@ QList<Event> EventRepository::searchSingles(const QString &filter, const QVarian
     const SearchRange range(from, to);
     // One walk along the start index: it stops at the limit when many rows match and passes over
     // the table once when few do. The stored texts carry different offsets, so the texts only
-    // narrow the rows down, with a margin wider than any offset; the instants decide here.
+    // narrow the rows down, with a margin wider than any offset; the instants decide here. The
+    // statement gets one bound each way, the tighter one, so that the index walk stays within it.
     const auto read = [&](const QString &low, const QString &high, int limit) {
+        const QString rangeLow = range.lowText();
+        const QString rangeHigh = range.highText();
+        const QString first = low.isEmpty() || (!rangeLow.isEmpty() && rangeLow > low) ? rangeLow : low;
+        const QString last = high.isEmpty() || (!rangeHigh.isEmpty() && rangeHigh < high) ? rangeHigh : high;
+        if (!first.isEmpty() && !last.isEmpty() && first > last)
+            return QList<Event>();
         QString sql = QStringLiteral("SELECT %1 FROM events WHERE %2 AND COALESCE(recurrence_rule, '') = ''")
                           .arg(EventRowReader::paintingColumns(false), filter);
         QVariantList values = filterValues;
-        for (const QString &bound : {range.lowText(), low}) {
-            if (!bound.isEmpty()) {
-                sql += QStringLiteral(" AND start_time >= ?");
-                values.append(bound);
-            }
+        if (!first.isEmpty()) {
+            sql += QStringLiteral(" AND start_time >= ?");
+            values.append(first);
         }
-        for (const QString &bound : {range.highText(), high}) {
-            if (!bound.isEmpty()) {
-                sql += QStringLiteral(" AND start_time <= ?");
-                values.append(bound);
-            }
+        if (!last.isEmpty()) {
+            sql += QStringLiteral(" AND start_time <= ?");
+            values.append(last);
         }
         sql += latestFirst ? QStringLiteral(" ORDER BY start_time DESC") : QStringLiteral(" ORDER BY start_time ASC");
         if (limit > 0) {
@@ -1465,12 +1468,33 @@ QList<Event> EventRepository::searchSingles(const QString &filter, const QVarian
         return events(sql, values, false);
     };
 
-    int fetch = wanted + 16;
+    // The rows within a margin of the bound the walk begins at may lie on either side of it. They
+    // are read on their own, all of them, so that they take no places of the limit below; the
+    // rows beyond that margin all lie within the bound.
+    QList<Event> keptNear;
+    QSet<QString> seen;
+    QString head;  // the stored text where the walk below begins; empty: at the range's own bound
+    const int fetchStart = wanted + 16;
+    const QDateTime &begin = latestFirst ? range.to : range.from;
+    if (begin.isValid()) {
+        const QString edge = storedTimeBound(begin, latestFirst ? -rangeMarginSeconds : rangeMarginSeconds);
+        const QList<Event> near = latestFirst ? read(edge, QString(), fetchStart) : read(QString(), edge, fetchStart);
+        if (near.size() < fetchStart) {
+            head = edge;
+            for (const Event &event : near) {
+                seen.insert(event.id);
+                if (range.holds(event))
+                    keptNear.append(event);
+            }
+        }
+    }
+
+    int fetch = fetchStart;
     for (;;) {
-        const QList<Event> rows = read(QString(), QString(), fetch);
-        QList<Event> kept;
+        const QList<Event> rows = latestFirst ? read(QString(), head, fetch) : read(head, QString(), fetch);
+        QList<Event> kept = keptNear;
         for (const Event &event : rows) {
-            if (range.holds(event))
+            if (!seen.contains(event.id) && range.holds(event))
                 kept.append(event);
         }
         sortBySearchOrder(kept, latestFirst);
@@ -1487,7 +1511,6 @@ QList<Event> EventRepository::searchSingles(const QString &filter, const QVarian
             const QList<Event> tail =
                 latestFirst ? read(storedTimeBound(edge, -rangeMarginSeconds), storedTimeBound(last, rangeMarginSeconds), 0)
                             : read(storedTimeBound(last, -rangeMarginSeconds), storedTimeBound(edge, rangeMarginSeconds), 0);
-            QSet<QString> seen;
             for (const Event &event : rows)
                 seen.insert(event.id);
             bool added = false;
@@ -1502,7 +1525,7 @@ QList<Event> EventRepository::searchSingles(const QString &filter, const QVarian
             kept.resize(wanted);
             return kept;
         }
-        // Rows of the margins took places of the limit.
+        // Rows of the far margin took places of the limit.
         fetch = fetch > std::numeric_limits<int>::max() / 4 ? std::numeric_limits<int>::max() : fetch * 4;
     }
 }
