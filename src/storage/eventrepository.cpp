@@ -1560,9 +1560,22 @@ QList<Event> EventRepository::searchMasters(const QString &filter, const QVarian
     if (ids.isEmpty())
         return {};
     // The series are few beside the rows: looked up by key, not found by a pass over the table.
-    QVariantList values = {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact))};
+    // They are looked up in the order of their keys' stored bytes, the order they are listed in
+    // where they start alike, straight from the list: no sorted copy of it is built first.
+    std::vector<std::pair<QByteArray, qsizetype>> byKey;
+    byKey.reserve(size_t(ids.size()));
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        byKey.emplace_back(ids.at(i).toUtf8(), i);
+    std::sort(byKey.begin(), byKey.end());
+    QStringList ordered;
+    ordered.reserve(ids.size());
+    for (const auto &key : byKey)
+        ordered.append(ids.at(key.second));
+    QVariantList values = {
+        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ordered)).toJson(QJsonDocument::Compact))};
     values.append(seriesValues);
-    return events(QStringLiteral("SELECT %1 FROM events WHERE id IN (SELECT value FROM json_each(?)) AND %2")
+    return events(QStringLiteral("SELECT %1 FROM (SELECT value AS listed_id FROM json_each(?)) CROSS JOIN events "
+                                 "ON events.id = listed_id WHERE %2")
                       .arg(EventRowReader::paintingColumns(false), seriesFilter),
                   values, false);
 }
