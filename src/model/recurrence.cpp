@@ -1225,18 +1225,31 @@ QString allDayRecurrenceId(const QDate &date)
     return date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("T000000Z");
 }
 
-RecurrenceRule parseSeriesRule(const Event &master)
+namespace {
+
+RecurrenceRule seriesRule(const Event &master, RecurrenceRule rule)
 {
-    RecurrenceRule rule = parseRRule(master.recurrenceRule);
     if (!hasFloatingTimes(master))
         rule.untilIsWallTime = false;
     return rule;
 }
 
+} // namespace
+
+RecurrenceRule parseSeriesRule(const Event &master)
+{
+    return seriesRule(master, parseRRule(master.recurrenceRule));
+}
+
 ParsedRecurrence parseRecurrence(const Event &master)
 {
+    return parseRecurrence(master, parseRRule(master.recurrenceRule));
+}
+
+ParsedRecurrence parseRecurrence(const Event &master, RecurrenceRule rule)
+{
     ParsedRecurrence parsed;
-    parsed.rule = parseSeriesRule(master);
+    parsed.rule = seriesRule(master, std::move(rule));
     parsed.exceptions = parseExceptionDates(master.exceptionDates);
     if (master.isAllDay && !parsed.exceptions.isEmpty()) {
         for (const QJsonValue &value : QJsonDocument::fromJson(master.exceptionDates.toUtf8()).array()) {

@@ -106,6 +106,10 @@ RecurrenceRule parseSeriesRule(const Event &master);
 // Reads a master's `recurrenceRule`, `exceptionDates` and `recurrenceDates`.
 ParsedRecurrence parseRecurrence(const Event &master);
 
+// The same, with the master's `recurrenceRule` already read by parseRRule: for a caller that reads
+// many series sharing a few rules and reads each rule once.
+ParsedRecurrence parseRecurrence(const Event &master, RecurrenceRule rule);
+
 // Reads the `exceptionDates` JSON array into a set of excluded starts (ms since the epoch).
 // Items: "yyyyMMddTHHmmssZ" (UTC), "yyyyMMddTHHmmss" (machine local time), "yyyyMMdd" (00:00 UTC).
 QSet<qint64> parseExceptionDates(const QString &text);

@@ -1273,6 +1273,8 @@ struct SeriesQuestion
     std::optional<qint64> cutoffMs;
     QDateTime cutoff;  // in UTC
     QDate cutoffDate;
+    // The rules read so far, by their text: the series share a few.
+    mutable QHash<QString, RecurrenceRule> rules;
 
     SeriesQuestion(const SearchRange &searchRange, const QDateTime &shown, std::optional<qint64> cutoffInOrder)
         : range(searchRange)
@@ -1310,7 +1312,10 @@ std::optional<Event> shownOccurrence(const Event &master, const SeriesQuestion &
             cut = true;
         }
     }
-    const ParsedRecurrence parsed = parseRecurrence(master);
+    auto rule = question.rules.constFind(master.recurrenceRule);
+    if (rule == question.rules.constEnd())
+        rule = question.rules.insert(master.recurrenceRule, parseRRule(master.recurrenceRule));
+    const ParsedRecurrence parsed = parseRecurrence(master, *rule);
     if (question.shownFrom.isValid()) {
         const QDateTime shown = bound(question.shownFrom, question.shownDate);
         const bool startsAtShown = !from.isValid() || from <= shown;
