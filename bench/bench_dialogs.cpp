@@ -7,10 +7,15 @@
 //     over "All time" and "Next 30 days", series found by their occurrences;
 //   - a word no event holds, as Find Events asks it as it opens and over "Next 30 days" and as
 //     the palette asks it, against one pass over the table;
+//   - the word typed into Find Events and its events listed, over "All time" (argument 0) and
+//     "Next 30 days" (3): the time until every row is in the list (200 ms of it the pause in
+//     typing), with the longest the GUI thread went without serving a 5 ms timer meanwhile;
 //   - opening Preferences with 500 calendars (built and laid out, then closed).
 #include "app/appstate.h"
+#include "app/eventsearch.h"
 #include "app/occurrencesource.h"
 #include "dialogs/agendapdf.h"
+#include "dialogs/searchdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
@@ -21,19 +26,28 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -296,6 +310,71 @@ void BM_SearchRareWordFloor(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
+// Runs the event loop until `done` says so; returns the longest it went without serving a 5 ms
+// timer meanwhile, in ms.
+double longestStallUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    tick.start();
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start();
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return double(std::max(longest, sinceTick.nsecsElapsed())) / 1e6;
+}
+
+void BM_SearchDialogTypeToListed(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    EventSearch search(f.data.path);
+    SearchDialogParts parts;
+    parts.search = &search;
+    parts.events = f.state->events;
+    parts.calendars = f.state->calendars;
+    parts.settings = f.state->viewSettings;
+    SearchDialog dialog(parts);
+    dialog.show();
+    auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("searchField"));
+    auto *results = dialog.findChild<QListWidget *>(QStringLiteral("searchResults"));
+    auto *range = dialog.findChild<QComboBox *>();
+    auto *status = dialog.findChild<QLabel *>(QStringLiteral("searchStatus"));
+    if (!field || !results || !range || !status)
+        std::abort();
+    range->setCurrentIndex(range->findData(int(state.range(0))));
+    std::vector<double> stalls;
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        field->clear();
+        longestStallUntil([results] { return results->count() == 0; });
+        // The status line changes once every row is listed.
+        const QString cleared = status->text();
+        state.ResumeTiming();
+        field->setText(searchText);
+        stalls.push_back(longestStallUntil([status, &cleared] { return status->text() != cleared; }));
+        listed = results->count();
+    }
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["rows"] = double(listed);
+    state.counters["median_gui_stall_ms"] = stalls.empty() ? 0.0 : stalls[stalls.size() / 2];
+    state.counters["longest_gui_stall_ms"] = stalls.empty() ? 0.0 : stalls.back();
+}
+
 void BM_OpenPreferences(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -337,6 +416,7 @@ BENCHMARK(BM_SearchThreeLettersFloor)->Unit(benchmark::kMillisecond)->Repetition
 BENCHMARK(BM_SearchSeriesRanges)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SearchRareWord)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SearchRareWordFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_SearchDialogTypeToListed)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OpenPreferences)->Arg(500)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 int main(int argc, char **argv)

@@ -26,9 +26,14 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int debounceMs = 200;
+// Rows of an answer built in one go: a long answer is listed over a few passes of the event
+// loop, so that the window stays responsive.
+constexpr qsizetype rowsPerPass = 60;
 // The start of the occurrence a series' row shows; null on other rows.
 constexpr int occurrenceStartRole = Qt::UserRole + 1;
 const QString missingCalendarColor = QStringLiteral("#cccccc");
@@ -80,6 +85,15 @@ std::pair<QDateTime, QDateTime> searchRange(SearchDialog::Range range, const QDa
 }
 
 } // namespace
+
+struct SearchDialog::ShownAnswer
+{
+    int serial = 0;
+    QList<Event> events;
+    qsizetype next = 0;
+    QHash<QString, Calendar> calendars;
+    QHash<QString, QIcon> icons;
+};
 
 SearchDialog::SearchDialog(const SearchDialogParts &parts, QWidget *parent)
     : QDialog(parent)
@@ -147,6 +161,10 @@ SearchDialog::SearchDialog(const SearchDialogParts &parts, QWidget *parent)
     m_resultList->setUniformItemSizes(false);
     m_resultList->setWordWrap(true);
     m_resultList->setResizeMode(QListView::Adjust);
+    // Measuring 300 rows of their own heights at once holds the window up; batches of them are
+    // laid out between other events.
+    m_resultList->setLayoutMode(QListView::Batched);
+    m_resultList->setBatchSize(50);
     resultLayout->addWidget(m_resultList);
     splitter->addWidget(calendarPane);
     splitter->addWidget(resultPane);
@@ -232,18 +250,37 @@ void SearchDialog::showResults(int serial, const QList<Event> &events)
     if (serial != m_awaitedSerial)
         return;
     m_resultList->clear();
-    QHash<QString, Calendar> calendars;
+    m_shown = std::make_unique<ShownAnswer>();
+    m_shown->serial = serial;
+    m_shown->events = events;
     if (m_parts.calendars) {
         for (const Calendar &calendar : m_parts.calendars->getAll())
-            calendars.insert(calendar.id, calendar);
+            m_shown->calendars.insert(calendar.id, calendar);
     }
-    for (const Event &event : events)
-        m_resultList->addItem(buildResultItem(event, calendars));
+    addResultRows();
+}
+
+void SearchDialog::addResultRows()
+{
+    // A newer search, or a text too short to search, has taken the list over.
+    if (!m_shown || m_shown->serial != m_awaitedSerial) {
+        m_shown.reset();
+        return;
+    }
+    const qsizetype end = std::min(m_shown->next + rowsPerPass, m_shown->events.size());
+    for (; m_shown->next < end; ++m_shown->next)
+        m_resultList->addItem(buildResultItem(m_shown->events.at(m_shown->next), m_shown->calendars, m_shown->icons));
+    if (end < m_shown->events.size()) {
+        QTimer::singleShot(0, this, &SearchDialog::addResultRows);
+        return;
+    }
+    m_shown.reset();
     const int count = m_resultList->count();
     m_statusLabel->setText(count > 0 ? tr("%n result(s).", nullptr, count) : tr("No matches in this range."));
 }
 
-QListWidgetItem *SearchDialog::buildResultItem(const Event &event, const QHash<QString, Calendar> &calendars) const
+QListWidgetItem *SearchDialog::buildResultItem(const Event &event, const QHash<QString, Calendar> &calendars,
+                                               QHash<QString, QIcon> &icons) const
 {
     const auto calendar = calendars.constFind(event.calendarId);
     const bool hasCalendar = calendar != calendars.constEnd();
@@ -267,8 +304,11 @@ QListWidgetItem *SearchDialog::buildResultItem(const Event &event, const QHash<Q
     if (hasCalendar && !calendar->name.isEmpty())
         lines.append(calendar->name);
 
-    auto *item = new QListWidgetItem(Theme::colorDotIcon(hasCalendar ? calendar->color : missingCalendarColor),
-                                     lines.join(QLatin1Char('\n')));
+    const QString color = hasCalendar ? calendar->color : missingCalendarColor;
+    auto icon = icons.constFind(color);
+    if (icon == icons.constEnd())
+        icon = icons.insert(color, Theme::colorDotIcon(color));
+    auto *item = new QListWidgetItem(*icon, lines.join(QLatin1Char('\n')));
     item->setData(Qt::UserRole, event.id);
     item->setData(occurrenceStartRole, event.recurrenceId.isEmpty() ? QDateTime() : event.startTime);
     return item;

@@ -5,11 +5,13 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QSet>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 struct Calendar;
 class CalendarRepository;
@@ -64,7 +66,11 @@ signals:
 private:
     void runSearch();
     void showResults(int serial, const QList<Event> &events);
-    QListWidgetItem *buildResultItem(const Event &event, const QHash<QString, Calendar> &calendars) const;
+    // Adds the next rows of the answer being shown; the rest follow after other events.
+    void addResultRows();
+    // `icons` keeps the calendar dots of one answer by colour: its rows share them.
+    QListWidgetItem *buildResultItem(const Event &event, const QHash<QString, Calendar> &calendars,
+                                     QHash<QString, QIcon> &icons) const;
     void showEventPopover(QListWidgetItem *item);
     void activate(QListWidgetItem *item);
     QDateTime now() const;
@@ -73,6 +79,9 @@ private:
     QSet<QString> m_tickedCalendarIds;
     QTimer *m_debounce = nullptr;
     int m_awaitedSerial = 0;
+    // The answer whose rows are being added.
+    struct ShownAnswer;
+    std::unique_ptr<ShownAnswer> m_shown;
 
     QLineEdit *m_searchField = nullptr;
     QComboBox *m_rangeCombo = nullptr;

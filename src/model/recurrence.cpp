@@ -424,6 +424,10 @@ public:
     qint64 candidates(qint64 k, PeriodCandidates &out) const;
     // The number of candidate starts c with low < c < high, counted without walking each one.
     qint64 countBetween(qint64 low, qint64 high) const;
+    // Whether walking the first `count` candidates from low on looks at no more periods than
+    // countBetween(low, high) does (a rule of days or longer, high no further than two cycles
+    // of candidates away).
+    bool walksFewerPeriods(qint64 low, qint64 high, qint64 count) const;
 
 private:
     bool isSubDaily() const { return m_frequency <= Frequency::Hourly; }
@@ -794,6 +798,14 @@ qint64 Expander::countBetween(qint64 low, qint64 high) const
     return candidatesInPeriods(k0, k1 + 1) - first.lowerBound(low + 1) - (last.size() - last.lowerBound(high));
 }
 
+bool Expander::walksFewerPeriods(qint64 low, qint64 high, qint64 count) const
+{
+    if (isSubDaily())
+        return false;
+    const qint64 periods = periodIndexAtOrBefore(high) - periodIndexAtOrBefore(low);
+    return periods <= 2 * cycleOfPeriods() && count < periods;
+}
+
 // Periods after which the candidates repeat, shifted by whole weeks or Gregorian 400-year cycles.
 qint64 Expander::cycleOfPeriods() const
 {
@@ -969,11 +981,32 @@ qint64 collisionsInGaps(const Expander &expander, const WallClock &clock, qint64
     return dropped;
 }
 
+// The number the ASCII digits of `text` write; -1 when any character is no digit.
+int digitsValue(QStringView text)
+{
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
 QDateTime parseUtcStamp(const QString &text)
 {
     QString value = text.trimmed();
     if (value.endsWith(u'Z'))
         value.chop(1);
+    // The stamp's fields are read straight into a UTC time: no clock of the machine's is asked,
+    // and a time its clock skips is no less a time in UTC.
+    if (value.size() == 15 && value.at(8) == u'T') {
+        const QStringView view(value);
+        const QDate date(digitsValue(view.first(4)), digitsValue(view.sliced(4, 2)), digitsValue(view.sliced(6, 2)));
+        const QTime time(digitsValue(view.sliced(9, 2)), digitsValue(view.sliced(11, 2)), digitsValue(view.sliced(13, 2)));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
     QDateTime result = QDateTime::fromString(value, QStringLiteral("yyyyMMdd'T'HHmmss"));
     if (!result.isValid()) {
         const QDate date = QDate::fromString(value, QStringLiteral("yyyyMMdd"));
@@ -1192,18 +1225,31 @@ QString allDayRecurrenceId(const QDate &date)
     return date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("T000000Z");
 }
 
-RecurrenceRule parseSeriesRule(const Event &master)
+namespace {
+
+RecurrenceRule seriesRule(const Event &master, RecurrenceRule rule)
 {
-    RecurrenceRule rule = parseRRule(master.recurrenceRule);
     if (!hasFloatingTimes(master))
         rule.untilIsWallTime = false;
     return rule;
 }
 
+} // namespace
+
+RecurrenceRule parseSeriesRule(const Event &master)
+{
+    return seriesRule(master, parseRRule(master.recurrenceRule));
+}
+
 ParsedRecurrence parseRecurrence(const Event &master)
 {
+    return parseRecurrence(master, parseRRule(master.recurrenceRule));
+}
+
+ParsedRecurrence parseRecurrence(const Event &master, RecurrenceRule rule)
+{
     ParsedRecurrence parsed;
-    parsed.rule = parseSeriesRule(master);
+    parsed.rule = seriesRule(master, std::move(rule));
     parsed.exceptions = parseExceptionDates(master.exceptionDates);
     if (master.isAllDay && !parsed.exceptions.isEmpty()) {
         for (const QJsonValue &value : QJsonDocument::fromJson(master.exceptionDates.toUtf8()).array()) {
@@ -1217,16 +1263,20 @@ ParsedRecurrence parseRecurrence(const Event &master)
     return parsed;
 }
 
-QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDateTime &firstStart, const QDateTime &to,
-                                          const QDateTime &windowStart, const QTime &skippedFirstWall)
+namespace {
+
+// The starts generateOccurrenceStarts lists, handed one by one to `visit` (which returns false
+// to stop) instead of being collected, and without its limit on their number.
+template<typename Visit>
+void visitOccurrenceStarts(const RecurrenceRule &rule, const QDateTime &firstStart, const QDateTime &to,
+                           const QDateTime &windowStart, const QTime &skippedFirstWall, Visit visit)
 {
-    QList<QDateTime> starts;
     if (!firstStart.isValid())
-        return starts;
+        return;
     const Frequency frequency = frequencyFromText(rule.freq);
     if (frequency == Frequency::Unknown) {
-        starts.append(firstStart);
-        return starts;
+        visit(firstStart);
+        return;
     }
 
     const WallClock clock(firstStart);
@@ -1254,7 +1304,7 @@ QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDat
     const qint64 stopWall = std::min(untilWall, hasTo ? clock.wallOf(to) + kSecondsPerDay : untilWall);
 
     if (startWall > untilWall || firstStart.toMSecsSinceEpoch() >= toMs)
-        return starts;
+        return;
 
     const Expander expander(rule, frequency, startWall);
     qint64 counted = 1;  // the first start is the first instance
@@ -1271,24 +1321,32 @@ QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDat
         }
     }
 
-    if (minWall > startWall) {
+    bool walksFromStart = minWall <= startWall;
+    if (!walksFromStart) {
         // What lies before the window is only counted, without walking it, so that the cost does
-        // not grow with the age of the series.
+        // not grow with the age of the series; the few starts of a short COUNT are walked.
         k = expander.periodIndexAtOrBefore(minWall);
         if (untilWall < minWall)
-            return starts;
-        if (rule.count > 0) {
+            return;
+        if (rule.count > 0 && expander.walksFewerPeriods(startWall, minWall, rule.count)) {
+            walksFromStart = true;
+            k = 0;
+            minWall = std::numeric_limits<qint64>::min();
+            if (firstStart.toMSecsSinceEpoch() >= windowMs && !visit(firstStart))
+                return;
+            if (rule.count == 1)
+                return;
+        } else if (rule.count > 0) {
             counted += expander.countBetween(startWall, minWall) - collisionsInGaps(expander, clock, startWall, minWall);
             if (counted >= rule.count)
-                return starts;
+                return;
         }
     } else {
-        starts.append(firstStart);
-        if (rule.count == 1)
-            return starts;
+        if (!visit(firstStart) || rule.count == 1)
+            return;
     }
 
-    qint64 lastMs = starts.isEmpty() ? std::numeric_limits<qint64>::min() : firstStart.toMSecsSinceEpoch();
+    qint64 lastMs = walksFromStart ? firstStart.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
     walkPeriods(expander, k, stopWall, minWall, [&](qint64 wall) {
         if (wall <= startWall)
             return true;
@@ -1301,9 +1359,21 @@ QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDat
             return true;  // a wall time moved forward out of a gap onto the next one
         lastMs = startMs;
         ++counted;
-        if (startMs >= windowMs)
-            starts.append(clock.dateTimeOf(wall));
-        return !(rule.count > 0 && counted >= rule.count) && starts.size() < kMaxGeneratedStarts;
+        if (startMs >= windowMs && !visit(clock.dateTimeOf(wall)))
+            return false;
+        return !(rule.count > 0 && counted >= rule.count);
+    });
+}
+
+}  // namespace
+
+QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDateTime &firstStart, const QDateTime &to,
+                                          const QDateTime &windowStart, const QTime &skippedFirstWall)
+{
+    QList<QDateTime> starts;
+    visitOccurrenceStarts(rule, firstStart, to, windowStart, skippedFirstWall, [&starts](const QDateTime &start) {
+        starts.append(start);
+        return starts.size() < kMaxGeneratedStarts;
     });
     return starts;
 }
@@ -1395,33 +1465,57 @@ std::optional<Event> firstOccurrenceStartingIn(const Event &event, const ParsedR
     };
     if (event.recurrenceRule.isEmpty())
         return inRange(event.startTime) ? std::optional<Event>(event) : std::nullopt;
-    const qint64 durationMs = durationOf(event);
-    QDateTime windowStart = from.isValid() && from > event.startTime ? from : event.startTime;
-    // A series whose UNTIL (an instant, or a wall time or date a day away at most) lies before the
-    // range has nothing there but its extra dates.
-    if (parsed.dates.isEmpty() && parsed.rule.until.isValid() && parsed.rule.until.addDays(2) < windowStart)
+    // The bounds are instants: in UTC every comparison is plain arithmetic, where a time on the
+    // machine's clock would ask the system for its offset each time.
+    const QDateTime first = from.isValid() && from > event.startTime ? from.toUTC() : event.startTime.toUTC();
+    const QDateTime last = to.isValid() ? to.toUTC() : QDateTime();
+    if (last.isValid() && first > last)
         return std::nullopt;
-    // Windows that grow tenfold from a week: a daily or weekly series is found in the first, a
-    // yearly one in the third, and a series that ended long ago costs a few windows counted
-    // without being generated, not its age. The last window reaches some 2,000 years.
-    qint64 days = 8;
-    for (int window = 0; window < 7 && (!to.isValid() || windowStart <= to); ++window, days *= 10) {
-        QDateTime windowEnd = windowStart.addDays(days);
-        const bool isLast = to.isValid() && windowEnd > to;
-        if (isLast)
-            windowEnd = to.addMSecs(1);
-        for (const OccurrenceStart &start : occurrenceStarts(event, parsed, durationMs, windowStart, windowEnd)) {
-            if (start.start >= windowStart) {
-                QList<Event> occurrence;
-                appendOccurrence(occurrence, event, start);
-                return occurrence.takeFirst();
-            }
+    const auto isExcluded = [&event, &parsed](const QDateTime &start) {
+        return parsed.exceptions.contains(start.toMSecsSinceEpoch())
+            || (event.isAllDay && parsed.exceptionDays.contains(start.date().toJulianDay()));
+    };
+
+    // The first extra date in the range; of two at the same instant the one listed first.
+    std::optional<OccurrenceStart> found;
+    if (!parsed.dates.isEmpty()) {
+        const WallClock clock(event.startTime);
+        for (const OccurrenceStart &date : parsed.dates) {
+            const QDateTime start = clock.inSameRepresentation(date.start);
+            if (start < first || (last.isValid() && start > last) || isExcluded(start)
+                || (found && found->start <= start))
+                continue;
+            found = OccurrenceStart{start, date.durationMs};
         }
-        if (isLast || !windowEnd.isValid())
-            break;
-        windowStart = windowEnd;
+    } else if (parsed.rule.until.isValid() && parsed.rule.until.addDays(2) < first) {
+        // The rule's UNTIL (an instant, or a wall time or date a day away at most) lies before
+        // the range: nothing is left of the series there.
+        return std::nullopt;
     }
-    return std::nullopt;
+
+    // The rule's first start in the range, found by one walk from the range's start: what lies
+    // before it is counted, not generated, so the cost does not grow with the age of the series.
+    // An endless range is searched some 24,000 years ahead.
+    const QDateTime end = last.isValid() ? last.addMSecs(1) : first.addDays(8888888);
+    const QDateTime before = found ? found->start : end;
+    visitOccurrenceStarts(parsed.rule, event.startTime, before < end ? before.addMSecs(1) : end, first,
+                          event.skippedStartTime, [&](const QDateTime &start) {
+                              if (last.isValid() && start > last)
+                                  return false;
+                              if (start < first || isExcluded(start))
+                                  return true;
+                              // At the same instant as an extra date the rule's start stands.
+                              if (!found || start <= found->start)
+                                  found = OccurrenceStart{start, -1};
+                              return false;
+                          });
+    if (!found)
+        return std::nullopt;
+    Event occurrence = event;
+    occurrence.startTime = found->start;
+    occurrence.endTime = found->start.addMSecs(found->durationMs < 0 ? durationOf(event) : found->durationMs);
+    occurrence.recurrenceId = utcStamp(found->start);
+    return occurrence;
 }
 
 QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from, const QDateTime &to)

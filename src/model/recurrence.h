@@ -92,7 +92,7 @@ QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, con
 // The first occurrence of `event` that starts in [from, to] (an invalid bound limits nothing),
 // its exception dates left out; an event without a rule is its own one occurrence. The cost
 // depends on how far into the range the occurrence lies, not on the age of the series; an
-// occurrence more than some 2,000 years past `from` is not looked for.
+// occurrence more than some 24,000 years past `from` is not looked for.
 std::optional<Event> firstOccurrenceStartingIn(const Event &event, const ParsedRecurrence &parsed,
                                                const QDateTime &from, const QDateTime &to);
 
@@ -105,6 +105,10 @@ RecurrenceRule parseSeriesRule(const Event &master);
 
 // Reads a master's `recurrenceRule`, `exceptionDates` and `recurrenceDates`.
 ParsedRecurrence parseRecurrence(const Event &master);
+
+// The same, with the master's `recurrenceRule` already read by parseRRule: for a caller that reads
+// many series sharing a few rules and reads each rule once.
+ParsedRecurrence parseRecurrence(const Event &master, RecurrenceRule rule);
 
 // Reads the `exceptionDates` JSON array into a set of excluded starts (ms since the epoch).
 // Items: "yyyyMMddTHHmmssZ" (UTC), "yyyyMMddTHHmmss" (machine local time), "yyyyMMdd" (00:00 UTC).

@@ -1262,40 +1262,68 @@ void sortBySearchOrder(QList<Event> &events, bool latestFirst)
     events = std::move(sorted);
 }
 
+// What the search asks of every series it reads, worked out once per search: the range, the
+// instant from which a series is shown at its next occurrence, and the cutoff in search order,
+// each with its local date, where an all-day series' bounds lie.
+struct SeriesQuestion
+{
+    const SearchRange &range;
+    QDateTime shownFrom;  // in UTC; invalid: the first occurrence in the range
+    QDate shownDate;
+    std::optional<qint64> cutoffMs;
+    QDateTime cutoff;  // in UTC
+    QDate cutoffDate;
+    // The rules read so far, by their text: the series share a few.
+    mutable QHash<QString, RecurrenceRule> rules;
+
+    SeriesQuestion(const SearchRange &searchRange, const QDateTime &shown, std::optional<qint64> cutoffInOrder)
+        : range(searchRange)
+        , shownFrom(shown.toUTC())
+        , shownDate(shown.isValid() ? shown.toLocalTime().date() : QDate())
+        , cutoffMs(cutoffInOrder)
+        , cutoff(cutoffInOrder ? QDateTime::fromMSecsSinceEpoch(*cutoffInOrder, Qt::UTC) : QDateTime())
+        , cutoffDate(cutoff.isValid() ? cutoff.toLocalTime().date() : QDate())
+    {
+    }
+};
+
 // The occurrence of a series the search lists: its first in the range from `shownFrom` on (when
 // valid), else its first in the range. An all-day series' occurrences begin at 00:00 of their
-// dates in the series' own terms, so its bounds are the starts of the range's dates there. With
-// `cutoffMs` (in search order) the occurrence is only wanted when it starts no later: nothing is
+// dates in the series' own terms, so its bounds are the starts of the range's dates there. With a
+// cutoff (in search order) the occurrence is only wanted when it starts no later: nothing is
 // looked for beyond, and none is given when the series is listed later.
-std::optional<Event> shownOccurrence(const Event &master, const SearchRange &range, const QDateTime &shownFrom,
-                                     std::optional<qint64> cutoffMs)
+std::optional<Event> shownOccurrence(const Event &master, const SeriesQuestion &question)
 {
     const auto bound = [&master](const QDateTime &instant, const QDate &date) {
         return master.isAllDay && date.isValid() ? dayStartLike(date, master.startTime) : instant;
     };
+    const SearchRange &range = question.range;
     const QDateTime from = bound(range.from, range.fromDate);
     const QDateTime to = bound(range.to, range.toDate);
     QDateTime last = to;
     bool cut = false;
-    if (cutoffMs) {
+    if (question.cutoffMs) {
         // Every occurrence starts at the series' start or later.
-        if (searchOrderMs(master) > *cutoffMs)
+        if (searchOrderMs(master) > *question.cutoffMs)
             return std::nullopt;
-        const QDateTime cutoff = QDateTime::fromMSecsSinceEpoch(*cutoffMs, Qt::UTC);
-        const QDateTime bounded = bound(cutoff, cutoff.toLocalTime().date());
+        const QDateTime bounded = bound(question.cutoff, question.cutoffDate);
         if (!last.isValid() || bounded < last) {
             last = bounded;
             cut = true;
         }
     }
-    const ParsedRecurrence parsed = parseRecurrence(master);
-    if (shownFrom.isValid()) {
-        const QDateTime shown = bound(shownFrom, shownFrom.toLocalTime().date());
-        const QDateTime first = from.isValid() && from > shown ? from : shown;
-        if (std::optional<Event> occurrence = firstOccurrenceStartingIn(master, parsed, first, last))
-            return occurrence;
-        // One from `shownFrom` on beyond the cutoff is where the series is listed: later.
-        if (cut && firstOccurrenceStartingIn(master, parsed, last >= first ? last.addMSecs(1) : first, to))
+    auto rule = question.rules.constFind(master.recurrenceRule);
+    if (rule == question.rules.constEnd())
+        rule = question.rules.insert(master.recurrenceRule, parseRRule(master.recurrenceRule));
+    const ParsedRecurrence parsed = parseRecurrence(master, *rule);
+    if (question.shownFrom.isValid()) {
+        const QDateTime shown = bound(question.shownFrom, question.shownDate);
+        const bool startsAtShown = !from.isValid() || from <= shown;
+        // The next one in the range is where the series is listed: beyond the cutoff, later.
+        if (std::optional<Event> next = firstOccurrenceStartingIn(master, parsed, startsAtShown ? shown : from, to))
+            return !cut || next->startTime <= last ? next : std::nullopt;
+        // Without one, the series is listed at its first in the range, which began before.
+        if (!startsAtShown || from == shown)
             return std::nullopt;
     }
     return firstOccurrenceStartingIn(master, parsed, from, last);
@@ -1358,8 +1386,9 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
                                                                                                : QDateTime();
         QList<Event> found = searchSingles(filter, filterValues, scope.from, scope.to, wanted, false);
         const std::optional<qint64> cutoff = cutoffOf(found);
+        const SeriesQuestion question(range, shownFrom, cutoff);
         for (const Event &master : mastersUpTo(cutoff)) {
-            if (std::optional<Event> occurrence = shownOccurrence(master, range, shownFrom, cutoff))
+            if (std::optional<Event> occurrence = shownOccurrence(master, question))
                 found.append(std::move(*occurrence));
         }
         sortBySearchOrder(found, false);
@@ -1375,8 +1404,9 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     QList<Event> found = searchSingles(filter, filterValues, comingFrom, scope.to, wanted, false);
     if (const std::optional<qint64> cutoff = cutoffOf(found)) {
         // Full with coming ones: the past is not looked at.
+        const SeriesQuestion question(coming, QDateTime(), cutoff);
         for (const Event &master : mastersUpTo(cutoff)) {
-            if (std::optional<Event> occurrence = shownOccurrence(master, coming, QDateTime(), cutoff))
+            if (std::optional<Event> occurrence = shownOccurrence(master, question))
                 found.append(std::move(*occurrence));
         }
         sortBySearchOrder(found, false);
@@ -1384,8 +1414,9 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         return found;
     }
     QList<Event> pastSeries;
+    const SeriesQuestion question(range, scope.shownFrom, std::nullopt);
     for (const Event &master : mastersUpTo(std::nullopt)) {
-        if (std::optional<Event> occurrence = shownOccurrence(master, range, scope.shownFrom, std::nullopt))
+        if (std::optional<Event> occurrence = shownOccurrence(master, question))
             (coming.holds(*occurrence) ? found : pastSeries).append(std::move(*occurrence));
     }
     sortBySearchOrder(found, false);
@@ -1414,22 +1445,25 @@ QList<Event> EventRepository::searchSingles(const QString &filter, const QVarian
     const SearchRange range(from, to);
     // One walk along the start index: it stops at the limit when many rows match and passes over
     // the table once when few do. The stored texts carry different offsets, so the texts only
-    // narrow the rows down, with a margin wider than any offset; the instants decide here.
+    // narrow the rows down, with a margin wider than any offset; the instants decide here. The
+    // statement gets one bound each way, the tighter one, so that the index walk stays within it.
     const auto read = [&](const QString &low, const QString &high, int limit) {
+        const QString rangeLow = range.lowText();
+        const QString rangeHigh = range.highText();
+        const QString first = low.isEmpty() || (!rangeLow.isEmpty() && rangeLow > low) ? rangeLow : low;
+        const QString last = high.isEmpty() || (!rangeHigh.isEmpty() && rangeHigh < high) ? rangeHigh : high;
+        if (!first.isEmpty() && !last.isEmpty() && first > last)
+            return QList<Event>();
         QString sql = QStringLiteral("SELECT %1 FROM events WHERE %2 AND COALESCE(recurrence_rule, '') = ''")
                           .arg(EventRowReader::paintingColumns(false), filter);
         QVariantList values = filterValues;
-        for (const QString &bound : {range.lowText(), low}) {
-            if (!bound.isEmpty()) {
-                sql += QStringLiteral(" AND start_time >= ?");
-                values.append(bound);
-            }
+        if (!first.isEmpty()) {
+            sql += QStringLiteral(" AND start_time >= ?");
+            values.append(first);
         }
-        for (const QString &bound : {range.highText(), high}) {
-            if (!bound.isEmpty()) {
-                sql += QStringLiteral(" AND start_time <= ?");
-                values.append(bound);
-            }
+        if (!last.isEmpty()) {
+            sql += QStringLiteral(" AND start_time <= ?");
+            values.append(last);
         }
         sql += latestFirst ? QStringLiteral(" ORDER BY start_time DESC") : QStringLiteral(" ORDER BY start_time ASC");
         if (limit > 0) {
@@ -1439,12 +1473,33 @@ QList<Event> EventRepository::searchSingles(const QString &filter, const QVarian
         return events(sql, values, false);
     };
 
-    int fetch = wanted + 16;
+    // The rows within a margin of the bound the walk begins at may lie on either side of it. They
+    // are read on their own, all of them, so that they take no places of the limit below; the
+    // rows beyond that margin all lie within the bound.
+    QList<Event> keptNear;
+    QSet<QString> seen;
+    QString head;  // the stored text where the walk below begins; empty: at the range's own bound
+    const int fetchStart = wanted + 16;
+    const QDateTime &begin = latestFirst ? range.to : range.from;
+    if (begin.isValid()) {
+        const QString edge = storedTimeBound(begin, latestFirst ? -rangeMarginSeconds : rangeMarginSeconds);
+        const QList<Event> near = latestFirst ? read(edge, QString(), fetchStart) : read(QString(), edge, fetchStart);
+        if (near.size() < fetchStart) {
+            head = edge;
+            for (const Event &event : near) {
+                seen.insert(event.id);
+                if (range.holds(event))
+                    keptNear.append(event);
+            }
+        }
+    }
+
+    int fetch = fetchStart;
     for (;;) {
-        const QList<Event> rows = read(QString(), QString(), fetch);
-        QList<Event> kept;
+        const QList<Event> rows = latestFirst ? read(QString(), head, fetch) : read(head, QString(), fetch);
+        QList<Event> kept = keptNear;
         for (const Event &event : rows) {
-            if (range.holds(event))
+            if (!seen.contains(event.id) && range.holds(event))
                 kept.append(event);
         }
         sortBySearchOrder(kept, latestFirst);
@@ -1461,7 +1516,6 @@ QList<Event> EventRepository::searchSingles(const QString &filter, const QVarian
             const QList<Event> tail =
                 latestFirst ? read(storedTimeBound(edge, -rangeMarginSeconds), storedTimeBound(last, rangeMarginSeconds), 0)
                             : read(storedTimeBound(last, -rangeMarginSeconds), storedTimeBound(edge, rangeMarginSeconds), 0);
-            QSet<QString> seen;
             for (const Event &event : rows)
                 seen.insert(event.id);
             bool added = false;
@@ -1476,7 +1530,7 @@ QList<Event> EventRepository::searchSingles(const QString &filter, const QVarian
             kept.resize(wanted);
             return kept;
         }
-        // Rows of the margins took places of the limit.
+        // Rows of the far margin took places of the limit.
         fetch = fetch > std::numeric_limits<int>::max() / 4 ? std::numeric_limits<int>::max() : fetch * 4;
     }
 }
@@ -1511,9 +1565,22 @@ QList<Event> EventRepository::searchMasters(const QString &filter, const QVarian
     if (ids.isEmpty())
         return {};
     // The series are few beside the rows: looked up by key, not found by a pass over the table.
-    QVariantList values = {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact))};
+    // They are looked up in the order of their keys' stored bytes, the order they are listed in
+    // where they start alike, straight from the list: no sorted copy of it is built first.
+    std::vector<std::pair<QByteArray, qsizetype>> byKey;
+    byKey.reserve(size_t(ids.size()));
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        byKey.emplace_back(ids.at(i).toUtf8(), i);
+    std::sort(byKey.begin(), byKey.end());
+    QStringList ordered;
+    ordered.reserve(ids.size());
+    for (const auto &key : byKey)
+        ordered.append(ids.at(key.second));
+    QVariantList values = {
+        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ordered)).toJson(QJsonDocument::Compact))};
     values.append(seriesValues);
-    return events(QStringLiteral("SELECT %1 FROM events WHERE id IN (SELECT value FROM json_each(?)) AND %2")
+    return events(QStringLiteral("SELECT %1 FROM (SELECT value AS listed_id FROM json_each(?)) CROSS JOIN events "
+                                 "ON events.id = listed_id WHERE %2")
                       .arg(EventRowReader::paintingColumns(false), seriesFilter),
                   values, false);
 }

@@ -88,6 +88,8 @@ private slots:
     void monthEndAndLeapDay();
     void windowMatchesFullGeneration_data();
     void windowMatchesFullGeneration();
+    void firstOccurrenceMatchesFullExpansion_data();
+    void firstOccurrenceMatchesFullExpansion();
     void hostileRules_data();
     void hostileRules();
     void countEndsAlikeFromEveryRangeStart();
@@ -402,6 +404,110 @@ void TestRecurrence::windowMatchesFullGeneration()
                 windowed.append(s);
         }
         QCOMPARE(windowed, expected);
+    }
+}
+
+void TestRecurrence::firstOccurrenceMatchesFullExpansion_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<bool>("allDay");
+    QTest::addColumn<QString>("exceptions");
+    QTest::addColumn<QString>("extraDates");
+
+    const QDateTime berlin = wallTime("20160104T083000", kBerlin);
+    const QDateTime newYork = wallTime("20150310T020000", kNewYork);  // the wall time the clock skips on 8 Mar
+    const QTimeZone auckland("Pacific/Auckland");
+    const QTimeZone santiago("America/Santiago");
+    const QDateTime utcStart = utc("20170131T230000");
+    QTest::newRow("daily") << "FREQ=DAILY" << berlin << 60 << false << QString() << QString();
+    QTest::newRow("daily interval 3 count") << "FREQ=DAILY;INTERVAL=3;COUNT=900" << berlin << 60 << false
+                                            << QString() << QString();
+    QTest::newRow("weekly byday in a gap") << "FREQ=WEEKLY;BYDAY=SU,TU" << newYork << 30 << false << QString()
+                                           << QString();
+    QTest::newRow("weekly interval 2 until") << "FREQ=WEEKLY;INTERVAL=2;UNTIL=20240331T010000Z" << berlin << 60
+                                             << false << QString() << QString();
+    QTest::newRow("weekly until a date") << "FREQ=WEEKLY;BYDAY=MO,FR;UNTIL=20231231" << berlin << 60 << false
+                                         << QString() << QString();
+    QTest::newRow("monthly last friday count") << "FREQ=MONTHLY;BYDAY=-1FR;COUNT=80" << berlin << 60 << false
+                                               << QString() << QString();
+    QTest::newRow("monthly 31st in Auckland") << "FREQ=MONTHLY;BYMONTHDAY=31" << wallTime("20150131T023000", auckland)
+                                              << 90 << false << QString() << QString();
+    QTest::newRow("monthly setpos") << "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1" << utcStart << 45 << false
+                                    << QString() << QString();
+    QTest::newRow("yearly leap day") << "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29" << utc("20160229T120000") << 60
+                                     << false << QString() << QString();
+    QTest::newRow("yearly interval 2 count") << "FREQ=YEARLY;INTERVAL=2;COUNT=6" << berlin << 60 << false
+                                             << QString() << QString();
+    QTest::newRow("hourly at midnight in Santiago") << "FREQ=HOURLY;INTERVAL=5;BYHOUR=0,1,23;COUNT=3000"
+                                                     << wallTime("20150101T000000", santiago) << 30 << false
+                                                     << QString() << QString();
+    QTest::newRow("exceptions and extra dates")
+        << "FREQ=WEEKLY;BYDAY=TU" << berlin << 60 << false
+        << QStringLiteral("[\"20160105T073000Z\",\"20160112T073000Z\",\"20240326T073000Z\"]")
+        << QStringLiteral("[\"20160106T120000Z\",\"20240326T073000Z\",\"20240326T073000Z/PT2H\","
+                          "\"20240327T070000Z/PT3H\",\"20350101T000000Z\"]");
+    QTest::newRow("extra dates after the count") << "FREQ=DAILY;COUNT=3" << utcStart << 60 << false << QString()
+                                                 << QStringLiteral("[\"20190101T100000Z/PT30M\",\"20200101T100000Z\"]");
+    QTest::newRow("no length") << "FREQ=DAILY;COUNT=400" << utcStart << 0 << false << QString() << QString();
+    QTest::newRow("all-day weekly with an excluded day")
+        << "FREQ=WEEKLY" << utc("20150102T000000") << 24 * 60 << true << QStringLiteral("[\"20150109\"]")
+        << QString();
+    QTest::newRow("all-day yearly") << "FREQ=YEARLY" << utc("20140907T000000") << 24 * 60 << true << QString()
+                                    << QString();
+}
+
+// The first occurrence in a range, found by a walk from the range's start, is the one the full
+// expansion from the series' first start lists: at the range's start, a millisecond after an
+// occurrence, on clock-change days, years after the start, after the end.
+void TestRecurrence::firstOccurrenceMatchesFullExpansion()
+{
+    QFETCH(QString, rule);
+    QFETCH(QDateTime, start);
+    QFETCH(int, minutes);
+    QFETCH(bool, allDay);
+    QFETCH(QString, exceptions);
+    QFETCH(QString, extraDates);
+
+    Event event = series(rule, start, minutes);
+    event.isAllDay = allDay;
+    event.exceptionDates = exceptions;
+    event.recurrenceDates = extraDates;
+    const ParsedRecurrence parsed = parseRecurrence(event);
+    const QDateTime expandedTo = utc("20400101T000000");
+    const QList<Event> all = expandRecurringEvent(event, start.addDays(-1), expandedTo);
+    QVERIFY(all.size() > 2 && all.size() < kMaxGeneratedStarts);
+
+    QList<QDateTime> froms = {start.addDays(-3), start, utc("20240331T010000"), utc("20241027T003000"),
+                              utc("20250406T140000"), utc("20260101T000000"), utc("20390101T000000")};
+    for (const qsizetype index : {qsizetype(1), all.size() / 2, all.size() - 1}) {
+        froms.append(all.at(index).startTime);
+        froms.append(all.at(index).startTime.addMSecs(1));
+    }
+    for (const QDateTime &from : std::as_const(froms)) {
+        const QDateTime first = std::max(from, start);
+        for (const QDateTime &to : {from.addDays(45), QDateTime(), expandedTo.addMSecs(-1)}) {
+            std::optional<Event> expected;
+            for (const Event &occurrence : all) {
+                if (occurrence.startTime >= first && (!to.isValid() || occurrence.startTime <= to)) {
+                    expected = occurrence;
+                    break;
+                }
+            }
+            const std::optional<Event> found = firstOccurrenceStartingIn(event, parsed, from, to);
+            const QByteArray where = (from.toUTC().toString(Qt::ISODate) + u' ' + to.toUTC().toString(Qt::ISODate)).toUtf8();
+            if (!expected) {
+                // Beyond the expansion's end only the range tells.
+                QVERIFY2(!found || found->startTime >= expandedTo, where.constData());
+                continue;
+            }
+            QVERIFY2(found.has_value(), where.constData());
+            QVERIFY2(found->startTime == expected->startTime, where.constData());
+            QCOMPARE(found->startTime.timeSpec(), expected->startTime.timeSpec());
+            QCOMPARE(found->endTime, expected->endTime);
+            QCOMPARE(found->recurrenceId, expected->recurrenceId);
+        }
     }
 }
 

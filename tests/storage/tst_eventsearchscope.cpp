@@ -123,6 +123,66 @@ private slots:
         QCOMPARE(found.first().startTime, listedAt);
     }
 
+    // Single events crowded about the bound a search walks from: hours before the anchor ("b",
+    // and "c" over a day before), a few hours after it ("n") and days after it ("a"), stored on
+    // the local clock and in UTC by turns, so that their stored texts and their instants differ
+    // in order. A range from just after the anchor, the palette's coming ones with the past after them, and
+    // a range whose first bound falls among the "b".
+    void singleEventsAboutTheFirstBound_data()
+    {
+        QTest::addColumn<int>("fromHours");  // the range from the anchor plus these hours; 0: none
+        QTest::addColumn<int>("shownHours"); // the palette's coming ones from the anchor plus these; 0: none
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("expected");
+
+        const auto names = [](const QString &prefix, int first, int last) {
+            QStringList ids;
+            for (int i = first; first <= last ? i <= last : i >= last; i += first <= last ? 1 : -1)
+                ids.append(prefix + QString::number(i));
+            return ids;
+        };
+        QTest::newRow("range from just after the anchor") << 1 << 0 << 5 << names(QStringLiteral("n"), 1, 3) + names(QStringLiteral("a"), 1, 2);
+        QTest::newRow("range from among the hours before")
+            << -5 << 0 << 60 << names(QStringLiteral("b"), 5, 1) + names(QStringLiteral("n"), 1, 3) + names(QStringLiteral("a"), 1, 30);
+        QTest::newRow("coming ones, then the latest past ones")
+            << 0 << 2 << 50
+            << names(QStringLiteral("n"), 2, 3) + names(QStringLiteral("a"), 1, 30) + names(QStringLiteral("n"), 1, 1)
+                   + names(QStringLiteral("b"), 1, 10) + names(QStringLiteral("c"), 1, 7);
+    }
+
+    void singleEventsAboutTheFirstBound()
+    {
+        QFETCH(int, fromHours);
+        QFETCH(int, shownHours);
+        QFETCH(int, limit);
+        QFETCH(QStringList, expected);
+        const QDateTime anchor = saturdayAfternoon;
+        const auto insert = [this](const QString &id, const QDateTime &start, int turn) {
+            QVERIFY(m_events->insert(stored(id, turn % 2 ? start.toUTC() : start, false)));
+        };
+        for (int i = 1; i <= 10; ++i)
+            insert(QStringLiteral("b%1").arg(i), anchor.addSecs(-3600 * i + 1800), i);
+        for (int i = 1; i <= 20; ++i)
+            insert(QStringLiteral("c%1").arg(i), anchor.addSecs(-3600 * (30 + i)), i);
+        for (int i = 1; i <= 3; ++i)
+            insert(QStringLiteral("n%1").arg(i), anchor.addSecs(3600 * i), i);
+        for (int i = 1; i <= 30; ++i)
+            insert(QStringLiteral("a%1").arg(i), anchor.addSecs(3600 * (48 + i)), i);
+        EventSearchScope scope;
+        if (fromHours != 0) {
+            scope.from = anchor.addSecs(3600 * fromHours - 900);
+            scope.to = anchor.addDays(30);
+        }
+        if (shownHours != 0) {
+            scope.shownFrom = anchor.addSecs(3600 * shownHours - 1800);
+            scope.comingFirst = true;
+        }
+        QStringList ids;
+        for (const Event &event : m_events->search(QStringLiteral("holiday"), limit, scope))
+            ids.append(event.id);
+        QCOMPARE(ids, expected);
+    }
+
     // The palette's order: what starts from now on first, tomorrow's and today's all-day events
     // among them, then the past, the latest first.
     void allDayEventsOfTodayAndTomorrowComeFirst()
