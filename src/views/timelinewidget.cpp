@@ -75,6 +75,8 @@ void TimelineWidget::setRange(const QDate &startDate, int dayCount)
     const bool hintChanges = (dayCount == 1) != (m_dayCount == 1);
     m_startDate = startDate;
     m_dayCount = dayCount;
+    m_midnights.clear();  // for other dates: the next load works them out
+    m_localDates = LocalDates();
     if (hintChanges)
         updateGeometry();
     invalidateLayout();
@@ -89,14 +91,20 @@ void TimelineWidget::setData(const QList<Event> &occurrences, const QHash<QStrin
     m_syncableCalendarIds = syncableCalendarIds;
     m_fixedCalendars.clear();
     m_multiDayEventIds.clear();
-    // Local dates from the zone's offsets over the shown days (a day to spare on each side);
-    // instants outside take the full conversion.
-    const LocalDays shown = localDays(m_startDate, m_dayCount);
-    const LocalDates localDates = m_startDate.isValid() ? LocalDates(shown.start, shown.end) : LocalDates();
+    // Local dates from the zone's offsets over the shown days; instants outside take the full
+    // conversion.
+    m_midnights.clear();
+    m_localDates = LocalDates();
+    if (m_startDate.isValid()) {
+        m_midnights.reserve(m_dayCount + 1);
+        for (int d = 0; d <= m_dayCount; ++d)
+            m_midnights.append(localDayStart(m_startDate.addDays(d)));
+        m_localDates = LocalDates(m_midnights.first(), m_midnights.last());
+    }
     for (const Event &occurrence : std::as_const(m_occurrences)) {
         if (occurrence.isAllDay || !occurrence.endTime)
             continue;
-        if (localDates.dateOf(*occurrence.endTime) > localDates.dateOf(occurrence.startTime))
+        if (m_localDates.dateOf(*occurrence.endTime) > m_localDates.dateOf(occurrence.startTime))
             m_multiDayEventIds.insert(occurrence.id);
     }
     invalidateLayout();
@@ -280,16 +288,30 @@ void TimelineWidget::ensureLayout() const
     input.calendarColors = m_calendarColors;
     input.dimmedIds = m_dimmedIds;
     input.syncableCalendarIds = m_syncableCalendarIds;
+    // The bounds worked out at the last load, while they are for the dates shown.
+    const bool boundsKnown = m_midnights.size() == m_dayCount + 1;
+    if (boundsKnown)
+        input.localDates = &m_localDates;
     if (m_dayCount == 1) {
         input.date = m_startDate;
         input.left = timelineGutterWidth + 4;
+        if (boundsKnown) {
+            input.dayStart = m_midnights.at(0);
+            input.dayEnd = m_midnights.at(1);
+        }
         m_boxes = layoutTimelineBoxes(m_occurrences, input, &m_texts);
     } else {
         // Each column lays out only the occurrences that touch its date.
-        const QList<QList<qsizetype>> perDay = timedOccurrencesPerDay(m_occurrences, m_startDate, m_dayCount);
+        const QList<QList<qsizetype>> perDay = boundsKnown
+            ? timedOccurrencesPerDay(m_occurrences, m_midnights)
+            : timedOccurrencesPerDay(m_occurrences, m_startDate, m_dayCount);
         for (int d = 0; d < m_dayCount; ++d) {
             input.date = m_startDate.addDays(d);
             input.left = timelineGutterWidth + R * d + 4;
+            if (boundsKnown) {
+                input.dayStart = m_midnights.at(d);
+                input.dayEnd = m_midnights.at(d + 1);
+            }
             m_boxes.append(layoutTimelineBoxes(m_occurrences, perDay.at(d), input, &m_texts));
         }
     }

@@ -4,6 +4,7 @@
 #include "views/timelineboxes.h"
 #include "views/timelinedrag.h"
 #include "views/timelinehitrect.h"
+#include "views/localdates.h"
 #include "views/viewactioncontext.h"
 
 #include <QDate>
@@ -162,6 +163,10 @@ private:
     bool m_pressIsFixed = false;  // the pressed box is fixed: the press is a click, never a drag
     QHash<QString, bool> m_fixedCalendars;
     QSet<QString> m_multiDayEventIds;
+    // The first instant of each shown date and of the date after them, and the local dates over
+    // that span, worked out once per load for the layout of every column.
+    QList<QDateTime> m_midnights;
+    LocalDates m_localDates;
 
     mutable bool m_layoutValid = false;
     mutable QSize m_layoutSize;  // the size the layout was worked out for
