@@ -234,7 +234,12 @@ void MonthGridWidget::ensureLayout() const
     if (m_lineMetrics.font != smallFont || m_lineMetrics.width != textWidth || m_lineMetrics.height != lineHeight
         || m_lineMetrics.timeFormat != m_timeFormat) {
         m_lineMetrics = LineMetrics{smallFont, textWidth, lineHeight, m_timeFormat,
-                                    linesHaveRoomForTimes(m_timeFormat, smallMetrics, textWidth)};
+                                    linesHaveRoomForTimes(m_timeFormat, smallMetrics, textWidth), {}};
+        // A day number is as wide as the wider of its bold (today) and normal forms.
+        for (int day = 1; day < int(m_lineMetrics.numberWidths.size()); ++day) {
+            m_lineMetrics.numberWidths[day] = std::max(boldMetrics.horizontalAdvance(QString::number(day)),
+                                                       fontMetrics().horizontalAdvance(QString::number(day)));
+        }
         m_lineTexts.clear();
     } else if (m_lineTexts.size() > 20000) {
         m_lineTexts.clear();
@@ -248,8 +253,7 @@ void MonthGridWidget::ensureLayout() const
         cell.date = start.addDays(index);
         cell.rect = QRect(column * columnWidth, headerHeight + row * rowHeight, columnWidth, rowHeight);
         cell.inMonth = cell.date.month() == m_anchorDate.month();
-        const int numberWidth = std::max(boldMetrics.horizontalAdvance(QString::number(cell.date.day())),
-                                         fontMetrics().horizontalAdvance(QString::number(cell.date.day())));
+        const int numberWidth = m_lineMetrics.numberWidths.at(cell.date.day());
         cell.numberRect = QRect(cell.rect.right() - 4 - numberWidth, cell.rect.top() + 4, numberWidth, numberHeight);
         if (cell.inMonth) {
             const QString label = m_weatherByDate.value(cell.date);

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QFontMetrics;
@@ -159,6 +160,7 @@ private:
         int height = -1;
         QString timeFormat;
         bool showsTimes = false;
+        std::array<int, 32> numberWidths{};  // by day of the month
     };
     mutable LineMetrics m_lineMetrics;
     mutable QHash<QString, LineText> m_lineTexts;
