@@ -385,6 +385,12 @@ void AgendaListWidget::placeBlock()
             widget->move(outOfSight);
         for (QWidget *widget : std::as_const(m_spareTaskRows))
             widget->move(outOfSight);
+        // Laid out now, its rows and then the page, as showing a new block lays them out: a kept
+        // block is shown already, and would wait for later passes of the event loop, its rows in
+        // their old places and heights meanwhile.
+        m_block->layout()->invalidate();
+        m_block->layout()->activate();
+        m_list->activate();
     }
     if (m_block->isHidden())
         m_block->show();
@@ -808,8 +814,12 @@ void AgendaListWidget::finishBuilding()
     while (isBuilding())
         buildNextStep(0, int(m_plan.size()));
     m_sliceTimer->stop();
-    // The list's layout too, from the page up to the scroll area, which the event loop would do
+    // The list's layout too, from its blocks up to the scroll area, which the event loop would do
     // next: the whole list is then in place.
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (QWidget *block = m_list->itemAt(i)->widget())
+            QCoreApplication::sendPostedEvents(block, QEvent::LayoutRequest);
+    }
     for (QObject *object : {static_cast<QObject *>(m_page), static_cast<QObject *>(m_container),
                             static_cast<QObject *>(m_scroll->viewport())})
         QCoreApplication::sendPostedEvents(object, QEvent::LayoutRequest);
