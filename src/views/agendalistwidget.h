@@ -125,7 +125,7 @@ private:
     void reusePage();
     // The block the next items go into: a kept one with its rows as spares, or a new one.
     QWidget *takeBlock();
-    // Puts the block being filled in the list and shown, its unused spares hidden.
+    // Puts the block being filled in the list, shown and laid out, its unused spares out of sight.
     void placeBlock();
     // Deletes what the block being filled did not reuse.
     void finishBlock();
@@ -171,8 +171,9 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_container = nullptr;
     QVBoxLayout *m_pageHolder = nullptr;
-    // The rows of the last reload live on one page; a reload puts a new page in its place and the
-    // old one, out of sight, is deleted a few rows at a time from the event loop.
+    // The rows of the last reload live on one page; a reload that lists other rows fills the
+    // page's blocks again, reusing their rows. A page left empty (no calendar shown), out of
+    // sight, is deleted a few rows at a time from the event loop, as are blocks beyond those kept.
     QWidget *m_page = nullptr;
     QVBoxLayout *m_list = nullptr;  // the page's blocks of items, then a stretch
     QWidget *m_block = nullptr;     // the block new items go into (each slice starts its own)
