@@ -25,11 +25,17 @@ void closeCluster(QList<ColumnPlacement> &placed, const QList<ColumnInterval> &s
     for (qsizetype i = clusterStart; i < placed.size(); ++i) {
         ColumnPlacement &placement = placed[i];
         placement.columnCount = count;
-        // The leftmost sub-column right of this one that an overlapping entry uses.
+        // The leftmost sub-column right of this one that an overlapping entry uses. The entries
+        // run by start, so none after the first that starts past this one's end overlaps it, and
+        // the next sub-column is as near as a block can be.
         int blocked = count;
-        for (qsizetype j = clusterStart; j < placed.size(); ++j) {
+        const ColumnInterval &own = sorted.at(i);
+        const qint64 ownEnd = std::max(own.end, own.start + 1);
+        for (qsizetype j = clusterStart; j < placed.size() && blocked > placement.column + 1; ++j) {
+            if (j > i && sorted.at(j).start >= ownEnd)
+                break;
             const int column = placed.at(j).column;
-            if (j != i && column > placement.column && column < blocked && overlap(sorted.at(i), sorted.at(j)))
+            if (j != i && column > placement.column && column < blocked && overlap(own, sorted.at(j)))
                 blocked = column;
         }
         placement.columnSpan = blocked - placement.column;

@@ -31,7 +31,7 @@ Resolved resolveWall(qint64 wallMs, const OffsetAt &offsetAt)
     const qint64 late = wallMs - qint64(std::min(before, after)) * 1000;
     const auto shows = [&](qint64 candidate) { return candidate + qint64(offsetAt(candidate)) * 1000 == wallMs; };
     const bool showsEarly = shows(early);
-    const bool showsLate = shows(late);
+    const bool showsLate = late == early ? showsEarly : shows(late);  // one reading when no change is near
     if (showsEarly)
         return {early, showsLate && late != early ? WallTimeKind::Repeated : WallTimeKind::Single};
     if (showsLate)

@@ -55,6 +55,12 @@ constexpr int blockSize = 48;
 // Items a long list makes ahead of what is shown: a busy month lists thousands of rows, and rows
 // far below are made when the list is scrolled within two screens of the last one made.
 constexpr int itemsAhead = 4 * blockSize;
+// The blocks a new read keeps of the last one to reuse: those that the first screen and the
+// rows made ahead fill.
+constexpr int blocksKept = itemsAhead / blockSize + 1;
+// Where blocks and rows waiting to be reused sit: outside their parent, neither painted nor hit.
+// Hiding them instead would cost a hide and a show per row.
+const QPoint outOfSight(-100000, -100000);
 
 // Open tasks first, then by priority (0 counting as 100), then by title.
 bool taskLess(const Task &a, const Task &b)
@@ -254,11 +260,16 @@ int AgendaListWidget::currentPage() const
 
 QList<QWidget *> AgendaListWidget::items() const
 {
-    QList<QWidget *> result;
+    QList<QWidget *> blocks;
     for (int i = 0; i < m_list->count(); ++i) {
-        QWidget *block = m_list->itemAt(i)->widget();
-        if (!block)
-            continue;
+        if (QWidget *block = m_list->itemAt(i)->widget())
+            blocks.append(block);
+    }
+    // A reused block joins the list once filled; until then it is the last.
+    if (m_block && !blocks.contains(m_block))
+        blocks.append(m_block);
+    QList<QWidget *> result;
+    for (QWidget *block : std::as_const(blocks)) {
         QLayout *blockLayout = block->layout();
         for (int j = 0; j < blockLayout->count(); ++j) {
             if (QWidget *widget = blockLayout->itemAt(j)->widget())
@@ -295,6 +306,8 @@ void AgendaListWidget::retirePage()
     // Hiding or deleting thousands of rows at once would hold the event loop for long: the page
     // leaves the layout, shrinks to nothing (so it is neither painted nor hit) and goes later.
     m_pageHolder->removeWidget(m_page);
+    // Blocks of it let go earlier are deleted with it.
+    m_retiredPages.removeIf([this](const QWidget *widget) { return widget->parentWidget() == m_page; });
     delete m_list;
     m_list = nullptr;
     m_page->setGeometry(QRect(-1, -1, 0, 0));
@@ -302,7 +315,95 @@ void AgendaListWidget::retirePage()
     m_retiredPages.append(m_page);
     m_page = nullptr;
     m_block = nullptr;
+    // The spares are the page's, and go with it.
+    m_spareBlocks.clear();
+    m_spareHeaders.clear();
+    m_spareEventRows.clear();
+    m_spareTaskRows.clear();
     m_disposeTimer->start();
+}
+
+void AgendaListWidget::reusePage()
+{
+    finishBlock();
+    QList<QWidget *> blocks;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (QWidget *block = m_list->itemAt(i)->widget())
+            blocks.append(block);
+    }
+    if (m_block && !blocks.contains(m_block))
+        blocks.append(m_block);
+    m_block = nullptr;
+    // Only moved: neither their rows nor their layouts are touched until they are filled again.
+    for (QWidget *block : std::as_const(blocks)) {
+        m_list->removeWidget(block);
+        block->move(outOfSight);
+    }
+    blocks += m_spareBlocks;
+    m_spareBlocks.clear();
+    while (blocks.size() > blocksKept) {
+        m_retiredPages.append(blocks.takeLast());
+        m_disposeTimer->start();
+    }
+    m_spareBlocks = std::move(blocks);
+}
+
+QWidget *AgendaListWidget::takeBlock()
+{
+    if (m_spareBlocks.isEmpty()) {
+        auto *block = new QWidget(m_page);
+        block->hide();
+        auto *blockLayout = new QVBoxLayout(block);
+        blockLayout->setContentsMargins(0, 0, 0, 0);
+        blockLayout->setSpacing(0);
+        m_list->insertWidget(m_list->count() - 1, block);
+        return block;
+    }
+    QWidget *block = m_spareBlocks.takeFirst();
+    QLayout *blockLayout = block->layout();
+    while (QLayoutItem *item = blockLayout->takeAt(0)) {
+        QWidget *widget = item->widget();
+        delete item;
+        if (auto *row = qobject_cast<AgendaEventRow *>(widget))
+            m_spareEventRows.append(row);
+        else if (auto *task = qobject_cast<AgendaTaskRow *>(widget))
+            m_spareTaskRows.append(task);
+        else if (widget)
+            m_spareHeaders.append(widget);
+    }
+    return block;
+}
+
+void AgendaListWidget::placeBlock()
+{
+    if (m_list->indexOf(m_block) < 0) {
+        m_list->insertWidget(m_list->count() - 1, m_block);
+        // What it did not reuse (yet) stays where it was laid out before: out of sight now.
+        for (QWidget *widget : std::as_const(m_spareHeaders))
+            widget->move(outOfSight);
+        for (QWidget *widget : std::as_const(m_spareEventRows))
+            widget->move(outOfSight);
+        for (QWidget *widget : std::as_const(m_spareTaskRows))
+            widget->move(outOfSight);
+        // Laid out now, its rows and then the page, as showing a new block lays them out: a kept
+        // block is shown already, and would wait for later passes of the event loop, its rows in
+        // their old places and heights meanwhile.
+        m_block->layout()->invalidate();
+        m_block->layout()->activate();
+        m_list->activate();
+    }
+    if (m_block->isHidden())
+        m_block->show();
+}
+
+void AgendaListWidget::finishBlock()
+{
+    qDeleteAll(m_spareHeaders);
+    qDeleteAll(m_spareEventRows);
+    qDeleteAll(m_spareTaskRows);
+    m_spareHeaders.clear();
+    m_spareEventRows.clear();
+    m_spareTaskRows.clear();
 }
 
 void AgendaListWidget::disposeSlice()
@@ -589,14 +690,15 @@ void AgendaListWidget::showLoaded(Loaded &&loaded)
 {
     ++m_generation;
     m_sliceTimer->stop();
-    retirePage();
-    startPage();
+    reusePage();
     adopt(std::move(loaded));
     m_hasContents = true;
     m_nextItem = 0;
     m_buildLimit = itemsAhead;
     // The first screen is what the list shows: the rest follows in the next slices.
     buildSlice(0, firstScreenItems, m_scroll->isVisible() ? m_scroll->viewport()->height() : 0);
+    if (m_block)
+        placeBlock();
     // Shown after its first rows are in, so that they are shown with it rather than one by one.
     m_page->show();
     m_stack->setCurrentIndex(m_plan.isEmpty() ? 1 : 0);
@@ -645,18 +747,15 @@ void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems, int fillHei
     int made = 0;
     while (m_nextItem < buildEnd() && made < maximumItems && (budgetMs <= 0 || timer.elapsed() < budgetMs)) {
         if (!m_block || m_block->layout()->count() >= blockSize) {
-            if (m_block && m_block->isHidden())
-                m_block->show();
-            m_block = new QWidget(m_page);
-            m_block->hide();
-            auto *blockLayout = new QVBoxLayout(m_block);
-            blockLayout->setContentsMargins(0, 0, 0, 0);
-            blockLayout->setSpacing(0);
-            m_list->insertWidget(m_list->count() - 1, m_block);
+            if (m_block) {
+                finishBlock();
+                placeBlock();
+            }
+            m_block = takeBlock();
         }
         QWidget *widget = makeItem(m_plan.at(m_nextItem));
         static_cast<QVBoxLayout *>(m_block->layout())->addWidget(widget);
-        if (m_block->isVisible())
+        if (m_block->isVisible() && widget->isHidden())
             widget->show();  // now rather than from the event loop
         ++m_nextItem;
         ++made;
@@ -670,9 +769,8 @@ void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems, int fillHei
                 break;
         }
     }
-    if (m_block && m_block->isHidden()
-        && (m_block->layout()->count() >= blockSize || m_nextItem >= buildEnd() || !m_page->isVisible()))
-        m_block->show();
+    if (m_block && (m_block->layout()->count() >= blockSize || m_nextItem >= buildEnd() || !m_page->isVisible()))
+        placeBlock();
     // The next slice makes as many items as fit the budget at this slice's pace.
     const qint64 elapsedUs = std::max<qint64>(timer.nsecsElapsed() / 1000, 1);
     if (made > 0)
@@ -716,8 +814,12 @@ void AgendaListWidget::finishBuilding()
     while (isBuilding())
         buildNextStep(0, int(m_plan.size()));
     m_sliceTimer->stop();
-    // The list's layout too, from the page up to the scroll area, which the event loop would do
+    // The list's layout too, from its blocks up to the scroll area, which the event loop would do
     // next: the whole list is then in place.
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (QWidget *block = m_list->itemAt(i)->widget())
+            QCoreApplication::sendPostedEvents(block, QEvent::LayoutRequest);
+    }
     for (QObject *object : {static_cast<QObject *>(m_page), static_cast<QObject *>(m_container),
                             static_cast<QObject *>(m_scroll->viewport())})
         QCoreApplication::sendPostedEvents(object, QEvent::LayoutRequest);
@@ -725,26 +827,47 @@ void AgendaListWidget::finishBuilding()
 
 QWidget *AgendaListWidget::makeItem(const PlanItem &item)
 {
-    if (item.kind == PlanItem::Header)
-        return makeHeader(item.date);
+    if (item.kind == PlanItem::Header) {
+        if (m_spareHeaders.isEmpty())
+            return makeHeader(item.date);
+        QWidget *header = m_spareHeaders.takeFirst();
+        header->setProperty("agendaDate", item.date);
+        auto *label = header->findChild<QLabel *>(QStringLiteral("agendaDayLabel"), Qt::FindDirectChildrenOnly);
+        const QString text = headerText(item.date);
+        if (label->text() != text)
+            label->setText(text);
+        return header;
+    }
     ++m_rowsMade;
     if (item.kind == PlanItem::EventRow) {
+        if (!m_spareEventRows.isEmpty()) {
+            AgendaEventRow *row = m_spareEventRows.takeFirst();
+            row->setOccurrence(m_events, item.index, m_context, item.date);
+            return row;
+        }
         auto *row = new AgendaEventRow(m_events, item.index, m_context, item.date);
-        // Queued: the row's own handler has returned before a popover, menu or form runs, so a
-        // reload started meanwhile never deletes a row under its own feet. The handler keeps the
-        // load's list (shared) and the index, not the row.
-        connect(row, &AgendaEventRow::rowSelected, this,
-                [this, events = m_events, index = item.index](const QString &, const QRect &rect) {
-                    onEventSelected(events.at(index), rect);
-                },
-                Qt::QueuedConnection);
+        // The occurrence is read when the row sends, as the row is reused for others later; the
+        // handler is queued, so that the row's own handler has returned before a popover, menu or
+        // form runs, and a reload started meanwhile never deletes a row under its own feet.
+        connect(row, &AgendaEventRow::rowSelected, this, [this, row](const QString &, const QRect &rect) {
+            QMetaObject::invokeMethod(
+                this, [this, event = row->event(), rect] { onEventSelected(event, rect); }, Qt::QueuedConnection);
+        });
         connect(row, &AgendaEventRow::rowActivated, this,
                 [this](const QString &eventId) { editEventById(*m_parts.actions.changes->events(), this, eventId); }, Qt::QueuedConnection);
-        connect(row, &AgendaEventRow::rowContextRequested, this,
-                [this, events = m_events, index = item.index](const QString &, const QPoint &globalPos) {
-                    eventContextMenu(events.at(index).id, events.at(index).startTime, globalPos);
+        connect(row, &AgendaEventRow::rowContextRequested, this, [this, row](const QString &, const QPoint &globalPos) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, eventId = row->event().id, start = row->event().startTime, globalPos] {
+                    eventContextMenu(eventId, start, globalPos);
                 },
                 Qt::QueuedConnection);
+        });
+        return row;
+    }
+    if (!m_spareTaskRows.isEmpty()) {
+        AgendaTaskRow *row = m_spareTaskRows.takeFirst();
+        row->setTask(m_tasks.at(item.index), m_context);
         return row;
     }
     auto *row = new AgendaTaskRow(m_parts.actions.changes, m_tasks.at(item.index), m_context);
@@ -767,14 +890,7 @@ QWidget *AgendaListWidget::makeHeader(const QDate &date)
     QFont dotFont = dot->font();
     dotFont.setPointSize(dotFont.pointSize() + 2);
     dot->setFont(dotFont);
-    QString text;
-    if (date == m_today)
-        text = tr("Today");
-    else if (date == m_today.addDays(1))
-        text = tr("Tomorrow");
-    else
-        text = localDateText(date, WeekdayForm::Short, MonthForm::Short, false);
-    auto *label = new QLabel(text, header);
+    auto *label = new QLabel(headerText(date), header);
     label->setObjectName(QStringLiteral("agendaDayLabel"));
     QFont font = label->font();
     font.setWeight(QFont::Bold);
@@ -783,6 +899,15 @@ QWidget *AgendaListWidget::makeHeader(const QDate &date)
     layout->addWidget(label);
     layout->addStretch(1);
     return header;
+}
+
+QString AgendaListWidget::headerText(const QDate &date) const
+{
+    if (date == m_today)
+        return tr("Today");
+    if (date == m_today.addDays(1))
+        return tr("Tomorrow");
+    return localDateText(date, WeekdayForm::Short, MonthForm::Short, false);
 }
 
 void AgendaListWidget::selectEvent(const QString &eventId) const

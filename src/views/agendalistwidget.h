@@ -120,6 +120,15 @@ private:
     bool todayHasEndedBy(const QDateTime &now) const;
     void startPage();
     void retirePage();
+    // Takes the page's blocks out of the list, out of sight, for the next read's rows to reuse:
+    // a step to another date sets texts on rows already made rather than making new ones.
+    void reusePage();
+    // The block the next items go into: a kept one with its rows as spares, or a new one.
+    QWidget *takeBlock();
+    // Puts the block being filled in the list, shown and laid out, its unused spares out of sight.
+    void placeBlock();
+    // Deletes what the block being filled did not reuse.
+    void finishBlock();
     void disposeSlice();
     // What the first `days` days from `rangeStart` list at `now`.
     Loaded load(const QDate &rangeStart, int days, const QDateTime &now, const QStringList &ids) const;
@@ -144,6 +153,8 @@ private:
     void noteBlock(qint64 ms);
     QWidget *makeItem(const PlanItem &item);
     QWidget *makeHeader(const QDate &date);
+    // The text of the header of `date`.
+    QString headerText(const QDate &date) const;
     void eventContextMenu(const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos);
     void taskContextMenu(const QString &taskId, const QPoint &globalPos);
     void onEventSelected(const Event &event, const QRect &screenRect);
@@ -160,12 +171,19 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_container = nullptr;
     QVBoxLayout *m_pageHolder = nullptr;
-    // The rows of the last reload live on one page; a reload puts a new page in its place and the
-    // old one, out of sight, is deleted a few rows at a time from the event loop.
+    // The rows of the last reload live on one page; a reload that lists other rows fills the
+    // page's blocks again, reusing their rows. A page left empty (no calendar shown), out of
+    // sight, is deleted a few rows at a time from the event loop, as are blocks beyond those kept.
     QWidget *m_page = nullptr;
     QVBoxLayout *m_list = nullptr;  // the page's blocks of items, then a stretch
     QWidget *m_block = nullptr;     // the block new items go into (each slice starts its own)
     QList<QWidget *> m_retiredPages;
+    // Blocks of an earlier read, out of sight, that the next blocks reuse in order; and the rows
+    // of the block being filled that are not reused yet.
+    QList<QWidget *> m_spareBlocks;
+    QList<QWidget *> m_spareHeaders;
+    QList<AgendaEventRow *> m_spareEventRows;
+    QList<AgendaTaskRow *> m_spareTaskRows;
     QTimer *m_sliceTimer = nullptr;
     QTimer *m_disposeTimer = nullptr;
     QTimer *m_debounce = nullptr;

@@ -506,12 +506,40 @@ AgendaEventRow::AgendaEventRow(const Event &event, const AgendaRowContext &conte
 
 AgendaEventRow::AgendaEventRow(const QList<Event> &events, qsizetype index, const AgendaRowContext &context,
                                const QDate &listedDay, QWidget *parent)
-    : QWidget(parent), m_events(events), m_index(index)
+    : QWidget(parent)
 {
-    const Event &event = m_events.at(m_index);
     setUpRow(this, QStringLiteral("agendaEventRow"));
     m_measuredFont = font();
+    takeOccurrence(events, index, context, listedDay);
+}
+
+void AgendaEventRow::setOccurrence(const QList<Event> &events, qsizetype index, const AgendaRowContext &context,
+                                   const QDate &listedDay)
+{
+    takeOccurrence(events, index, context, listedDay);
+    m_hovered = underMouse();
+    m_titleHeight.reset();
+    m_locationHeight.reset();
+    m_timeFontsWidth = -1;
+    updateGeometry();
+    // A row laid out before has its width: the tooltip follows the new texts now, and again
+    // should the new height resize the row.
+    if (testAttribute(Qt::WA_Resized))
+        updateToolTip();
+    update();
+}
+
+void AgendaEventRow::takeOccurrence(const QList<Event> &events, qsizetype index, const AgendaRowContext &context,
+                                    const QDate &listedDay)
+{
+    m_events = events;
+    m_index = index;
+    const Event &event = m_events.at(m_index);
     m_color = rowColorName(event.color, event.calendarId, context);
+    m_startText.clear();
+    m_endText.clear();
+    m_until = false;
+    m_location.clear();
     m_timeFormat = context.timeFormat;
     const bool continues = !event.isAllDay && listedDay.isValid() && event.startTime.toLocalTime().date() < listedDay;
     if (event.isAllDay) {
@@ -858,10 +886,27 @@ void AgendaEventRow::contextMenuEvent(QContextMenuEvent *event)
 
 AgendaTaskRow::AgendaTaskRow(CalendarChanges *changes, const Task &task, const AgendaRowContext &context,
                              QWidget *parent)
-    : QWidget(parent), m_changes(changes), m_task(task)
+    : QWidget(parent), m_changes(changes)
 {
     setUpRow(this, QStringLiteral("agendaTaskRow"));
     m_measuredFont = font();
+    takeTask(task, context);
+}
+
+void AgendaTaskRow::setTask(const Task &task, const AgendaRowContext &context)
+{
+    takeTask(task, context);
+    m_hovered = underMouse();
+    m_titleHeight.reset();
+    updateGeometry();
+    if (testAttribute(Qt::WA_Resized))
+        updateToolTip();
+    update();
+}
+
+void AgendaTaskRow::takeTask(const Task &task, const AgendaRowContext &context)
+{
+    m_task = task;
     m_color = rowColorName(task.color, task.calendarId, context);
     m_title = task.title.isEmpty() ? tr("(Untitled)") : displayLine(task.title);
     m_completed = isTaskCompleted(task);

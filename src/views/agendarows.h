@@ -82,6 +82,12 @@ public:
                    const QDate &listedDay = QDate(), QWidget *parent = nullptr);
     ~AgendaEventRow() override;
 
+    // Shows the occurrence `events[index]` instead, as a row made for it would: texts, colours,
+    // markers, tooltip and accessible texts all follow it, and the hover follows the pointer.
+    // The agenda keeps its rows from one load to the next this way rather than making new ones.
+    void setOccurrence(const QList<Event> &events, qsizetype index, const AgendaRowContext &context,
+                       const QDate &listedDay = QDate());
+
     const Event &event() const { return m_events.at(m_index); }
     // Whether a row `width` wide puts its times on one line above the title rather than in a
     // column beside it: where the title beside the whole column would keep only a few characters
@@ -128,6 +134,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The occurrence's texts, colour and markers, and the accessible texts made of them.
+    void takeOccurrence(const QList<Event> &events, qsizetype index, const AgendaRowContext &context,
+                        const QDate &listedDay);
     // The tooltip holds the title and the location while either is cut at the row's width.
     void updateToolTip();
     // The width of the title's and the location's column.
@@ -176,6 +185,9 @@ public:
     AgendaTaskRow(CalendarChanges *changes, const Task &task, const AgendaRowContext &context, QWidget *parent = nullptr);
     ~AgendaTaskRow() override;
 
+    // Shows `task` instead, as a row made for it would.
+    void setTask(const Task &task, const AgendaRowContext &context);
+
     const Task &task() const { return m_task; }
     QString colorText() const { return m_color; }
     QRect checkBoxRect() const;
@@ -205,6 +217,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The task's texts, colour and state, and the accessible name.
+    void takeTask(const Task &task, const AgendaRowContext &context);
     // The tooltip holds the title while it is cut at the row's width.
     void updateToolTip();
     const QFont &titleFont() const;

@@ -6,6 +6,7 @@
 #include "model/walltime.h"
 #include "views/localdates.h"
 #include "views/taskdrop.h"
+#include "views/timelineboxes.h"
 #include "views/taskdragmime.h"
 
 #include <QContextMenuEvent>
@@ -230,7 +231,20 @@ void MonthGridWidget::ensureLayout() const
     // useful part of each title still fits beside them, else titles alone rather than a title
     // cut to a letter or lost behind its time.
     const int textWidth = std::max((columnWidth - 8 - 1) - 14, 0);  // a line box's right minus its text's left
-    const bool showsTimes = linesHaveRoomForTimes(m_timeFormat, smallMetrics, textWidth);
+    if (m_lineMetrics.font != smallFont || m_lineMetrics.width != textWidth || m_lineMetrics.height != lineHeight
+        || m_lineMetrics.timeFormat != m_timeFormat) {
+        m_lineMetrics = LineMetrics{smallFont, textWidth, lineHeight, m_timeFormat,
+                                    linesHaveRoomForTimes(m_timeFormat, smallMetrics, textWidth), {}};
+        // A day number is as wide as the wider of its bold (today) and normal forms.
+        for (int day = 1; day < int(m_lineMetrics.numberWidths.size()); ++day) {
+            m_lineMetrics.numberWidths[day] = std::max(boldMetrics.horizontalAdvance(QString::number(day)),
+                                                       fontMetrics().horizontalAdvance(QString::number(day)));
+        }
+        m_lineTexts.clear();
+    } else if (m_lineTexts.size() > 20000) {
+        m_lineTexts.clear();
+    }
+    const bool showsTimes = m_lineMetrics.showsTimes;
     m_cells.reserve(cellCount);
     for (int index = 0; index < cellCount; ++index) {
         const int row = index / 7;
@@ -239,8 +253,7 @@ void MonthGridWidget::ensureLayout() const
         cell.date = start.addDays(index);
         cell.rect = QRect(column * columnWidth, headerHeight + row * rowHeight, columnWidth, rowHeight);
         cell.inMonth = cell.date.month() == m_anchorDate.month();
-        const int numberWidth = std::max(boldMetrics.horizontalAdvance(QString::number(cell.date.day())),
-                                         fontMetrics().horizontalAdvance(QString::number(cell.date.day())));
+        const int numberWidth = m_lineMetrics.numberWidths.at(cell.date.day());
         cell.numberRect = QRect(cell.rect.right() - 4 - numberWidth, cell.rect.top() + 4, numberWidth, numberHeight);
         if (cell.inMonth) {
             const QString label = m_weatherByDate.value(cell.date);
@@ -269,7 +282,18 @@ void MonthGridWidget::ensureLayout() const
             const QString time = event.isAllDay || !showsTimes
                 ? QString()
                 : localWallTimeText(event.startTime, m_timeFormat);
-            line.text = lineText(time, displayLine(event.title), smallMetrics, textWidth);
+            const QString title = displayLine(event.title);
+            const QString whole = time.isEmpty() ? title : time + QLatin1Char(' ') + title;
+            auto known = m_lineTexts.constFind(whole);
+            if (known == m_lineTexts.constEnd()) {
+                const QString elided = lineText(time, title, smallMetrics, textWidth);
+                const TimelineTextCache::Text prepared =
+                    preparedLineText(elided, smallFont, smallMetrics, textWidth, lineHeight);
+                known = m_lineTexts.insert(whole, LineText{elided, prepared.prepared, prepared.offset});
+            }
+            line.text = known->elided;
+            line.prepared = known->prepared;
+            line.preparedAt = QPointF(line.box.left() + 14, line.box.top()) + known->offset;
             m_hitRects.append(TimelineHitRect{event.id, line.box, event.startTime});
             cell.lines.append(line);
         }
@@ -361,9 +385,13 @@ void MonthGridWidget::paintEvent(QPaintEvent *)
                 lineTextColor.setAlpha(140);
             painter.setPen(lineTextColor);
             painter.setBrush(Qt::NoBrush);
-            const int textWidth = std::max(line.box.right() - (line.box.left() + 14), 0);
-            painter.drawText(QRect(line.box.left() + 14, line.box.top(), textWidth, line.box.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, line.text);
+            if (!line.prepared.text().isEmpty()) {
+                painter.drawStaticText(line.preparedAt, line.prepared);
+            } else {
+                const int textWidth = std::max(line.box.right() - (line.box.left() + 14), 0);
+                painter.drawText(QRect(line.box.left() + 14, line.box.top(), textWidth, line.box.height()),
+                                 Qt::AlignLeft | Qt::AlignVCenter, line.text);
+            }
         }
         if (cell.moreCount > 0) {
             painter.setPen(textColor);

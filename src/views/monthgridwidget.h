@@ -6,13 +6,17 @@
 
 #include <QColor>
 #include <QDate>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QRect>
+#include <QPointF>
 #include <QSet>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QFontMetrics;
@@ -29,6 +33,8 @@ struct MonthCellLine
     qsizetype eventIndex = -1;  // position in the grid's occurrence list
     QRect box;                  // the line's box, widget coordinates
     QString text;               // elided as painted
+    QStaticText prepared;       // `text` laid out, when it can be drawn so (see `preparedLineText`)
+    QPointF preparedAt;
     QColor color;               // the dot's colour, faded when dimmed
     bool isDimmed = false;
 };
@@ -138,6 +144,26 @@ private:
     Qt::DayOfWeek m_firstDayOfWeek = Qt::Monday;
     QString m_timeFormat = QStringLiteral("h:mm AP");
     std::function<QDate()> m_today;
+
+    // The texts of lines as painted, by the whole unelided text, kept between layouts: the same
+    // events come back after a step and reloads. Valid for one font, line width and height.
+    struct LineText
+    {
+        QString elided;
+        QStaticText prepared;
+        QPointF offset;
+    };
+    struct LineMetrics
+    {
+        QFont font;
+        int width = -1;
+        int height = -1;
+        QString timeFormat;
+        bool showsTimes = false;
+        std::array<int, 32> numberWidths{};  // by day of the month
+    };
+    mutable LineMetrics m_lineMetrics;
+    mutable QHash<QString, LineText> m_lineTexts;
 
     mutable bool m_layoutValid = false;
     mutable QList<MonthCell> m_cells;

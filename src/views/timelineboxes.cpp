@@ -52,9 +52,9 @@ struct DayBounds
     qint64 startMs = 0;
     qint64 endMs = 0;
 
-    explicit DayBounds(const QDate &date)
-        : start(localDayStart(date))
-        , end(localDayStart(date.addDays(1)))
+    explicit DayBounds(const TimelineColumnInput &input)
+        : start(input.dayStart.isValid() ? input.dayStart : localDayStart(input.date))
+        , end(input.dayEnd.isValid() ? input.dayEnd : localDayStart(input.date.addDays(1)))
         , startMs(start.toMSecsSinceEpoch())
         , endMs(end.toMSecsSinceEpoch())
     {
@@ -115,34 +115,6 @@ std::optional<ClippedPart> clipPart(const Event &occurrence, const DayBounds &da
         }
     }
     return part;
-}
-
-// A text laid out for `QPainter::drawText(rect, timelineBoxTextFlags, text)` to look the same
-// drawn as a static text: only when it fits the rectangle (the painter would clip it otherwise)
-// and is one plain line.
-TimelineTextCache::Text preparedText(const QString &text, const QFont &font, const QFontMetrics &metrics, int width,
-                                     int height)
-{
-    TimelineTextCache::Text result;
-    result.text = text;
-    if (text.isEmpty())
-        return result;
-    for (const QChar c : text) {
-        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
-            || c == u'\t' || c == u'&')
-            return result;
-    }
-    QStaticText prepared(text);
-    prepared.setTextFormat(Qt::PlainText);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    prepared.setTextOption(option);
-    prepared.prepare(QTransform(), font);
-    if (prepared.size().width() > width || metrics.height() > height)
-        return result;
-    result.prepared = prepared;
-    result.offset = QPointF(0, (height - metrics.height()) / 2.0);
-    return result;
 }
 
 constexpr qsizetype cacheLimit = 20000;
@@ -244,6 +216,31 @@ QString elidedWithoutLoneEllipsis(const QString &text, const QFontMetrics &metri
     return elided;
 }
 
+TimelineTextCache::Text preparedLineText(const QString &text, const QFont &font, const QFontMetrics &metrics, int width,
+                                         int height)
+{
+    TimelineTextCache::Text result;
+    result.text = text;
+    if (text.isEmpty())
+        return result;
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+            || c == u'\t' || c == u'&')
+            return result;
+    }
+    QStaticText prepared(text);
+    prepared.setTextFormat(Qt::PlainText);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    prepared.setTextOption(option);
+    prepared.prepare(QTransform(), font);
+    if (prepared.size().width() > width || metrics.height() > height)
+        return result;
+    result.prepared = prepared;
+    result.offset = QPointF(0, (height - metrics.height()) / 2.0);
+    return result;
+}
+
 void fillTranslucentRect(QPainter &painter, const QRect &rect, const QColor &color)
 {
     // The raster engine blends a translucent fill of 96 rows or more on its thread pool, and
@@ -324,8 +321,8 @@ const TimelineTextCache::Text &TimelineTextCache::title(const QString &title, in
         return *found;
     trim();
     const QFontMetrics metrics(m_fonts.title);
-    return *m_titles.insert(std::move(key), preparedText(elidedWithoutLoneEllipsis(title, metrics, width),
-                                                        m_fonts.title, metrics, width, height));
+    return *m_titles.insert(std::move(key), preparedLineText(elidedWithoutLoneEllipsis(title, metrics, width),
+                                                             m_fonts.title, metrics, width, height));
 }
 
 int TimelineTextCache::wantedTitleWidth(const QString &title)
@@ -371,7 +368,7 @@ const TimelineTextCache::Text &TimelineTextCache::time(const QDateTime &start, c
     trim();
     const QFontMetrics metrics(m_fonts.small);
     const QString text = timelineFittingTimeText(start, end, m_timeFormat, metrics, width);
-    return *m_times.insert(key, preparedText(text, m_fonts.small, metrics, width, height));
+    return *m_times.insert(key, preparedLineText(text, m_fonts.small, metrics, width, height));
 }
 
 TimelineBoxStyle TimelineBoxStyle::day(bool compact)
@@ -445,13 +442,22 @@ QString timelineFittingTimeText(const QDateTime &start, const std::optional<QDat
 
 QList<QList<qsizetype>> timedOccurrencesPerDay(const QList<Event> &occurrences, const QDate &first, int dayCount)
 {
-    QList<QList<qsizetype>> perDay(std::max(0, dayCount));
+    QList<QDateTime> midnights;
+    for (int d = 0; d <= std::max(0, dayCount); ++d)
+        midnights.append(localDayStart(first.addDays(d)));
+    return timedOccurrencesPerDay(occurrences, midnights);
+}
+
+QList<QList<qsizetype>> timedOccurrencesPerDay(const QList<Event> &occurrences, const QList<QDateTime> &dayStarts)
+{
+    const int dayCount = int(std::max<qsizetype>(0, dayStarts.size() - 1));
+    QList<QList<qsizetype>> perDay(dayCount);
     if (perDay.isEmpty())
         return perDay;
     QList<qint64> midnights;
     midnights.reserve(dayCount + 1);
-    for (int d = 0; d <= dayCount; ++d)
-        midnights.append(localDayStart(first.addDays(d)).toMSecsSinceEpoch());
+    for (const QDateTime &midnight : dayStarts)
+        midnights.append(midnight.toMSecsSinceEpoch());
     for (qsizetype i = 0; i < occurrences.size(); ++i) {
         const std::optional<OccurrenceSpan> span = spanOf(occurrences.at(i));
         if (!span || span->startMs >= midnights.last() || span->endMs < midnights.first())
@@ -475,7 +481,7 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const Ti
 QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QList<qsizetype> &indexes,
                                        const TimelineColumnInput &input, TimelineTextCache *cache)
 {
-    const DayBounds day(input.date);
+    const DayBounds day(input);
     QList<ClippedPart> parts;
     parts.reserve(indexes.size());
     for (const qsizetype index : indexes) {
@@ -486,7 +492,8 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
         return {};
     // The parts lie within the day, so their local times come from the zone's offsets over it;
     // their rows (`timelineStartFace`, `timelineEndFace`) without a conversion each.
-    const LocalDates localDates(day.start, day.end);
+    const LocalDates ownDates = input.localDates ? LocalDates() : LocalDates(day.start, day.end);
+    const LocalDates &localDates = input.localDates ? *input.localDates : ownDates;
     const auto rowMs = [&localDates](const QDateTime &instant) {
         return QDateTime(localDates.dateOf(instant), localDates.timeOf(instant), Qt::UTC).toMSecsSinceEpoch();
     };

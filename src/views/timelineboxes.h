@@ -17,6 +17,7 @@
 
 #include <optional>
 
+class LocalDates;
 class QBrush;
 
 class QPainter;
@@ -71,6 +72,12 @@ struct TimelineColumnInput
     QHash<QString, QString> calendarColors;
     QSet<QString> dimmedIds;
     QSet<QString> syncableCalendarIds;
+    // The bounds of `date` on the machine's clock (`localDayStart` of it and of the next date) and
+    // its local dates, when the caller already has them for the dates it shows: one conversion per
+    // midnight for all columns instead of two per column. Left empty, the layout works them out.
+    QDateTime dayStart;
+    QDateTime dayEnd;
+    const LocalDates *localDates = nullptr;
 };
 
 // One laid-out box: where it is, what it shows. Texts are plain and already elided.
@@ -172,6 +179,9 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const Ti
 // touch it, as `layoutTimelineBoxes` would clip them; lets a many-column timeline hand each
 // column only its own occurrences.
 QList<QList<qsizetype>> timedOccurrencesPerDay(const QList<Event> &occurrences, const QDate &first, int dayCount);
+// The same over days given by their bounds: `midnights` holds the first instant of each date and,
+// last, of the date after them.
+QList<QList<qsizetype>> timedOccurrencesPerDay(const QList<Event> &occurrences, const QList<QDateTime> &midnights);
 
 // The same layout over the occurrences at `indexes` only (the others do not touch the date).
 QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QList<qsizetype> &indexes,
@@ -190,6 +200,13 @@ QString timelineFittingTimeText(const QDateTime &start, const std::optional<QDat
 // `text` elided at the right to `width` in `metrics`, or empty when what would be left is a lone
 // "…" (or nothing at all).
 QString elidedWithoutLoneEllipsis(const QString &text, const QFontMetrics &metrics, int width);
+
+// `text` laid out once for `QPainter::drawText(rect, timelineBoxTextFlags, text)` in a rectangle
+// `width` × `height` to look the same drawn as a static text at its top-left plus `offset`. The
+// prepared text is empty (draw `text` through the painter's own layout) unless the text fits the
+// rectangle, which the painter would clip, and is one plain line.
+TimelineTextCache::Text preparedLineText(const QString &text, const QFont &font, const QFontMetrics &metrics, int width,
+                                         int height);
 
 // `QPainter::fillRect(rect, color)`, pixel for pixel; a tall translucent fill on the raster engine
 // is done in bands on this thread.

@@ -75,6 +75,9 @@ void TimelineWidget::setRange(const QDate &startDate, int dayCount)
     const bool hintChanges = (dayCount == 1) != (m_dayCount == 1);
     m_startDate = startDate;
     m_dayCount = dayCount;
+    m_midnights.clear();  // for other dates: the next load works them out
+    m_midnightMs.clear();
+    m_localDates = LocalDates();
     if (hintChanges)
         updateGeometry();
     invalidateLayout();
@@ -89,14 +92,24 @@ void TimelineWidget::setData(const QList<Event> &occurrences, const QHash<QStrin
     m_syncableCalendarIds = syncableCalendarIds;
     m_fixedCalendars.clear();
     m_multiDayEventIds.clear();
-    // Local dates from the zone's offsets over the shown days (a day to spare on each side);
-    // instants outside take the full conversion.
-    const LocalDays shown = localDays(m_startDate, m_dayCount);
-    const LocalDates localDates = m_startDate.isValid() ? LocalDates(shown.start, shown.end) : LocalDates();
+    // Local dates from the zone's offsets over the shown days; instants outside take the full
+    // conversion.
+    m_midnights.clear();
+    m_midnightMs.clear();
+    m_localDates = LocalDates();
+    if (m_startDate.isValid()) {
+        m_midnights.reserve(m_dayCount + 1);
+        m_midnightMs.reserve(m_dayCount + 1);
+        for (int d = 0; d <= m_dayCount; ++d) {
+            m_midnights.append(localDayStart(m_startDate.addDays(d)));
+            m_midnightMs.append(m_midnights.last().toMSecsSinceEpoch());
+        }
+        m_localDates = LocalDates(m_midnights.first(), m_midnights.last());
+    }
     for (const Event &occurrence : std::as_const(m_occurrences)) {
         if (occurrence.isAllDay || !occurrence.endTime)
             continue;
-        if (localDates.dateOf(*occurrence.endTime) > localDates.dateOf(occurrence.startTime))
+        if (m_localDates.dateOf(*occurrence.endTime) > m_localDates.dateOf(occurrence.startTime))
             m_multiDayEventIds.insert(occurrence.id);
     }
     invalidateLayout();
@@ -269,6 +282,14 @@ void TimelineWidget::ensureLayout() const
     m_hitRects.clear();
     if (!m_startDate.isValid())
         return;
+    for (qsizetype i = 0; i < m_keptLayouts.size(); ++i) {
+        if (keeps(m_keptLayouts.at(i))) {
+            m_keptLayouts.move(i, 0);
+            m_boxes = m_keptLayouts.first().boxes;
+            m_hitRects = m_keptLayouts.first().hitRects;
+            return;
+        }
+    }
     const TimelineLook look = lookFor(m_dayCount, m_compact);
     const int R = columnWidth();
     TimelineColumnInput input;
@@ -280,22 +301,56 @@ void TimelineWidget::ensureLayout() const
     input.calendarColors = m_calendarColors;
     input.dimmedIds = m_dimmedIds;
     input.syncableCalendarIds = m_syncableCalendarIds;
+    // The bounds worked out at the last load, while they are for the dates shown.
+    const bool boundsKnown = m_midnights.size() == m_dayCount + 1;
+    if (boundsKnown)
+        input.localDates = &m_localDates;
     if (m_dayCount == 1) {
         input.date = m_startDate;
         input.left = timelineGutterWidth + 4;
+        if (boundsKnown) {
+            input.dayStart = m_midnights.at(0);
+            input.dayEnd = m_midnights.at(1);
+        }
         m_boxes = layoutTimelineBoxes(m_occurrences, input, &m_texts);
     } else {
         // Each column lays out only the occurrences that touch its date.
-        const QList<QList<qsizetype>> perDay = timedOccurrencesPerDay(m_occurrences, m_startDate, m_dayCount);
+        const QList<QList<qsizetype>> perDay = boundsKnown
+            ? timedOccurrencesPerDay(m_occurrences, m_midnights)
+            : timedOccurrencesPerDay(m_occurrences, m_startDate, m_dayCount);
         for (int d = 0; d < m_dayCount; ++d) {
             input.date = m_startDate.addDays(d);
             input.left = timelineGutterWidth + R * d + 4;
+            if (boundsKnown) {
+                input.dayStart = m_midnights.at(d);
+                input.dayEnd = m_midnights.at(d + 1);
+            }
             m_boxes.append(layoutTimelineBoxes(m_occurrences, perDay.at(d), input, &m_texts));
         }
     }
     m_hitRects.reserve(m_boxes.size());
     for (const TimelineBox &box : std::as_const(m_boxes))
         m_hitRects.append(TimelineHitRect{box.eventId, box.rect, box.occurrenceStart});
+    // Only a layout of bounds worked out at a load can be found again by them.
+    if (!boundsKnown)
+        return;
+    constexpr qsizetype keptLayouts = 3;
+    if (m_keptLayouts.size() >= keptLayouts)
+        m_keptLayouts.removeLast();
+    m_keptLayouts.prepend(KeptLayout{m_occurrences, m_calendarColors, m_dimmedIds, m_syncableCalendarIds, m_midnightMs,
+                                     m_startDate, m_dayCount, size(), input.hourHeight, m_compact, m_timeFormat, font(),
+                                     m_boxes, m_hitRects});
+}
+
+bool TimelineWidget::keeps(const KeptLayout &kept) const
+{
+    // The occurrences first: a list that is not the kept one's (shared) data is another load.
+    return kept.occurrences.constData() == m_occurrences.constData()
+           && kept.occurrences.size() == m_occurrences.size() && kept.startDate == m_startDate
+           && kept.dayCount == m_dayCount && kept.size == size() && kept.hourHeight == effectiveHourHeight()
+           && kept.compact == m_compact && kept.midnightMs.size() == m_dayCount + 1 && kept.midnightMs == m_midnightMs
+           && kept.timeFormat == m_timeFormat && kept.font == font() && kept.calendarColors == m_calendarColors
+           && kept.dimmedIds == m_dimmedIds && kept.syncableCalendarIds == m_syncableCalendarIds;
 }
 
 bool TimelineWidget::isFixed(const QString &eventId)

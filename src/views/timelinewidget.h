@@ -4,13 +4,16 @@
 #include "views/timelineboxes.h"
 #include "views/timelinedrag.h"
 #include "views/timelinehitrect.h"
+#include "views/localdates.h"
 #include "views/viewactioncontext.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -162,6 +165,11 @@ private:
     bool m_pressIsFixed = false;  // the pressed box is fixed: the press is a click, never a drag
     QHash<QString, bool> m_fixedCalendars;
     QSet<QString> m_multiDayEventIds;
+    // The first instant of each shown date and of the date after them, and the local dates over
+    // that span, worked out once per load for the layout of every column.
+    QList<QDateTime> m_midnights;
+    QList<qint64> m_midnightMs;  // the same as instants: a local date-time is read in the zone of the day
+    LocalDates m_localDates;
 
     mutable bool m_layoutValid = false;
     mutable QSize m_layoutSize;  // the size the layout was worked out for
@@ -169,5 +177,27 @@ private:
     mutable QList<TimelineHitRect> m_hitRects;
     mutable TimelineBoxFonts m_fonts;
     mutable TimelineTextCache m_texts;
+    // The last few layouts with everything they were made from, so that going back to dates shown
+    // a moment ago (Today, a step back) finds its boxes laid out. The occurrences are held, so a
+    // list found again by its data is the same list; most recent first.
+    struct KeptLayout
+    {
+        QList<Event> occurrences;
+        QHash<QString, QString> calendarColors;
+        QSet<QString> dimmedIds;
+        QSet<QString> syncableCalendarIds;
+        QList<qint64> midnightMs;
+        QDate startDate;
+        int dayCount = 0;
+        QSize size;
+        int hourHeight = 0;
+        bool compact = false;
+        QString timeFormat;
+        QFont font;
+        QList<TimelineBox> boxes;
+        QList<TimelineHitRect> hitRects;
+    };
+    bool keeps(const KeptLayout &kept) const;
+    mutable QList<KeptLayout> m_keptLayouts;
     QList<QRect> m_movedLabelRects;  // labels the last paint moved off their lines or left out
 };

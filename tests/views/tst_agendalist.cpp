@@ -1208,6 +1208,147 @@ private slots:
         closeEventPopover();
     }
 
+    // A step to another date keeps the rows shown and sets the new day's texts on them: a kept row
+    // shows, tells and acts on what it shows now, nothing of what it showed before.
+    void rowsKeptOverAStepActOnWhatTheyShowNow()
+    {
+        const QDate next = today.addDays(1);
+        Event first = makeEvent(QStringLiteral("first"), QDateTime(today, QTime(9, 0)), QDateTime(today, QTime(10, 0)));
+        first.title = QStringLiteral("A first event whose title runs on well past the three lines a narrow list gives it, "
+                                     "so that the row is cut and has a tooltip");
+        first.location = QStringLiteral("Room 1");
+        first.reminders.append(Reminder{});
+        const Event second = makeEvent(QStringLiteral("second"), QDateTime(next, QTime(14, 0)), QDateTime(next, QTime(15, 0)));
+        QVERIFY(storeEvents(state, {first, second}));
+        Task choreA = makeTask(QStringLiteral("chore-a"));
+        choreA.dueDate = QDateTime(today, QTime(17, 0));
+        choreA.dueIsDateOnly = false;
+        Task choreB = makeTask(QStringLiteral("chore-b"));
+        choreB.dueDate = QDateTime(next, QTime(17, 0));
+        choreB.dueIsDateOnly = false;
+        QVERIFY(storeTasks(state, {choreA, choreB}));
+
+        QWidget window;
+        auto *agenda = new AgendaListWidget(SessionParts::agenda(state), false, 1, QString(), &window);
+        agenda->setClock([] { return QDateTime(today, QTime(8, 0)); });
+        window.resize(300, 800);
+        agenda->resize(300, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        agenda->reload();
+        agenda->finishBuilding();
+        QCOMPARE(listed(*agenda), (QMap<QDate, QStringList>{{today, {QStringLiteral("first"), QStringLiteral("chore-a")}}}));
+        const QList<QWidget *> before = agenda->items();
+        const auto *tall = firstRow<AgendaEventRow>(*agenda, QStringLiteral("first"));
+        QVERIFY(!tall->toolTip().isEmpty());
+        const int tallHeight = tall->height();
+
+        state->navigation->setCurrentDate(next);
+        agenda->reload();
+        agenda->finishBuilding();
+        QCOMPARE(listed(*agenda), (QMap<QDate, QStringList>{{next, {QStringLiteral("second"), QStringLiteral("chore-b")}}}));
+        QCOMPARE(agenda->items(), before);  // the same widgets
+        const auto *label = before.at(0)->findChild<QLabel *>(QStringLiteral("agendaDayLabel"));
+        QCOMPARE(label->text(), QStringLiteral("Tomorrow"));
+        AgendaEventRow *row = firstRow<AgendaEventRow>(*agenda, QStringLiteral("second"));
+        QCOMPARE(row->shownTexts(), (QStringList{QStringLiteral("2:00 PM"), QStringLiteral("3:00 PM"), QStringLiteral("second")}));
+        QVERIFY(!row->showsReminderMarker());
+        QVERIFY(row->toolTip().isEmpty());
+        QCOMPARE(row->accessibleName(), QStringLiteral("second"));
+        QVERIFY(!row->accessibleDescription().contains(QStringLiteral("Room 1")));
+        QVERIFY(row->height() < tallHeight);
+
+        // Its gestures go to the occurrence it shows now.
+        QTest::mouseClick(row, Qt::LeftButton);
+        QTRY_VERIFY(window.findChild<EventDetailsPopover *>());
+        QCOMPARE(window.findChild<EventDetailsPopover *>()->titleLabel()->text(), QStringLiteral("second"));
+        closeEventPopover();
+        flushDeletes();
+        port.editedEvents.clear();
+        QTest::mouseDClick(row, Qt::LeftButton);
+        QTRY_VERIFY(!port.editedEvents.isEmpty());
+        port.editedEvents.removeDuplicates();  // the click before may count as a double click too
+        QCOMPARE(port.editedEvents, QStringList{QStringLiteral("second")});
+        closeEventPopover();
+        flushDeletes();
+        port.menu = [](QMenu *menu, const QPoint &) -> QAction * {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QLatin1String("Delete"))
+                    return action;
+            }
+            return nullptr;
+        };
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), row->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(row, &request);
+        QTRY_VERIFY(!liveStoredEvent(*state->events, QStringLiteral("second")));
+        QVERIFY(liveStoredEvent(*state->events, QStringLiteral("first")));
+
+        // The task row's check box completes the task it shows now.
+        auto *taskRow = firstRow<AgendaTaskRow>(*agenda, QStringLiteral("chore-b"));
+        QVERIFY(taskRow);
+        QTest::mouseClick(taskRow, Qt::LeftButton, {}, taskRow->checkBoxRect().center());
+        QCOMPARE(state->tasks->getById(QStringLiteral("chore-b"))->status, QStringLiteral("completed"));
+        QVERIFY(state->tasks->getById(QStringLiteral("chore-a"))->status != QLatin1String("completed"));
+    }
+
+    // Stepped over dates, the agenda paints what one opened on each date paints, to the pixel.
+    void steppedAgendaPaintsAsOneOpenedThere()
+    {
+        const ApplicationLook look(QStringLiteral("en"));
+        QList<Event> events;
+        QList<Task> tasks;
+        for (int day = 0; day < 40; ++day) {
+            const QDate date = today.addDays(day);
+            for (int i = 0; i < day % 4 + 1; ++i) {
+                Event event = makeEvent(QStringLiteral("e%1-%2").arg(day).arg(i), QDateTime(date, QTime(8 + 3 * i, 15 * i)),
+                                        QDateTime(date, QTime(9 + 3 * i, 0)));
+                event.title = QString(QStringLiteral("Meeting about the plan ")).repeated((day + i) % 3 + 1).trimmed();
+                if ((day + i) % 2 == 0)
+                    event.location = QStringLiteral("Room %1").arg(day);
+                if ((day + i) % 5 == 0)
+                    event.reminders.append(Reminder{});
+                events.append(event);
+            }
+            if (day % 3 == 0)
+                events.append(makeAllDay(QStringLiteral("all%1").arg(day), date, 1 + day % 2));
+            if (day % 4 == 1) {
+                Task task = makeTask(QStringLiteral("t%1").arg(day));
+                task.dueDate = QDateTime(date, QTime(18, 0));
+                task.dueIsDateOnly = false;
+                tasks.append(task);
+            }
+        }
+        QVERIFY(storeEvents(state, events));
+        QVERIFY(storeTasks(state, tasks));
+        state->navigation->setViewMode(ViewMode::Week);
+
+        const auto opened = [this](QWidget &window, const QDateTime &now) {
+            auto *agenda = new AgendaListWidget(SessionParts::agenda(state), false, 10, QString(), &window);
+            agenda->setClock([now] { return now; });
+            window.resize(320, 700);
+            agenda->resize(320, 700);
+            window.show();
+            agenda->reload();
+            agenda->finishBuilding();
+            return agenda;
+        };
+        const auto painted = [](QWidget &window) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return window.grab().toImage();
+        };
+        const QDateTime now(today, QTime(8, 0));
+        QWidget stepped;
+        AgendaListWidget *agenda = opened(stepped, now);
+        for (const QDate &date : {today.addDays(7), today.addDays(14), today, today.addDays(8)}) {
+            state->navigation->setCurrentDate(date);
+            agenda->reload();
+            agenda->finishBuilding();
+            QWidget fresh;
+            opened(fresh, now);
+            QCOMPARE(painted(stepped), painted(fresh));
+        }
+    }
+
     void colourTextsAreChecked()
     {
         Event event = makeEvent(QStringLiteral("e"), QDateTime(today.addDays(1), QTime(9, 0)), std::nullopt);

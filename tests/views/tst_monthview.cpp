@@ -217,6 +217,60 @@ private slots:
         QCOMPARE(cellOf(grid, day)->lines.at(1).text, QStringLiteral("3:05 PM <b>Review</b>"));
     }
 
+    // A grid that changes width, font or clock shows the lines a grid made that way shows, and
+    // each line's prepared text is the line as painted: nothing kept from an earlier layout.
+    void keptLineTextsFollowTheGrid()
+    {
+        const QDate day(2026, 3, 11);
+        QList<Event> events;
+        for (int i = 0; i < 3; ++i) {
+            Event event = timedEvent(QStringLiteral("e%1").arg(i), day.addDays(i), QTime(9 + i, 30));
+            event.title = QStringLiteral("Quarterly planning with the whole team %1").arg(i);
+            events.append(event);
+        }
+        struct Look
+        {
+            int width;
+            int pointSize;
+            QString clock;
+        };
+        const auto lines = [](MonthGridWidget &grid) {
+            QStringList shown;
+            for (const MonthCell &cell : grid.cells()) {
+                for (const MonthCellLine &line : cell.lines) {
+                    shown.append(line.text);
+                    if (!line.prepared.text().isEmpty() && line.prepared.text() != line.text)
+                        shown.append(QStringLiteral("prepared: ") + line.prepared.text());
+                }
+            }
+            return shown;
+        };
+        const auto apply = [&events, &day](MonthGridWidget &grid, const Look &look) {
+            grid.setMinimumSize(0, 0);
+            grid.resize(look.width, 720);
+            QFont font = grid.font();
+            font.setPointSize(look.pointSize);
+            grid.setFont(font);
+            grid.setTimeFormat(look.clock);
+            grid.setData(day, events, {}, {}, {});
+        };
+        MonthGridWidget grid;
+        const QList<Look> looks = {{1400, 10, QStringLiteral("h:mm AP")}, {7 * 97, 10, QStringLiteral("h:mm AP")},
+                                   {7 * 97, 14, QStringLiteral("h:mm AP")}, {1400, 14, QStringLiteral("HH:mm")},
+                                   {1400, 10, QStringLiteral("h:mm AP")}};
+        QStringList previous;
+        for (const Look &look : looks) {
+            apply(grid, look);
+            MonthGridWidget fresh;
+            apply(fresh, look);
+            const QStringList shown = lines(grid);
+            QCOMPARE(shown.size(), 3);
+            QCOMPARE(shown, lines(fresh));
+            QVERIFY2(shown != previous, qPrintable(shown.join(u" | ")));
+            previous = shown;
+        }
+    }
+
     // In cells as narrow as a laptop window's, a line keeps its time whole, AM/PM included, and
     // "+N more" becomes "+N" rather than a cut word.
     void narrowCellsKeepWholeTimesAndCounts_data()

@@ -1,3 +1,4 @@
+#include "support/machinezone.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
 #include "views/timelineboxes.h"
@@ -88,6 +89,22 @@ QRect boxOf(const TimelineWidget &widget, const QString &id, int occurrence = 0)
             return box.rect;
     }
     return QRect();
+}
+
+// What the boxes show, for comparing two layouts.
+QStringList shownBoxes(const TimelineWidget &widget)
+{
+    QStringList shown;
+    for (const TimelineBox &box : widget.boxes()) {
+        shown.append(QStringLiteral("%1 %2,%3 %4x%5 %6 | %7")
+                         .arg(box.eventId)
+                         .arg(box.rect.x())
+                         .arg(box.rect.y())
+                         .arg(box.rect.width())
+                         .arg(box.rect.height())
+                         .arg(box.title, box.timeText));
+    }
+    return shown;
 }
 
 } // namespace
@@ -476,6 +493,46 @@ private slots:
         shown.sort();
         expected.sort();
         QCOMPARE(shown, expected);
+    }
+
+    // Going back to a week shown a moment ago shows what a fresh layout of that load shows: the
+    // same boxes for the same load, the new texts for a load that changed, and the boxes where
+    // the machine's clock now puts the same instants after a move to another zone.
+    void goingBackShowsWhatTheLoadHolds()
+    {
+        MachineZone machine("Europe/Berlin");
+        const QDateTime nine(monday.addDays(2), QTime(8, 0), Qt::UTC);
+        QList<Event> week = {timed(QStringLiteral("standup"), nine, nine.addSecs(3600)),
+                             timed(QStringLiteral("review"), nine.addSecs(1800), nine.addSecs(7200))};
+        const QList<Event> nextWeek = {timed(QStringLiteral("later"), nine.addDays(7), nine.addDays(7).addSecs(600))};
+        Timeline timeline;
+        TimelineWidget &widget = timeline.widget;
+        const auto show = [&widget](const QDate &start, const QList<Event> &events) {
+            widget.setRange(start, 7);
+            widget.setData(events, {}, {}, {});
+            return shownBoxes(widget);
+        };
+        const auto fresh = [](const QList<Event> &events) {
+            Timeline other;
+            other.setEvents(events);
+            return shownBoxes(other.widget);
+        };
+        const QStringList first = show(monday, week);
+        QCOMPARE(first.size(), 2);
+        show(monday.addDays(7), nextWeek);
+        QCOMPARE(show(monday, week), first);
+
+        week[0].title = QStringLiteral("renamed");
+        show(monday.addDays(7), nextWeek);
+        const QStringList renamed = show(monday, week);
+        QCOMPARE(renamed, fresh(week));
+        QVERIFY(renamed != first);
+
+        show(monday.addDays(7), nextWeek);
+        machine.set("America/New_York");
+        const QStringList moved = show(monday, week);
+        QCOMPARE(moved, fresh(week));
+        QVERIFY(moved != renamed);
     }
 
     void clicksAndDoubleClicks()
