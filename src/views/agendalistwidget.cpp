@@ -258,7 +258,7 @@ int AgendaListWidget::currentPage() const
     return m_stack->currentIndex();
 }
 
-QList<QWidget *> AgendaListWidget::items() const
+QList<QWidget *> AgendaListWidget::pageBlocks() const
 {
     QList<QWidget *> blocks;
     for (int i = 0; i < m_list->count(); ++i) {
@@ -268,8 +268,13 @@ QList<QWidget *> AgendaListWidget::items() const
     // A reused block joins the list once filled; until then it is the last.
     if (m_block && !blocks.contains(m_block))
         blocks.append(m_block);
+    return blocks;
+}
+
+QList<QWidget *> AgendaListWidget::items() const
+{
     QList<QWidget *> result;
-    for (QWidget *block : std::as_const(blocks)) {
+    for (QWidget *block : pageBlocks()) {
         QLayout *blockLayout = block->layout();
         for (int j = 0; j < blockLayout->count(); ++j) {
             if (QWidget *widget = blockLayout->itemAt(j)->widget())
@@ -326,13 +331,7 @@ void AgendaListWidget::retirePage()
 void AgendaListWidget::reusePage()
 {
     finishBlock();
-    QList<QWidget *> blocks;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (QWidget *block = m_list->itemAt(i)->widget())
-            blocks.append(block);
-    }
-    if (m_block && !blocks.contains(m_block))
-        blocks.append(m_block);
+    QList<QWidget *> blocks = pageBlocks();
     m_block = nullptr;
     // Only moved: neither their rows nor their layouts are touched until they are filled again.
     for (QWidget *block : std::as_const(blocks)) {

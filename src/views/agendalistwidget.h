@@ -123,6 +123,8 @@ private:
     // Takes the page's blocks out of the list, out of sight, for the next read's rows to reuse:
     // a step to another date sets texts on rows already made rather than making new ones.
     void reusePage();
+    // The page's blocks in list order, the one being filled last.
+    QList<QWidget *> pageBlocks() const;
     // The block the next items go into: a kept one with its rows as spares, or a new one.
     QWidget *takeBlock();
     // Puts the block being filled in the list, shown and laid out, its unused spares out of sight.
