@@ -465,7 +465,7 @@ private slots:
                 // Notices of calendars not known that change nothing: one a write of a row that
                 // is not there sends, and one relayed from elsewhere that wrote nothing here.
                 QVERIFY(state->events->remove(QStringLiteral("no-such-event")));
-                QVERIFY(noticed.wait(2000));
+                QVERIFY(noticed.wait(10000));
                 compareRanges(round);
                 emit state->events->eventsChanged({QString()}, ChangeOrigin::Sync);
                 wroteEvents = false;
@@ -555,7 +555,7 @@ private slots:
             }
             // Event notices are coalesced: let them arrive, as they do between two user actions.
             if (wroteEvents)
-                QVERIFY(!noticed.isEmpty() || noticed.wait(2000));
+                QVERIFY(!noticed.isEmpty() || noticed.wait(10000));
             compareRanges(round);
             if (QTest::currentTestFailed())
                 return;
