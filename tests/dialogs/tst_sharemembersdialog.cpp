@@ -473,6 +473,8 @@ private slots:
             return area->viewport()->rect().contains(inArea);
         };
         QCOMPARE(area->verticalScrollBar()->value(), 0);
+        // The dialog's contents are laid out from posted events: wait until the area can scroll.
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
 
         list->setFocus();
         QTRY_VERIFY(list->hasFocus());
