@@ -5,6 +5,7 @@
 #include "app/applogging.h"
 #include "app/calendarchanges.h"
 #include "app/invitationsservice.h"
+#include "app/localzonewatch.h"
 #include "app/navigation.h"
 #include "app/selection.h"
 #include "app/startupdata.h"
@@ -135,6 +136,7 @@ AppState::AppState(QObject *parent)
     , activeGroup(new ActiveGroup(this))
 {
     connect(sync, &SyncCoordinator::syncNowRequested, this, &AppState::syncNowRequested);
+    new LocalZoneWatch(QStringLiteral("/etc/localtime"), this);
 }
 
 AppState::~AppState() = default;

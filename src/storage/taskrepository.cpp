@@ -47,8 +47,9 @@ enum WriteStatement { InsertTask, UpdateTask, SelectStoredReminders, DeleteRemin
 
 using WriteStatements = StatementCache<WriteStatementCount>;
 
-// The read of one task by id runs on every OK of a task form, so it is prepared once.
-enum ReadStatement { SelectTaskById, SelectRemindersOfTask, ReadStatementCount };
+// The read of one task by id runs on every OK of a task form, and the read of a range on every
+// step of the agenda, so they are prepared once.
+enum ReadStatement { SelectTaskById, SelectRemindersOfTask, SelectTasksInRange, ReadStatementCount };
 
 QStringList stringListFromJson(const QString &text)
 {
@@ -433,6 +434,22 @@ std::optional<Task> nextRepetition(Task task)
     return task;
 }
 
+// The tasks a prepared read gives with `values` bound, with their reminders; nothing when the
+// read fails. The read is finished before the reminders are read.
+std::optional<QList<Task>> readTasks(const QSqlDatabase &connection, QSqlQuery &query, const QVariantList &values)
+{
+    bindValues(query, values);
+    if (!query.exec())
+        return std::nullopt;
+    QList<Task> result;
+    while (query.next())
+        result.append(taskFromQuery(query));
+    query.finish();
+    if (!loadReminders(connection, result))
+        return std::nullopt;
+    return result;
+}
+
 } // namespace
 
 struct TaskRepository::Writes : AtomicWrites<WriteStatements>
@@ -442,6 +459,8 @@ struct TaskRepository::Writes : AtomicWrites<WriteStatements>
 
 struct TaskRepository::Reads : KeptStatements<ReadStatementCount>
 {
+    // The text SelectTasksInRange was prepared from: it names as many calendars as the read.
+    QString tasksInRangeSql;
 };
 
 TaskRepository::TaskRepository(Database *database, QObject *parent)
@@ -462,16 +481,7 @@ QList<Task> TaskRepository::tasks(const QString &sql, const QVariantList &values
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         return {};
-    bindValues(query, values);
-    if (!query.exec())
-        return {};
-    QList<Task> result;
-    while (query.next())
-        result.append(taskFromQuery(query));
-    query.finish();
-    if (!loadReminders(m_database->connection(), result))
-        return {};
-    return result;
+    return readTasks(m_database->connection(), query, values).value_or(QList<Task>());
 }
 
 std::optional<Task> TaskRepository::firstTask(const QString &sql, const QVariantList &values)
@@ -576,7 +586,19 @@ QList<Task> TaskRepository::getInRange(const QDateTime &from, const QDateTime &t
         const qint64 ms = isDateOnly ? dayStartLike(value->date(), from).toMSecsSinceEpoch() : value->toMSecsSinceEpoch();
         return ms >= fromMs && ms < toMs;
     };
-    QList<Task> result = tasks(sql, values);
+    if (m_reads->tasksInRangeSql != sql) {
+        m_reads->forget(SelectTasksInRange);
+        m_reads->tasksInRangeSql = sql;
+    }
+    QSqlQuery *query = m_reads->prepared(m_database->connection(), SelectTasksInRange, sql);
+    if (!query)
+        return {};
+    std::optional<QList<Task>> read = readTasks(m_database->connection(), *query, values);
+    if (!read) {
+        m_reads->forget(SelectTasksInRange);
+        return {};
+    }
+    QList<Task> result = std::move(*read);
     result.removeIf([&](const Task &task) {
         return !inRange(task.dueDate, task.dueIsDateOnly) && !inRange(task.startDate, task.startIsDateOnly);
     });

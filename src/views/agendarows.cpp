@@ -569,6 +569,19 @@ void AgendaEventRow::takeOccurrence(const QList<Event> &events, qsizetype index,
     setAccessibleDescription(shownTexts().join(QStringLiteral(", ")));
 }
 
+struct AgendaEventRow::PaintedTexts
+{
+    QString title;
+    QFont titleFont;
+    int titleWidth = 0;
+    int titleFirstLineWidth = 0;
+    QString location;
+    QFont locationFont;
+    int locationWidth = 0;
+    std::optional<WrappedText> titleText;
+    std::optional<WrappedText> locationText;
+};
+
 AgendaEventRow::~AgendaEventRow() = default;
 
 const AgendaRowFonts &AgendaEventRow::fonts() const
@@ -851,8 +864,19 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
     stripe.addRoundedRect(QRectF(stripeX, content.top(), stripeWidth, content.height()), 1, 1);
     painter.fillPath(stripe, QColor(m_color));
 
+    if (!m_painted)
+        m_painted = std::make_unique<PaintedTexts>();
+    PaintedTexts &painted = *m_painted;
+    if (!painted.titleText || painted.title != m_title || painted.titleFont != fonts.title
+        || painted.titleWidth != textWidth(width) || painted.titleFirstLineWidth != titleFirstLineWidth(width)) {
+        painted.title = m_title;
+        painted.titleFont = fonts.title;
+        painted.titleWidth = textWidth(width);
+        painted.titleFirstLineWidth = titleFirstLineWidth(width);
+        painted.titleText.emplace(m_title, fonts.title, painted.titleWidth, painted.titleFirstLineWidth);
+    }
     painter.setPen(Theme::textPrimary());
-    const WrappedText title(m_title, fonts.title, textWidth(width), titleFirstLineWidth(width));
+    const WrappedText &title = *painted.titleText;
     title.draw(painter, QPoint(textX, titleTop));
     // The markers sit beside the title's first line.
     int markerX = textX + titleFirstLineWidth(width) + glyphGap;
@@ -872,8 +896,14 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
         painter.setFont(fonts.glyph);
         painter.drawText(QRect(textX, top, glyphWidth, fonts.glyphHeight), Qt::AlignLeft | Qt::AlignTop,
                          QString(QChar(placeGlyph)));
-        const WrappedText location(m_location, fonts.small, locationWidth(width));
-        location.draw(painter, QPoint(textX + glyphWidth + glyphGap, top));
+        if (!painted.locationText || painted.location != m_location || painted.locationFont != fonts.small
+            || painted.locationWidth != locationWidth(width)) {
+            painted.location = m_location;
+            painted.locationFont = fonts.small;
+            painted.locationWidth = locationWidth(width);
+            painted.locationText.emplace(m_location, fonts.small, painted.locationWidth);
+        }
+        painted.locationText->draw(painter, QPoint(textX + glyphWidth + glyphGap, top));
     }
     paintChevron(painter, fonts, rect());
 }

@@ -172,6 +172,10 @@ private:
     // The times' fonts at the width last painted or asked (-1: none yet).
     mutable int m_timeFontsWidth = -1;
     mutable std::optional<QFont> m_timeFonts[2];
+    // The title and the location laid out as last painted, and what they were laid out for: a
+    // repaint of the same texts at the same width draws them again without laying them out.
+    struct PaintedTexts;
+    mutable std::unique_ptr<PaintedTexts> m_painted;
 };
 
 // One task in the agenda: a painted check box that completes or reopens it, the title and an

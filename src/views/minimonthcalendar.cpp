@@ -22,6 +22,7 @@ namespace {
 constexpr int gridTop = 66;
 constexpr int rowHeight = 34;
 constexpr int weekNumberWidth = 22;
+constexpr int gridDays = 42;  // six weeks
 
 QDate firstOfMonth(const QDate &date)
 {
@@ -118,7 +119,7 @@ void MiniMonthCalendar::expectMonths()
                 months.append(month);
         }
         for (const QDate &month : std::as_const(months)) {
-            const LocalDays days = localDays(gridStartOf(month), 42);
+            const LocalDays days = localDays(gridStartOf(month), gridDays);
             ranges.append(LoadRange{days.start, days.end, m_loadedIds, ChildRows::Included});
         }
     }
@@ -212,7 +213,7 @@ void MiniMonthCalendar::load()
         }
     }
     const QDate first = gridStart();
-    const QDate last = first.addDays(41);
+    const QDate last = first.addDays(gridDays - 1);
     // After an events notice only the calendars it names are read again, when the grid and the
     // calendars are those of the last load.
     QStringList toLoad;
@@ -229,22 +230,36 @@ void MiniMonthCalendar::load()
     m_loadedIds = ids;
 
     if (!toLoad.isEmpty()) {
-        const LocalDays days = localDays(first, 42);
+        const LocalDays days = localDays(first, gridDays);
         const Occurrences loaded = m_occurrences->load(days.start, days.end, toLoad);
         const LocalDates localDates(days.start, days.end);
         for (const QString &id : std::as_const(toLoad))
-            m_busyByCalendar[id];  // a calendar without events keeps its (empty) entry
+            m_busyByCalendar[id] = 0;  // a calendar without events keeps its (empty) entry
+        // A run of events of one calendar looks the calendar's days up once.
+        const QString *runId = nullptr;
+        quint64 *runDays = nullptr;
         for (const Event &event : loaded.events) {
-            QSet<QDate> &days = m_busyByCalendar[event.calendarId];
             const EventDays covered = localDates.daysOf(event);
-            for (QDate day = std::max(covered.first, first); day <= covered.last && day <= last;
-                 day = day.addDays(1))
-                days.insert(day);
+            if (!covered.first.isValid() || !covered.last.isValid() || covered.last < first || covered.first > last)
+                continue;
+            if (!runId || event.calendarId != *runId) {
+                runId = &event.calendarId;
+                runDays = &m_busyByCalendar[event.calendarId];
+            }
+            const qint64 from = std::max<qint64>(first.daysTo(covered.first), 0);
+            const qint64 to = std::min<qint64>(first.daysTo(covered.last), gridDays - 1);
+            for (qint64 day = from; day <= to; ++day)
+                *runDays |= quint64(1) << day;
         }
     }
+    quint64 busy = 0;
+    for (const quint64 days : std::as_const(m_busyByCalendar))
+        busy |= days;
     m_busyDays.clear();
-    for (const QSet<QDate> &days : std::as_const(m_busyByCalendar))
-        m_busyDays.unite(days);
+    for (int day = 0; day < gridDays; ++day) {
+        if (busy & (quint64(1) << day))
+            m_busyDays.insert(first.addDays(day));
+    }
     update();
     // A change notice may have let the answers loaded ahead go.
     expectMonths();

@@ -97,8 +97,8 @@ private:
     std::function<QDate()> m_today;
     bool m_stale = true;
     // The busy days of each calendar of the last load, over the grid from `m_loadedStart` of
-    // the calendars `m_loadedIds`.
-    QHash<QString, QSet<QDate>> m_busyByCalendar;
+    // the calendars `m_loadedIds`: bit n is the grid's day n.
+    QHash<QString, quint64> m_busyByCalendar;
     QDate m_loadedStart;
     QStringList m_loadedIds;
     ReloadScope m_reloadScope;

@@ -367,6 +367,42 @@ private slots:
             QCOMPARE(row.timeTextFont(0, width), made->timeTextFont(0, width));
     }
 
+    // A row paints what it shows now: after another occurrence, another width or another font it
+    // paints as a row made for them does, whatever it painted before.
+    void rowRepaintsAsMadeAfresh()
+    {
+        Event longTitle = makeEvent(QStringLiteral("a"), QDateTime(today, QTime(9, 0)), QDateTime(today, QTime(10, 0)));
+        longTitle.title = QStringLiteral("Release week with a rather long name for a bar");
+        longTitle.location = QStringLiteral("Conference room on the third floor, east wing");
+        Event shortTitle = makeEvent(QStringLiteral("b"), QDateTime(today, QTime(11, 0)), QDateTime(today, QTime(12, 0)));
+        shortTitle.title = QStringLiteral("Standup");
+        shortTitle.location = QStringLiteral("Hall");
+        const QList<Event> events{longTitle, shortTitle};
+        const AgendaRowContext context;
+        const auto paintedAt = [](AgendaEventRow &row, int width) {
+            row.resize(width, row.heightForWidth(width));
+            return row.grab().toImage();
+        };
+        const auto sameAsFresh = [&](AgendaEventRow &row, qsizetype index, int width, const QFont &font) {
+            AgendaEventRow made(events, index, context, today);
+            made.setFont(font);
+            return paintedAt(row, width) == paintedAt(made, width);
+        };
+
+        AgendaEventRow row(events, 0, context, today);
+        const QFont font = row.font();
+        paintedAt(row, 320);
+        QVERIFY(sameAsFresh(row, 0, 200, font));
+        row.setOccurrence(events, 1, context, today);
+        QVERIFY(sameAsFresh(row, 1, 200, font));
+        row.setOccurrence(events, 0, context, today);
+        QVERIFY(sameAsFresh(row, 0, 200, font));
+        QFont large = font;
+        large.setPointSize(font.pointSize() + 4);
+        row.setFont(large);
+        QVERIFY(sameAsFresh(row, 0, 200, large));
+    }
+
     // In the application's font at the widths of a narrow sidebar: the reminder and pending
     // markers sit beside the title's first line only, so the later lines take the text column's
     // whole width, and a word is broken inside only where it is broken without the markers too

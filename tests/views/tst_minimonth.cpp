@@ -195,6 +195,13 @@ private slots:
         QTest::newRow("end before start") << timedEvent(QStringLiteral("e"), QDateTime(day, QTime(10, 0)),
                                                         QDateTime(day, QTime(8, 0)))
                                           << QList<QDate>{day};
+        // The grid runs from Monday 1 February to Sunday 14 March.
+        QTest::newRow("from before the grid into its first day")
+            << allDayEvent(QStringLiteral("e"), QDate(2021, 1, 30), QDate(2021, 2, 1)) << QList<QDate>{QDate(2021, 2, 1)};
+        QTest::newRow("the grid's last day into the next")
+            << timedEvent(QStringLiteral("e"), QDateTime(QDate(2021, 3, 14), QTime(23, 0)),
+                          QDateTime(QDate(2021, 3, 15), QTime(2, 0)))
+            << QList<QDate>{QDate(2021, 3, 14)};
         QTest::newRow("a year long, clipped to the grid")
             << allDayEvent(QStringLiteral("e"), QDate(2020, 6, 1), QDate(2021, 6, 1)) << [] {
                    QList<QDate> days;
