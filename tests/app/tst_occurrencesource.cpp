@@ -641,12 +641,21 @@ private slots:
         QVERIFY(state->calendars->insert(makeCalendar(QStringLiteral("other"), true)));
         const QDate monday(2026, 6, 1);
         const auto weekFrom = [&monday](int week) { return QDateTime(monday.addDays(7 * week), QTime(0, 0)); };
-        for (int week = 0; week < 4; ++week) {
-            const QDateTime start = weekFrom(week).addDays(1).addSecs(10 * 3600);
-            QVERIFY(state->events->insert(makeEvent(QStringLiteral("w%1").arg(week), personal, start)));
-            QVERIFY(state->events->insert(
-                makeEvent(QStringLiteral("o%1").arg(week), QStringLiteral("other"), start.addSecs(1800))));
-        }
+        // One batch, one notice; it is let arrive first, so that no late notice drops what is
+        // loaded ahead below (which would read the changed titles again).
+        QSignalSpy noticed(source, &OccurrenceSource::eventsChanged);
+        QVERIFY(state->events->writeBatch([&] {
+            for (int week = 0; week < 4; ++week) {
+                const QDateTime start = weekFrom(week).addDays(1).addSecs(10 * 3600);
+                if (!state->events->insert(makeEvent(QStringLiteral("w%1").arg(week), personal, start))
+                    || !state->events->insert(
+                        makeEvent(QStringLiteral("o%1").arg(week), QStringLiteral("other"), start.addSecs(1800)))) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+        QVERIFY(!noticed.isEmpty() || noticed.wait(10000));
         QTRY_VERIFY(!source->isLoadingAhead());
         const auto retitle = [&state](int week, const QString &title) {
             QSqlQuery query(state->database->connection());
