@@ -12,6 +12,7 @@
 #include <optional>
 
 class AllDayStrip;
+struct LoadRange;
 class Navigation;
 class OccurrenceSource;
 class QLabel;
@@ -109,6 +110,8 @@ protected:
 
 private:
     void reloadWhenSeen();
+    // Lays out the timeline of the likely dates the range, loaded ahead, is for.
+    void prepareLayout(const LoadRange &range);
     void onWorkdayHoursChanged(int startHour, int endHour);
     void onRangeSettingChanged();
     ViewMode viewMode() const;

@@ -710,6 +710,50 @@ private slots:
         QCOMPARE(shownTitle(2), QStringLiteral("fresh 2"));
         QCOMPARE(shownTitle(3), QStringLiteral("fresh 3"));
     }
+
+    // A range loaded ahead is handed out as a load would hand it out (the same lists), with no
+    // load counted; nothing is handed out for a range not kept, nor once a write is made that a
+    // load would read, announced or not.
+    void keptAnswerIsWhatALoadGives()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        OccurrenceSource *source = state->occurrences;
+        QVERIFY(state->calendars->insert(makeCalendar(QStringLiteral("other"), true)));
+        const QDateTime from(QDate(2026, 6, 1), QTime(0, 0));
+        const LoadRange week{from, from.addDays(7), {}, ChildRows::Included};
+        const LoadRange later{from.addDays(7), from.addDays(14), {}, ChildRows::Included};
+        QSignalSpy noticed(source, &OccurrenceSource::eventsChanged);
+        QVERIFY(state->events->writeBatch([&] {
+            return state->events->insert(makeEvent(QStringLiteral("a"), personal, from.addSecs(9 * 3600)))
+                   && state->events->insert(
+                       makeEvent(QStringLiteral("b"), QStringLiteral("other"), from.addSecs(10 * 3600)));
+        }));
+        QVERIFY(!noticed.isEmpty() || noticed.wait(10000));
+
+        QObject view;
+        QSignalSpy ahead(source, &OccurrenceSource::loadedAhead);
+        source->expectLoads(&view, {week});
+        QTRY_VERIFY(!source->isLoadingAhead());
+        QCOMPARE(ahead.count(), 1);
+        QCOMPARE(ahead.first().at(0).value<const QObject *>(), &view);
+        const int loads = source->loadCount();
+        const std::optional<Occurrences> kept = source->keptAnswer(week);
+        QVERIFY(kept);
+        QVERIFY(!source->keptAnswer(later));
+        QCOMPARE(source->loadCount(), loads);
+        const Occurrences loaded = source->load(week.from, week.to);
+        QCOMPARE(idsOf(kept->events), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(kept->events.constData(), loaded.events.constData());
+        QCOMPARE(kept->calendarColors, loaded.calendarColors);
+
+        // A write the notice of which has not arrived yet.
+        QVERIFY(state->events->remove(QStringLiteral("a")));
+        QVERIFY(!source->keptAnswer(week));
+        QCOMPARE(idsOf(source->load(week.from, week.to).events), QStringList{QStringLiteral("b")});
+        QVERIFY(source->keptAnswer(week));
+    }
 };
 
 CALENDAR_TEST_MAIN(TestOccurrenceSource)
