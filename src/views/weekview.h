@@ -58,7 +58,8 @@ public:
     QDate startDate() const;
     // The first day shown when the date is `date`.
     QDate startDateFor(const QDate &date) const;
-    // The dates likely shown next (see `CalendarPage::expectDates`): their ranges are loaded ahead.
+    // The dates likely shown next (see `CalendarPage::expectDates`): their ranges are loaded ahead,
+    // and their timeline is laid out from the event loop once they are.
     void expectDates(const QList<QDate> &dates);
     int dayCount() const;
     // Scrolls to the working hours now, or at the viewport's next resize when it has no size yet.
