@@ -873,7 +873,7 @@ void OccurrenceSource::scheduleLoadAhead()
         m_loadAheadTimer->start();
 }
 
-std::optional<LoadRange> OccurrenceSource::takeExpected()
+std::optional<std::pair<const QObject *, LoadRange>> OccurrenceSource::takeExpected()
 {
     // The readers' most likely ranges first, then their next ones.
     ExpectedLoads *best = nullptr;
@@ -883,7 +883,50 @@ std::optional<LoadRange> OccurrenceSource::takeExpected()
     }
     if (!best)
         return std::nullopt;
-    return best->ranges.at(best->next++);
+    return std::make_pair(best->reader, best->ranges.at(best->next++));
+}
+
+QStringList OccurrenceSource::rangeCalendarIds(const LoadRange &range)
+{
+    QStringList ids;
+    for (const QString &id : range.calendarIds.isEmpty() ? activeCalendarIds() : range.calendarIds) {
+        if (!id.isEmpty() && !ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+std::optional<Occurrences> OccurrenceSource::keptAnswer(const LoadRange &range)
+{
+    if (!m_events || !m_cache->rulesValid || !m_cache->calendarsValid
+        || (range.calendarIds.isEmpty() && !m_cache->groupValid) || !range.from.isValid() || !range.to.isValid()) {
+        return std::nullopt;
+    }
+    const QStringList ids = rangeCalendarIds(range);
+    const qint64 fromMs = range.from.toMSecsSinceEpoch();
+    const qint64 toMs = range.to.toMSecsSinceEpoch();
+    if (ids.isEmpty() || (toMs - fromMs > maxKeptSpanMs && ids.size() > 1))
+        return std::nullopt;
+    // A write not announced yet makes a load read its calendar again.
+    for (const QString &id : ids) {
+        const auto known = m_cache->readAtChange.constFind(id);
+        if (known == m_cache->readAtChange.cend() || *known != m_events->changeCount(id))
+            return std::nullopt;
+    }
+    const auto kept = std::find_if(m_cache->ranges.begin(), m_cache->ranges.end(), [&](const CacheRange &candidate) {
+        return candidate.fromMs == fromMs && candidate.toMs == toMs && candidate.childRows == range.childRows;
+    });
+    if (kept == m_cache->ranges.end())
+        return std::nullopt;
+    for (const QString &id : ids) {
+        if (!kept->slices.contains(id))
+            return std::nullopt;
+    }
+    Occurrences result;
+    mergeSlices(*kept, ids, &result);
+    result.calendarColors = m_cache->colors;
+    result.syncableCalendarIds = m_cache->syncable;
+    return result;
 }
 
 void OccurrenceSource::loadAheadStep()
@@ -894,18 +937,14 @@ void OccurrenceSource::loadAheadStep()
     timer.start();
     bool more = false;
     while (true) {
-        std::optional<LoadRange> range = takeExpected();
-        if (!range)
+        const std::optional<std::pair<const QObject *, LoadRange>> expected = takeExpected();
+        if (!expected)
             break;
-        const QDateTime from = range->from.toUTC();
-        const QDateTime to = range->to.toUTC();
+        const LoadRange &range = expected->second;
         ensureRules();
-        QStringList ids;
-        for (const QString &id : range->calendarIds.isEmpty() ? activeCalendarIds() : range->calendarIds) {
-            if (!id.isEmpty() && !ids.contains(id))
-                ids.append(id);
-        }
-        answer(from, to, ids, range->childRows, nullptr);
+        answer(range.from.toUTC(), range.to.toUTC(), rangeCalendarIds(range), range.childRows, nullptr);
+        ensureCalendars();
+        emit loadedAhead(expected->first, range);
         if (timer.elapsed() >= loadAheadBudgetMs) {
             more = true;
             break;

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class AccountRepository;
@@ -107,6 +108,11 @@ public:
     void setLoadPending(const QObject *reader, bool pending);
     // Whether loads ahead (or letting old answers go) wait for the event loop; for tests.
     bool isLoadingAhead() const;
+    // The answer a load of the range would give, when it is kept whole and nothing has changed
+    // since: the same lists a load hands out. Reads no store, counts in no `loadCount` and does
+    // not make the range more recent; otherwise nothing. For work done ahead of a load (laying
+    // out the dates a step shows next); what is shown comes from `load`.
+    std::optional<Occurrences> keptAnswer(const LoadRange &range);
 
     // Every live calendar's colour text by id.
     QHash<QString, QString> calendarColors();
@@ -128,6 +134,9 @@ signals:
     // Events of these calendars changed (an empty id: of calendars not known), by the user or a
     // sync; sent just before the `changed` of the same notice.
     void eventsChanged(const QSet<QString> &calendarIds, ChangeOrigin origin);
+    // A range `reader` expects (see `expectLoads`) was loaded ahead or found kept: `keptAnswer`
+    // has it now. Sent from the event loop's share of loads ahead.
+    void loadedAhead(const QObject *reader, const LoadRange &range);
 
 private:
     void invalidateCalendars();
@@ -145,8 +154,10 @@ private:
     // only what is kept is worked out.
     void answer(const QDateTime &from, const QDateTime &to, const QStringList &ids, ChildRows childRows,
                 Occurrences *result);
-    // The next expected range not loaded ahead yet, taken off its reader's list.
-    std::optional<LoadRange> takeExpected();
+    // The next expected range not loaded ahead yet, taken off its reader's list, with its reader.
+    std::optional<std::pair<const QObject *, LoadRange>> takeExpected();
+    // The calendars a range reads: its own, or the active group's; unique, none empty.
+    QStringList rangeCalendarIds(const LoadRange &range);
     // One turn of the event loop's share of loads ahead and of letting old answers go.
     void loadAheadStep();
     void scheduleLoadAhead();

@@ -282,75 +282,133 @@ void TimelineWidget::ensureLayout() const
     m_hitRects.clear();
     if (!m_startDate.isValid())
         return;
+    KeptLayout layout = layoutInputs(m_startDate, m_occurrences, m_calendarColors, m_dimmedIds, m_syncableCalendarIds,
+                                     m_midnightMs);
     for (qsizetype i = 0; i < m_keptLayouts.size(); ++i) {
-        if (keeps(m_keptLayouts.at(i))) {
+        if (sameInputs(m_keptLayouts.at(i), layout)) {
             m_keptLayouts.move(i, 0);
-            m_boxes = m_keptLayouts.first().boxes;
-            m_hitRects = m_keptLayouts.first().hitRects;
+            KeptLayout &kept = m_keptLayouts.first();
+            kept.prepared = false;
+            m_boxes = kept.boxes;
+            m_hitRects = kept.hitRects;
             return;
         }
     }
+    // The bounds worked out at the last load, while they are for the dates shown.
+    const bool boundsKnown = m_midnights.size() == m_dayCount + 1;
+    layOut(layout, m_midnights, boundsKnown ? &m_localDates : nullptr);
+    m_boxes = layout.boxes;
+    m_hitRects = layout.hitRects;
+    // Only a layout of bounds worked out at a load can be found again by them.
+    if (boundsKnown)
+        keepLayout(std::move(layout), true);
+}
+
+void TimelineWidget::prepareLayout(const QDate &startDate, const QList<Event> &occurrences,
+                                   const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
+                                   const QSet<QString> &syncableCalendarIds)
+{
+    if (!startDate.isValid() || !isVisible() || size().isEmpty())
+        return;
+    QList<QDateTime> midnights;
+    QList<qint64> midnightMs;
+    midnights.reserve(m_dayCount + 1);
+    midnightMs.reserve(m_dayCount + 1);
+    for (int d = 0; d <= m_dayCount; ++d) {
+        midnights.append(localDayStart(startDate.addDays(d)));
+        midnightMs.append(midnights.last().toMSecsSinceEpoch());
+    }
+    KeptLayout layout = layoutInputs(startDate, occurrences, calendarColors, dimmedIds, syncableCalendarIds, midnightMs);
+    for (const KeptLayout &kept : std::as_const(m_keptLayouts)) {
+        if (sameInputs(kept, layout))
+            return;
+    }
+    m_fonts = TimelineBoxFonts::fromWidgetFont(font());
+    const LocalDates localDates(midnights.first(), midnights.last());
+    layOut(layout, midnights, &localDates);
+    layout.prepared = true;
+    keepLayout(std::move(layout), false);
+}
+
+void TimelineWidget::dropPreparedLayouts()
+{
+    m_keptLayouts.removeIf([](const KeptLayout &kept) { return kept.prepared; });
+}
+
+TimelineWidget::KeptLayout TimelineWidget::layoutInputs(const QDate &startDate, const QList<Event> &occurrences,
+                                                        const QHash<QString, QString> &calendarColors,
+                                                        const QSet<QString> &dimmedIds,
+                                                        const QSet<QString> &syncableCalendarIds,
+                                                        const QList<qint64> &midnightMs) const
+{
+    return KeptLayout{occurrences, calendarColors, dimmedIds, syncableCalendarIds, midnightMs, startDate, m_dayCount,
+                      size(), effectiveHourHeight(), m_compact, m_timeFormat, font(), {}, {}, false};
+}
+
+void TimelineWidget::layOut(KeptLayout &layout, const QList<QDateTime> &midnights, const LocalDates *localDates) const
+{
+    ++m_layoutCount;
     const TimelineLook look = lookFor(m_dayCount, m_compact);
     const int R = columnWidth();
     TimelineColumnInput input;
-    input.hourHeight = effectiveHourHeight();
+    input.hourHeight = layout.hourHeight;
     input.width = std::max(0, R - 4 - look.boxRightInset);
     input.style = look.boxStyle;
     input.fonts = m_fonts;
     input.timeFormat = m_timeFormat;
-    input.calendarColors = m_calendarColors;
-    input.dimmedIds = m_dimmedIds;
-    input.syncableCalendarIds = m_syncableCalendarIds;
-    // The bounds worked out at the last load, while they are for the dates shown.
-    const bool boundsKnown = m_midnights.size() == m_dayCount + 1;
+    input.calendarColors = layout.calendarColors;
+    input.dimmedIds = layout.dimmedIds;
+    input.syncableCalendarIds = layout.syncableCalendarIds;
+    const bool boundsKnown = localDates && midnights.size() == m_dayCount + 1;
     if (boundsKnown)
-        input.localDates = &m_localDates;
+        input.localDates = localDates;
+    QList<TimelineBox> &boxes = layout.boxes;
     if (m_dayCount == 1) {
-        input.date = m_startDate;
+        input.date = layout.startDate;
         input.left = timelineGutterWidth + 4;
         if (boundsKnown) {
-            input.dayStart = m_midnights.at(0);
-            input.dayEnd = m_midnights.at(1);
+            input.dayStart = midnights.at(0);
+            input.dayEnd = midnights.at(1);
         }
-        m_boxes = layoutTimelineBoxes(m_occurrences, input, &m_texts);
+        boxes = layoutTimelineBoxes(layout.occurrences, input, &m_texts);
     } else {
         // Each column lays out only the occurrences that touch its date.
         const QList<QList<qsizetype>> perDay = boundsKnown
-            ? timedOccurrencesPerDay(m_occurrences, m_midnights)
-            : timedOccurrencesPerDay(m_occurrences, m_startDate, m_dayCount);
+            ? timedOccurrencesPerDay(layout.occurrences, midnights)
+            : timedOccurrencesPerDay(layout.occurrences, layout.startDate, m_dayCount);
         for (int d = 0; d < m_dayCount; ++d) {
-            input.date = m_startDate.addDays(d);
+            input.date = layout.startDate.addDays(d);
             input.left = timelineGutterWidth + R * d + 4;
             if (boundsKnown) {
-                input.dayStart = m_midnights.at(d);
-                input.dayEnd = m_midnights.at(d + 1);
+                input.dayStart = midnights.at(d);
+                input.dayEnd = midnights.at(d + 1);
             }
-            m_boxes.append(layoutTimelineBoxes(m_occurrences, perDay.at(d), input, &m_texts));
+            boxes.append(layoutTimelineBoxes(layout.occurrences, perDay.at(d), input, &m_texts));
         }
     }
-    m_hitRects.reserve(m_boxes.size());
-    for (const TimelineBox &box : std::as_const(m_boxes))
-        m_hitRects.append(TimelineHitRect{box.eventId, box.rect, box.occurrenceStart});
-    // Only a layout of bounds worked out at a load can be found again by them.
-    if (!boundsKnown)
-        return;
-    constexpr qsizetype keptLayouts = 3;
-    if (m_keptLayouts.size() >= keptLayouts)
-        m_keptLayouts.removeLast();
-    m_keptLayouts.prepend(KeptLayout{m_occurrences, m_calendarColors, m_dimmedIds, m_syncableCalendarIds, m_midnightMs,
-                                     m_startDate, m_dayCount, size(), input.hourHeight, m_compact, m_timeFormat, font(),
-                                     m_boxes, m_hitRects});
+    layout.hitRects.reserve(boxes.size());
+    for (const TimelineBox &box : std::as_const(boxes))
+        layout.hitRects.append(TimelineHitRect{box.eventId, box.rect, box.occurrenceStart});
 }
 
-bool TimelineWidget::keeps(const KeptLayout &kept) const
+void TimelineWidget::keepLayout(KeptLayout &&layout, bool shown) const
+{
+    // The one shown, the dates a step shows next and a few shown a moment ago.
+    constexpr qsizetype keptLayouts = 6;
+    if (m_keptLayouts.size() >= keptLayouts)
+        m_keptLayouts.removeLast();
+    m_keptLayouts.insert(shown ? 0 : std::min<qsizetype>(1, m_keptLayouts.size()), std::move(layout));
+}
+
+bool TimelineWidget::sameInputs(const KeptLayout &a, const KeptLayout &b)
 {
     // The occurrences first: a list that is not the kept one's (shared) data is another load.
-    return kept.occurrences.constData() == m_occurrences.constData()
-           && kept.occurrences.size() == m_occurrences.size() && kept.startDate == m_startDate
-           && kept.dayCount == m_dayCount && kept.size == size() && kept.hourHeight == effectiveHourHeight()
-           && kept.compact == m_compact && kept.midnightMs.size() == m_dayCount + 1 && kept.midnightMs == m_midnightMs
-           && kept.timeFormat == m_timeFormat && kept.font == font() && kept.calendarColors == m_calendarColors
-           && kept.dimmedIds == m_dimmedIds && kept.syncableCalendarIds == m_syncableCalendarIds;
+    return a.occurrences.constData() == b.occurrences.constData() && a.occurrences.size() == b.occurrences.size()
+           && a.startDate == b.startDate && a.dayCount == b.dayCount && a.size == b.size
+           && a.hourHeight == b.hourHeight && a.compact == b.compact && a.midnightMs.size() == a.dayCount + 1
+           && a.midnightMs == b.midnightMs && a.timeFormat == b.timeFormat && a.font == b.font
+           && a.calendarColors == b.calendarColors && a.dimmedIds == b.dimmedIds
+           && a.syncableCalendarIds == b.syncableCalendarIds;
 }
 
 bool TimelineWidget::isFixed(const QString &eventId)

@@ -46,6 +46,19 @@ public:
     void setData(const QList<Event> &occurrences, const QHash<QString, QString> &calendarColors,
                  const QSet<QString> &dimmedIds, const QSet<QString> &syncableCalendarIds);
 
+    // Lays out, without showing it, the `dayCount` dates from `startDate` with these occurrences
+    // (as `setData` takes them) at the widget's present size, font and settings, so that setting
+    // that range and data later finds the boxes laid out. Nothing when the widget is not shown
+    // or such a layout is kept already. Kept among the last few layouts; the data is held by
+    // identity, so a later load of other data never finds it.
+    void prepareLayout(const QDate &startDate, const QList<Event> &occurrences,
+                       const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
+                       const QSet<QString> &syncableCalendarIds);
+    // Lets go of the layouts prepared and not shown yet (their data has changed).
+    void dropPreparedLayouts();
+    // How many box layouts were worked out (a kept one found again is none); for tests that count work.
+    int layoutCount() const { return m_layoutCount; }
+
     // The selected event; a different id forgets which of its occurrences had the focus.
     void setSelectedEventId(const QString &eventId);
     QString selectedEventId() const { return m_selectedEventId; }
@@ -196,8 +209,21 @@ private:
         QFont font;
         QList<TimelineBox> boxes;
         QList<TimelineHitRect> hitRects;
+        bool prepared = false;  // laid out ahead and not shown since
     };
-    bool keeps(const KeptLayout &kept) const;
+    // Everything a layout is made from for the range and data, with the widget's present size,
+    // font and settings; the boxes empty.
+    KeptLayout layoutInputs(const QDate &startDate, const QList<Event> &occurrences,
+                            const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
+                            const QSet<QString> &syncableCalendarIds, const QList<qint64> &midnightMs) const;
+    // Lays out the boxes of `layout`'s range and data; `midnights` and `localDates` the bounds
+    // worked out for it, or none.
+    void layOut(KeptLayout &layout, const QList<QDateTime> &midnights, const LocalDates *localDates) const;
+    static bool sameInputs(const KeptLayout &a, const KeptLayout &b);
+    // Keeps a layout made from bounds worked out at a load, before those not yet shown when it
+    // was not shown itself.
+    void keepLayout(KeptLayout &&layout, bool shown) const;
     mutable QList<KeptLayout> m_keptLayouts;
+    mutable int m_layoutCount = 0;
     QList<QRect> m_movedLabelRects;  // labels the last paint moved off their lines or left out
 };

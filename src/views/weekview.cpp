@@ -90,7 +90,14 @@ WeekView::WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSe
     connect(settings, &ViewSettings::timeFormatChanged, this, [this, settings]() {
         m_timeline->setTimeFormat(settings->timeFormat());
     });
-    connect(occurrences, &OccurrenceSource::changed, this, &WeekView::reloadWhenSeen);
+    connect(occurrences, &OccurrenceSource::changed, this, [this] {
+        m_timeline->dropPreparedLayouts();
+        reloadWhenSeen();
+    });
+    connect(occurrences, &OccurrenceSource::loadedAhead, this, [this](const QObject *reader, const LoadRange &range) {
+        if (reader == this)
+            prepareLayout(range);
+    });
     if (m_weekMode)
         connect(settings, &ViewSettings::firstDayOfWeekChanged, this, &WeekView::onRangeSettingChanged);
     else
@@ -178,6 +185,23 @@ void WeekView::expectDates(const QList<QDate> &dates)
         ranges.append(LoadRange{days.start, days.end, {}, ChildRows::Included});
     }
     m_occurrences->expectLoads(this, ranges);
+}
+
+void WeekView::prepareLayout(const LoadRange &range)
+{
+    if (m_stale || !isVisible())
+        return;
+    const int count = dayCount();
+    for (const QDate &date : std::as_const(m_likelyDates)) {
+        const QDate start = startDateFor(date);
+        const LocalDays days = localDays(start, count);
+        if (days.start != range.from || days.end != range.to)
+            continue;
+        if (const std::optional<Occurrences> kept = m_occurrences->keptAnswer(range))
+            m_timeline->prepareLayout(start, kept->events, kept->calendarColors, kept->dimmedIds,
+                                      kept->syncableCalendarIds);
+        return;
+    }
 }
 
 int WeekView::dayCount() const

@@ -12,6 +12,7 @@
 #include <optional>
 
 class AllDayStrip;
+struct LoadRange;
 class Navigation;
 class OccurrenceSource;
 class QLabel;
@@ -57,7 +58,8 @@ public:
     QDate startDate() const;
     // The first day shown when the date is `date`.
     QDate startDateFor(const QDate &date) const;
-    // The dates likely shown next (see `CalendarPage::expectDates`): their ranges are loaded ahead.
+    // The dates likely shown next (see `CalendarPage::expectDates`): their ranges are loaded ahead,
+    // and their timeline is laid out from the event loop once they are.
     void expectDates(const QList<QDate> &dates);
     int dayCount() const;
     // Scrolls to the working hours now, or at the viewport's next resize when it has no size yet.
@@ -109,6 +111,8 @@ protected:
 
 private:
     void reloadWhenSeen();
+    // Lays out the timeline of the likely dates the range, loaded ahead, is for.
+    void prepareLayout(const LoadRange &range);
     void onWorkdayHoursChanged(int startHour, int endHour);
     void onRangeSettingChanged();
     ViewMode viewMode() const;

@@ -641,12 +641,21 @@ private slots:
         QVERIFY(state->calendars->insert(makeCalendar(QStringLiteral("other"), true)));
         const QDate monday(2026, 6, 1);
         const auto weekFrom = [&monday](int week) { return QDateTime(monday.addDays(7 * week), QTime(0, 0)); };
-        for (int week = 0; week < 4; ++week) {
-            const QDateTime start = weekFrom(week).addDays(1).addSecs(10 * 3600);
-            QVERIFY(state->events->insert(makeEvent(QStringLiteral("w%1").arg(week), personal, start)));
-            QVERIFY(state->events->insert(
-                makeEvent(QStringLiteral("o%1").arg(week), QStringLiteral("other"), start.addSecs(1800))));
-        }
+        // One batch, one notice; it is let arrive first, so that no late notice drops what is
+        // loaded ahead below (which would read the changed titles again).
+        QSignalSpy noticed(source, &OccurrenceSource::eventsChanged);
+        QVERIFY(state->events->writeBatch([&] {
+            for (int week = 0; week < 4; ++week) {
+                const QDateTime start = weekFrom(week).addDays(1).addSecs(10 * 3600);
+                if (!state->events->insert(makeEvent(QStringLiteral("w%1").arg(week), personal, start))
+                    || !state->events->insert(
+                        makeEvent(QStringLiteral("o%1").arg(week), QStringLiteral("other"), start.addSecs(1800)))) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+        QVERIFY(!noticed.isEmpty() || noticed.wait(10000));
         QTRY_VERIFY(!source->isLoadingAhead());
         const auto retitle = [&state](int week, const QString &title) {
             QSqlQuery query(state->database->connection());
@@ -700,6 +709,50 @@ private slots:
         retitle(3, QStringLiteral("fresh 3"));
         QCOMPARE(shownTitle(2), QStringLiteral("fresh 2"));
         QCOMPARE(shownTitle(3), QStringLiteral("fresh 3"));
+    }
+
+    // A range loaded ahead is handed out as a load would hand it out (the same lists), with no
+    // load counted; nothing is handed out for a range not kept, nor once a write is made that a
+    // load would read, announced or not.
+    void keptAnswerIsWhatALoadGives()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        OccurrenceSource *source = state->occurrences;
+        QVERIFY(state->calendars->insert(makeCalendar(QStringLiteral("other"), true)));
+        const QDateTime from(QDate(2026, 6, 1), QTime(0, 0));
+        const LoadRange week{from, from.addDays(7), {}, ChildRows::Included};
+        const LoadRange later{from.addDays(7), from.addDays(14), {}, ChildRows::Included};
+        QSignalSpy noticed(source, &OccurrenceSource::eventsChanged);
+        QVERIFY(state->events->writeBatch([&] {
+            return state->events->insert(makeEvent(QStringLiteral("a"), personal, from.addSecs(9 * 3600)))
+                   && state->events->insert(
+                       makeEvent(QStringLiteral("b"), QStringLiteral("other"), from.addSecs(10 * 3600)));
+        }));
+        QVERIFY(!noticed.isEmpty() || noticed.wait(10000));
+
+        QObject view;
+        QSignalSpy ahead(source, &OccurrenceSource::loadedAhead);
+        source->expectLoads(&view, {week});
+        QTRY_VERIFY(!source->isLoadingAhead());
+        QCOMPARE(ahead.count(), 1);
+        QCOMPARE(ahead.first().at(0).value<const QObject *>(), &view);
+        const int loads = source->loadCount();
+        const std::optional<Occurrences> kept = source->keptAnswer(week);
+        QVERIFY(kept);
+        QVERIFY(!source->keptAnswer(later));
+        QCOMPARE(source->loadCount(), loads);
+        const Occurrences loaded = source->load(week.from, week.to);
+        QCOMPARE(idsOf(kept->events), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(kept->events.constData(), loaded.events.constData());
+        QCOMPARE(kept->calendarColors, loaded.calendarColors);
+
+        // A write the notice of which has not arrived yet.
+        QVERIFY(state->events->remove(QStringLiteral("a")));
+        QVERIFY(!source->keptAnswer(week));
+        QCOMPARE(idsOf(source->load(week.from, week.to).events), QStringList{QStringLiteral("b")});
+        QVERIFY(source->keptAnswer(week));
     }
 };
 

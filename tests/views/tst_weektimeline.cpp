@@ -535,6 +535,64 @@ private slots:
         QVERIFY(moved != renamed);
     }
 
+    // A week laid out ahead shows nothing until it is set, and then what a fresh layout of the
+    // data set shows, whatever changed in between: nothing, the size, the font, the data (another
+    // load of the week) or the machine's zone.
+    void preparedWeekShowsWhatAFreshLayoutShows_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("size") << QStringLiteral("size");
+        QTest::newRow("font") << QStringLiteral("font");
+        QTest::newRow("another load") << QStringLiteral("load");
+        QTest::newRow("zone") << QStringLiteral("zone");
+    }
+
+    void preparedWeekShowsWhatAFreshLayoutShows()
+    {
+        QFETCH(QString, change);
+        MachineZone machine("Europe/Berlin");
+        const QDateTime nine(monday.addDays(9), QTime(8, 0), Qt::UTC);
+        const QList<Event> week = {timed(QStringLiteral("here"), nine.addDays(-7), nine.addDays(-7).addSecs(3600))};
+        QList<Event> nextWeek = {timed(QStringLiteral("standup"), nine, nine.addSecs(3600)),
+                                 timed(QStringLiteral("review"), nine.addSecs(1800), nine.addSecs(7200)),
+                                 timed(QStringLiteral("late"), nine.addSecs(12 * 3600), nine.addSecs(14 * 3600))};
+        Timeline timeline;
+        TimelineWidget &widget = timeline.widget;
+        widget.show();
+        timeline.setEvents(week);
+        const QStringList shown = shownBoxes(widget);
+        QCOMPARE(shown.size(), 1);
+
+        widget.prepareLayout(monday.addDays(7), nextWeek, {}, {}, {});
+        QCOMPARE(widget.startDate(), monday);
+        QCOMPARE(shownBoxes(widget), shown);
+
+        if (change == u"size")
+            widget.resize(widget.width() - 140, widget.height());
+        if (change == u"font") {
+            QFont font = widget.font();
+            font.setPointSize(font.pointSize() + 3);
+            widget.setFont(font);
+        }
+        if (change == u"load")
+            nextWeek[1].title = QStringLiteral("renamed");
+        if (change == u"zone")
+            machine.set("America/New_York");
+        widget.setRange(monday.addDays(7), 7);
+        widget.setData(nextWeek, {}, {}, {});
+        const QStringList prepared = shownBoxes(widget);
+
+        TimelineWidget fresh{ViewActionContext()};
+        fresh.setHourHeight(60);
+        fresh.resize(widget.size());
+        fresh.setFont(widget.font());
+        fresh.setRange(monday.addDays(7), 7);
+        fresh.setData(nextWeek, {}, {}, {});
+        QCOMPARE(prepared.size(), 3);
+        QCOMPARE(prepared, shownBoxes(fresh));
+    }
+
     void clicksAndDoubleClicks()
     {
         Timeline t;

@@ -187,6 +187,45 @@ private slots:
         QCOMPARE(state->occurrences->loadCount(), before + 3);
     }
 
+    // The week a step shows next is laid out from the event loop once it is loaded ahead, with
+    // no load counted and nothing shown changed; a write to it lets that layout go, and the step
+    // shows the write.
+    void nextWeekIsLaidOutAhead()
+    {
+        const QDate monday(2026, 3, 9);
+        QVERIFY(insertAll(state, {stored(QStringLiteral("this"), utc(monday, 10), utc(monday, 11)),
+                                  stored(QStringLiteral("next"), utc(monday.addDays(8), 10), utc(monday.addDays(8), 11))}));
+        WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather,
+                      SessionParts::actions(state), true);
+        view.resize(1400, 900);
+        view.setDate(monday);
+        view.show();
+        QCOMPARE(boxIds(view), QSet<QString>{QStringLiteral("this")});
+        const TimelineWidget *timeline = view.timeline();
+        const int loads = state->occurrences->loadCount();
+        const int layouts = timeline->layoutCount();
+        view.expectDates({monday.addDays(7)});
+        QTRY_VERIFY(!state->occurrences->isLoadingAhead());
+        QCOMPARE(state->occurrences->loadCount(), loads);
+        QCOMPARE(timeline->layoutCount(), layouts + 1);
+        QCOMPARE(timeline->startDate(), monday);
+        QCOMPARE(boxIds(view), QSet<QString>{QStringLiteral("this")});
+        view.setDate(monday.addDays(7));
+        QCOMPARE(boxIds(view), QSet<QString>{QStringLiteral("next")});
+        QCOMPARE(timeline->layoutCount(), layouts + 1);
+
+        // Back, and a write to the week ahead: the layout made before it is not the one shown.
+        view.setDate(monday);
+        QTRY_VERIFY(!state->occurrences->isLoadingAhead());
+        QVERIFY(insertAll(state, {stored(QStringLiteral("added"), utc(monday.addDays(9), 10), utc(monday.addDays(9), 11))}));
+        QTRY_VERIFY(!state->occurrences->isLoadingAhead());
+        QCOMPARE(boxIds(view), QSet<QString>{QStringLiteral("this")});
+        const int beforeStep = timeline->layoutCount();
+        view.setDate(monday.addDays(7));
+        QCOMPARE(boxIds(view), (QSet<QString>{QStringLiteral("next"), QStringLiteral("added")}));
+        QCOMPARE(timeline->layoutCount(), beforeStep);  // laid out again ahead, after the write
+    }
+
     // A drag on the timeline writes through the store: days and minutes, then undo.
     void dragMovesAndResizes()
     {
