@@ -818,6 +818,51 @@ private slots:
         QCOMPARE(idsOf(m_events->search(QStringLiteral("hq"), 10)), QStringList{QStringLiteral("s2")});
     }
 
+    // A search finds the series by the keys the store keeps of them, shared by the repositories
+    // of the file (the search worker has its own): each write that adds, moves or removes one
+    // shows in the next search of another repository, and a listed series comes whole.
+    void searchSeriesFollowWritesOfAnotherRepository()
+    {
+        EventRepository searcher(m_database->database());
+        const auto search = [&searcher](const QString &calendarId) {
+            EventSearchScope scope;
+            scope.calendarIds = QStringList{calendarId};
+            scope.shownFrom = utc("2024-06-03T00:00:00Z");
+            return searcher.search(QStringLiteral("standup"), 10, scope);
+        };
+        Event weekly = makeEvent(QStringLiteral("weekly"), utc("2024-05-06T09:00:00Z"), utc("2024-05-06T09:15:00Z"));
+        weekly.title = QStringLiteral("Standup weekly");
+        weekly.location = QStringLiteral("Room 4");
+        weekly.recurrenceRule = QStringLiteral("FREQ=WEEKLY");
+        QVERIFY(m_events->insert(weekly));
+        QVERIFY(m_events->insert(makeEvent(QStringLiteral("plain"), utc("2024-06-04T09:00:00Z"), std::nullopt)));
+
+        QList<Event> found = search(QStringLiteral("cal-a"));
+        QCOMPARE(idsOf(found), QStringList{QStringLiteral("weekly")});
+        QCOMPARE(found.first().startTime, utc("2024-06-03T09:00:00Z"));
+        QCOMPARE(found.first().endTime, utc("2024-06-03T09:15:00Z"));
+        QCOMPARE(found.first().recurrenceId, QStringLiteral("20240603T090000Z"));
+        QCOMPARE(found.first().title, weekly.title);
+        QCOMPARE(found.first().location, weekly.location);
+        QCOMPARE(found.first().calendarId, QStringLiteral("cal-a"));
+        QCOMPARE(found.first().uid, QStringLiteral("weekly"));
+
+        Event daily = makeEvent(QStringLiteral("daily"), utc("2024-05-20T08:00:00Z"), utc("2024-05-20T08:10:00Z"));
+        daily.title = QStringLiteral("Daily standup");
+        daily.recurrenceRule = QStringLiteral("FREQ=DAILY");
+        QVERIFY(m_events->insert(daily));
+        QCOMPARE(idsOf(search(QStringLiteral("cal-a"))), (QStringList{QStringLiteral("daily"), QStringLiteral("weekly")}));
+
+        weekly.calendarId = QStringLiteral("cal-b");
+        QVERIFY(m_events->update(weekly));
+        QCOMPARE(idsOf(search(QStringLiteral("cal-a"))), QStringList{QStringLiteral("daily")});
+        QCOMPARE(idsOf(search(QStringLiteral("cal-b"))), QStringList{QStringLiteral("weekly")});
+
+        QVERIFY(m_events->remove(QStringLiteral("daily")));
+        QVERIFY(search(QStringLiteral("cal-a")).isEmpty());
+        QCOMPARE(idsOf(search(QStringLiteral("cal-b"))), QStringList{QStringLiteral("weekly")});
+    }
+
     void deleteAndRestore()
     {
         Event event = makeEvent(QStringLiteral("d"), utc("2024-05-01T10:00:00Z"), std::nullopt);
