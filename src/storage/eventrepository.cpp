@@ -28,6 +28,8 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -1341,6 +1343,36 @@ std::optional<Event> shownOccurrence(const Event &master, const SeriesQuestion &
     return firstOccurrenceStartingIn(master, parsed, from, last);
 }
 
+// The occurrences the search lists of `masters`, in their order. Each series is walked on its
+// own, so a long list is walked in two halves at once, the second on a thread of its own with
+// its own copy of the question (whose rules it reads).
+QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion &question)
+{
+    const auto walk = [&masters](qsizetype first, qsizetype last, const SeriesQuestion &asked) {
+        QList<Event> shown;
+        for (qsizetype i = first; i < last; ++i) {
+            if (std::optional<Event> occurrence = shownOccurrence(masters.at(i), asked))
+                shown.append(std::move(*occurrence));
+        }
+        return shown;
+    };
+    constexpr qsizetype walkedAloneBelow = 256;
+    if (masters.size() < walkedAloneBelow)
+        return walk(0, masters.size(), question);
+    const qsizetype half = masters.size() / 2;
+    SeriesQuestion secondHalf(question);
+    secondHalf.rules = {};
+    std::future<QList<Event>> later;
+    try {
+        later = std::async(std::launch::async, walk, half, masters.size(), std::cref(secondHalf));
+    } catch (const std::system_error &) {
+        return walk(0, masters.size(), question);
+    }
+    QList<Event> shown = walk(0, half, question);
+    shown.append(later.get());
+    return shown;
+}
+
 // Whether two reads of a series give it the same occurrences.
 bool sameRecurrence(const Event &a, const Event &b)
 {
@@ -1476,10 +1508,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         const std::optional<qint64> cutoff = cutoffOf(found);
         const SeriesQuestion question(range, shownFrom, cutoff);
         const QList<Event> masters = mastersUpTo(cutoff);
-        for (const Event &master : masters) {
-            if (std::optional<Event> occurrence = shownOccurrence(master, question))
-                found.append(std::move(*occurrence));
-        }
+        found.append(shownOccurrences(masters, question));
         sortBySearchOrder(found, false);
         if (found.size() > wanted)
             found.resize(wanted);
@@ -1496,10 +1525,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         // Full with coming ones: the past is not looked at.
         const SeriesQuestion question(coming, QDateTime(), cutoff);
         const QList<Event> masters = mastersUpTo(cutoff);
-        for (const Event &master : masters) {
-            if (std::optional<Event> occurrence = shownOccurrence(master, question))
-                found.append(std::move(*occurrence));
-        }
+        found.append(shownOccurrences(masters, question));
         sortBySearchOrder(found, false);
         found.resize(wanted);
         fillListedSeries(found, masters, listedSeriesRows(found, filter, filterValues), question);
@@ -1508,10 +1534,8 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     QList<Event> pastSeries;
     const SeriesQuestion question(range, scope.shownFrom, std::nullopt);
     const QList<Event> masters = mastersUpTo(std::nullopt);
-    for (const Event &master : masters) {
-        if (std::optional<Event> occurrence = shownOccurrence(master, question))
-            (coming.holds(*occurrence) ? found : pastSeries).append(std::move(*occurrence));
-    }
+    for (Event &occurrence : shownOccurrences(masters, question))
+        (coming.holds(occurrence) ? found : pastSeries).append(std::move(occurrence));
     sortBySearchOrder(found, false);
     if (found.size() > wanted)
         found.resize(wanted);

@@ -863,6 +863,48 @@ private slots:
         QCOMPARE(idsOf(search(QStringLiteral("cal-b"))), QStringList{QStringLiteral("weekly")});
     }
 
+    // Many series are walked in parts at once; the list keeps the order of one walk: by the
+    // occurrence's start, series that start alike in the order of their keys.
+    void manySeriesKeepTheirOrder_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("all of them") << 300;
+        QTest::newRow("a limit within the second half") << 230;
+        QTest::newRow("a limit within the first") << 40;
+    }
+
+    void manySeriesKeepTheirOrder()
+    {
+        QFETCH(int, limit);
+        QStringList early;
+        QStringList late;
+        QVERIFY(m_events->writeBatch([&] {
+            for (int i = 0; i < 300; ++i) {
+                const int n = i * 7 % 300;  // not in the order of their keys
+                const QString id = QStringLiteral("series-%1").arg(n, 3, 10, QLatin1Char('0'));
+                const QDateTime start = utc(n % 3 == 0 ? "2024-05-01T08:00:00Z" : "2024-05-01T09:00:00Z");
+                Event series = makeEvent(id, start, start.addSecs(900));
+                series.title = QStringLiteral("Standup");
+                series.recurrenceRule = QStringLiteral("FREQ=DAILY");
+                if (!m_events->insert(series))
+                    return false;
+                (n % 3 == 0 ? early : late).append(id);
+            }
+            return true;
+        }));
+        early.sort();
+        late.sort();
+        EventSearchScope scope;
+        scope.from = utc("2024-06-03T00:00:00Z");
+        scope.to = scope.from.addDays(30);
+        scope.shownFrom = scope.from;
+        const QList<Event> found = m_events->search(QStringLiteral("standup"), limit, scope);
+        QCOMPARE(idsOf(found), (early + late).mid(0, limit));
+        QCOMPARE(found.first().startTime, utc("2024-06-03T08:00:00Z"));
+        QCOMPARE(found.last().startTime, utc(limit > early.size() ? "2024-06-03T09:00:00Z" : "2024-06-03T08:00:00Z"));
+        QCOMPARE(found.last().title, QStringLiteral("Standup"));
+    }
+
     void deleteAndRestore()
     {
         Event event = makeEvent(QStringLiteral("d"), utc("2024-05-01T10:00:00Z"), std::nullopt);
