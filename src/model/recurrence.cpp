@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <bitset>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <numeric>
 #include <vector>
 
@@ -187,16 +189,19 @@ struct ZoneChange
     int after = 0;
 };
 
-// The offset changes of a named zone from 1900 to 2200, read once per thread and zone: a search
-// walks many series in the same few zones, and reading a zone's changes anew for each costs more
-// than walking the series. Empty when the zone has none.
+// The offset changes of a named zone from 1900 to 2200, read once per zone and kept for the
+// program's life: a search walks many series in the same few zones (on more than one thread),
+// and reading a zone's changes anew for each costs more than walking the series. Empty when the
+// zone has none.
 const std::vector<ZoneChange> &zoneChanges(const QTimeZone &zone)
 {
-    thread_local QHash<QByteArray, std::vector<ZoneChange>> known;
+    static std::mutex mutex;
+    static std::map<QByteArray, std::vector<ZoneChange>> known;  // its entries never move
+    const std::lock_guard lock(mutex);
     const QByteArray id = zone.id();
-    auto found = known.constFind(id);
-    if (found != known.constEnd())
-        return *found;
+    auto found = known.find(id);
+    if (found != known.end())
+        return found->second;
     std::vector<ZoneChange> changes;
     const QTimeZone::OffsetDataList transitions = zone.transitions(zoneChangesFrom(), zoneChangesTo());
     if (!transitions.isEmpty()) {
@@ -207,7 +212,7 @@ const std::vector<ZoneChange> &zoneChanges(const QTimeZone &zone)
             before = transition.offsetFromUtc;
         }
     }
-    return *known.insert(id, std::move(changes));
+    return known.emplace(id, std::move(changes)).first->second;
 }
 
 // Converts between instants and wall-clock seconds (seconds since Julian day 0, 00:00) in the
