@@ -197,11 +197,19 @@ const std::vector<ZoneChange> &zoneChanges(const QTimeZone &zone)
 {
     static std::mutex mutex;
     static std::map<QByteArray, std::vector<ZoneChange>> known;  // its entries never move
-    const std::lock_guard lock(mutex);
+    // The zone asked last on this thread, without the lock: a walk asks one zone many times.
+    thread_local QByteArray lastId;
+    thread_local const std::vector<ZoneChange> *last = nullptr;
     const QByteArray id = zone.id();
+    if (last && id == lastId)
+        return *last;
+    const std::lock_guard lock(mutex);
     auto found = known.find(id);
-    if (found != known.end())
-        return found->second;
+    if (found != known.end()) {
+        last = &found->second;
+        lastId = id;
+        return *last;
+    }
     std::vector<ZoneChange> changes;
     const QTimeZone::OffsetDataList transitions = zone.transitions(zoneChangesFrom(), zoneChangesTo());
     if (!transitions.isEmpty()) {
@@ -212,7 +220,9 @@ const std::vector<ZoneChange> &zoneChanges(const QTimeZone &zone)
             before = transition.offsetFromUtc;
         }
     }
-    return known.emplace(id, std::move(changes)).first->second;
+    last = &known.emplace(id, std::move(changes)).first->second;
+    lastId = id;
+    return *last;
 }
 
 // Converts between instants and wall-clock seconds (seconds since Julian day 0, 00:00) in the
