@@ -1344,33 +1344,42 @@ std::optional<Event> shownOccurrence(const Event &master, const SeriesQuestion &
 }
 
 // The occurrences the search lists of `masters`, in their order. Each series is walked on its
-// own, so a long list is walked in two halves at once, the second on a thread of its own with
-// its own copy of the question (whose rules it reads).
+// own, so a long list is walked on two threads at once, each taking the next few series while
+// any are left (walks differ in length), the second with its own copy of the question (whose
+// rules it reads).
 QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion &question)
 {
-    const auto walk = [&masters](qsizetype first, qsizetype last, const SeriesQuestion &asked) {
-        QList<Event> shown;
-        for (qsizetype i = first; i < last; ++i) {
-            if (std::optional<Event> occurrence = shownOccurrence(masters.at(i), asked))
-                shown.append(std::move(*occurrence));
+    const qsizetype count = masters.size();
+    std::vector<std::optional<Event>> shown(static_cast<size_t>(count));
+    std::atomic<qsizetype> next{0};
+    const auto walk = [&masters, &shown, &next, count](const SeriesQuestion &asked) {
+        constexpr qsizetype step = 32;
+        for (qsizetype first = next.fetch_add(step); first < count; first = next.fetch_add(step)) {
+            for (qsizetype i = first; i < std::min(first + step, count); ++i)
+                shown[size_t(i)] = shownOccurrence(masters.at(i), asked);
         }
-        return shown;
     };
     constexpr qsizetype walkedAloneBelow = 256;
-    if (masters.size() < walkedAloneBelow)
-        return walk(0, masters.size(), question);
-    const qsizetype half = masters.size() / 2;
-    SeriesQuestion secondHalf(question);
-    secondHalf.rules = {};
-    std::future<QList<Event>> later;
-    try {
-        later = std::async(std::launch::async, walk, half, masters.size(), std::cref(secondHalf));
-    } catch (const std::system_error &) {
-        return walk(0, masters.size(), question);
+    SeriesQuestion helperQuestion(question);
+    helperQuestion.rules = {};
+    std::future<void> helper;
+    if (count >= walkedAloneBelow) {
+        try {
+            helper = std::async(std::launch::async, walk, std::cref(helperQuestion));
+        } catch (const std::system_error &) {
+            // No thread to be had: this one walks them all.
+        }
     }
-    QList<Event> shown = walk(0, half, question);
-    shown.append(later.get());
-    return shown;
+    walk(question);
+    if (helper.valid())
+        helper.get();
+    QList<Event> found;
+    found.reserve(count);
+    for (std::optional<Event> &occurrence : shown) {
+        if (occurrence)
+            found.append(std::move(*occurrence));
+    }
+    return found;
 }
 
 // Whether two reads of a series give it the same occurrences.
