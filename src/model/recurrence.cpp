@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <bitset>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <numeric>
 #include <vector>
 
@@ -166,6 +168,63 @@ bool parseDayItem(QStringView item, OrdinalDay &result)
     return true;
 }
 
+// The span zoneChanges() covers.
+const QDateTime &zoneChangesFrom()
+{
+    static const QDateTime from(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+    return from;
+}
+
+const QDateTime &zoneChangesTo()
+{
+    static const QDateTime to(QDate(2200, 1, 1), QTime(0, 0), Qt::UTC);
+    return to;
+}
+
+// One offset change of a zone: at `atMs` (ms since the epoch) from `before` to `after` seconds.
+struct ZoneChange
+{
+    qint64 atMs = 0;
+    int before = 0;
+    int after = 0;
+};
+
+// The offset changes of a named zone from 1900 to 2200, read once per zone and kept for the
+// program's life: a search walks many series in the same few zones (on more than one thread),
+// and reading a zone's changes anew for each costs more than walking the series. Empty when the
+// zone has none.
+const std::vector<ZoneChange> &zoneChanges(const QTimeZone &zone)
+{
+    static std::mutex mutex;
+    static std::map<QByteArray, std::vector<ZoneChange>> known;  // its entries never move
+    // The zone asked last on this thread, without the lock: a walk asks one zone many times.
+    thread_local QByteArray lastId;
+    thread_local const std::vector<ZoneChange> *last = nullptr;
+    const QByteArray id = zone.id();
+    if (last && id == lastId)
+        return *last;
+    const std::lock_guard lock(mutex);
+    auto found = known.find(id);
+    if (found != known.end()) {
+        last = &found->second;
+        lastId = id;
+        return *last;
+    }
+    std::vector<ZoneChange> changes;
+    const QTimeZone::OffsetDataList transitions = zone.transitions(zoneChangesFrom(), zoneChangesTo());
+    if (!transitions.isEmpty()) {
+        int before = zone.offsetFromUtc(transitions.first().atUtc.addMSecs(-1));
+        changes.reserve(size_t(transitions.size()));
+        for (const QTimeZone::OffsetData &transition : transitions) {
+            changes.push_back({transition.atUtc.toMSecsSinceEpoch(), before, transition.offsetFromUtc});
+            before = transition.offsetFromUtc;
+        }
+    }
+    last = &known.emplace(id, std::move(changes)).first->second;
+    lastId = id;
+    return *last;
+}
+
 // Converts between instants and wall-clock seconds (seconds since Julian day 0, 00:00) in the
 // time representation of a series' first start.
 class WallClock
@@ -254,6 +313,20 @@ public:
         const QDateTime to = QDateTime::fromMSecsSinceEpoch(asUtcMsOf(highWall) + dayMs, Qt::UTC);
         if (highWall - lowWall < 4 * kSecondsPerDay && m_zone.offsetFromUtc(from) == m_zone.offsetFromUtc(to))
             return gaps;
+        if (m_spec == Qt::TimeZone && from >= zoneChangesFrom() && to <= zoneChangesTo()) {
+            const std::vector<ZoneChange> &changes = zoneChanges(m_zone);
+            const qint64 fromMs = from.toMSecsSinceEpoch();
+            const qint64 toMs = to.toMSecsSinceEpoch();
+            auto change = std::lower_bound(changes.cbegin(), changes.cend(), fromMs,
+                                           [](const ZoneChange &c, qint64 ms) { return c.atMs < ms; });
+            for (; change != changes.cend() && change->atMs <= toMs; ++change) {
+                if (change->after > change->before) {
+                    const qint64 at = epochMsToSeconds(change->atMs);
+                    gaps.append({at + change->before, at + change->after});
+                }
+            }
+            return gaps;
+        }
         const QTimeZone::OffsetDataList transitions = m_zone.transitions(from, to);
         if (transitions.isEmpty())
             return gaps;

@@ -28,6 +28,8 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -407,6 +409,15 @@ struct EventRepository::RangeBounds
     };
     static constexpr qsizetype maxCutRows = 64;
     QHash<QString, CutRow> cutRows;
+
+    // What a search binds to look its series up (see seriesKeysOf) for the calendars it last
+    // named; dropped whenever unboundedIds changes.
+    struct SeriesKeys
+    {
+        std::optional<QStringList> calendarIds;
+        QString json;
+    };
+    std::optional<SeriesKeys> seriesKeys;
 
     quint64 changeCountOf(const QString &calendarId) const { return changes.value(calendarId) + changesAnywhere; }
 
@@ -892,6 +903,7 @@ bool EventRepository::loadRangeBounds()
     m_bounds->longestMs = std::max<qint64>(longestMs, 0);
     m_bounds->longEvents = std::move(longEvents);
     m_bounds->unboundedIds = std::move(spans->unboundedIds);
+    m_bounds->seriesKeys.reset();
     m_bounds->loaded = true;
     return true;
 }
@@ -911,9 +923,11 @@ void EventRepository::noteWritten(const Event &event)
     if (!bounded) {
         m_bounds->longEvents.remove(event.id);
         m_bounds->unboundedIds.insert(event.id, event.calendarId);
+        m_bounds->seriesKeys.reset();
         return;
     }
-    m_bounds->unboundedIds.remove(event.id);
+    if (m_bounds->unboundedIds.remove(event.id))
+        m_bounds->seriesKeys.reset();
     const qint64 startMs = event.startTime.toMSecsSinceEpoch();
     const qint64 endMs = event.endTime->toMSecsSinceEpoch();
     if (endMs - startMs > longEventSeconds * 1000) {
@@ -1329,6 +1343,121 @@ std::optional<Event> shownOccurrence(const Event &master, const SeriesQuestion &
     return firstOccurrenceStartingIn(master, parsed, from, last);
 }
 
+// The occurrences the search lists of `masters`, in their order. Each series is walked on its
+// own, so a long list is walked on two threads at once, each taking the next few series while
+// any are left (walks differ in length), the second with its own copy of the question (whose
+// rules it reads).
+QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion &question)
+{
+    const qsizetype count = masters.size();
+    std::vector<std::optional<Event>> shown(static_cast<size_t>(count));
+    std::atomic<qsizetype> next{0};
+    const auto walk = [&masters, &shown, &next, count](const SeriesQuestion &asked) {
+        constexpr qsizetype step = 32;
+        for (qsizetype first = next.fetch_add(step); first < count; first = next.fetch_add(step)) {
+            for (qsizetype i = first; i < std::min(first + step, count); ++i)
+                shown[size_t(i)] = shownOccurrence(masters.at(i), asked);
+        }
+    };
+    constexpr qsizetype walkedAloneBelow = 256;
+    SeriesQuestion helperQuestion(question);
+    helperQuestion.rules = {};
+    std::future<void> helper;
+    if (count >= walkedAloneBelow) {
+        try {
+            helper = std::async(std::launch::async, walk, std::cref(helperQuestion));
+        } catch (const std::system_error &) {
+            // No thread to be had: this one walks them all.
+        }
+    }
+    walk(question);
+    if (helper.valid())
+        helper.get();
+    QList<Event> found;
+    found.reserve(count);
+    for (std::optional<Event> &occurrence : shown) {
+        if (occurrence)
+            found.append(std::move(*occurrence));
+    }
+    return found;
+}
+
+// Whether two reads of a series give it the same occurrences.
+bool sameRecurrence(const Event &a, const Event &b)
+{
+    const auto sameTime = [](const QDateTime &x, const QDateTime &y) {
+        return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
+    };
+    return sameTime(a.startTime, b.startTime) && a.endTime.has_value() == b.endTime.has_value()
+        && (!a.endTime || sameTime(*a.endTime, *b.endTime)) && a.skippedStartTime == b.skippedStartTime
+        && a.isAllDay == b.isAllDay && a.timezone == b.timezone && a.recurrenceRule == b.recurrenceRule
+        && a.recurrenceDates == b.recurrenceDates && a.exceptionDates == b.exceptionDates;
+}
+
+// The series of `found` are occurrences walked from `masters`, read with the columns the walk
+// needs; `rows` holds the listed ones read whole since. Each takes its series' whole record. One
+// whose series changed how it recurs in between is looked for again in the record read whole, and
+// leaves the list without an occurrence there; one whose series went or no longer matches leaves.
+void fillListedSeries(QList<Event> &found, const QList<Event> &masters, const QList<Event> &rows,
+                      const SeriesQuestion &question)
+{
+    QHash<QString, const Event *> walked;
+    QHash<QString, const Event *> whole;
+    for (const Event &row : rows)
+        whole.insert(row.id, &row);
+    for (const Event &master : masters) {
+        if (whole.contains(master.id))
+            walked.insert(master.id, &master);
+    }
+    QList<Event> filled;
+    filled.reserve(found.size());
+    for (Event &event : found) {
+        if (event.recurrenceRule.isEmpty()) {
+            filled.append(std::move(event));
+            continue;
+        }
+        const Event *row = whole.value(event.id);
+        const Event *master = walked.value(event.id);
+        if (!row || !master)
+            continue;
+        if (!sameRecurrence(*row, *master)) {
+            if (std::optional<Event> occurrence = shownOccurrence(*row, question))
+                filled.append(std::move(*occurrence));
+            continue;
+        }
+        Event occurrence = *row;
+        occurrence.startTime = event.startTime;
+        occurrence.endTime = event.endTime;
+        occurrence.recurrenceId = event.recurrenceId;
+        filled.append(std::move(occurrence));
+    }
+    found = std::move(filled);
+}
+
+// The keys of the series of the calendars (all when unset) among `unbounded` (key: calendar id)
+// as the JSON array a search binds; empty when there are none. The series are few beside the
+// rows: looked up by key, not found by a pass over the table. They are looked up in the order of
+// their keys' stored bytes, the order they are listed in where they start alike, straight from
+// the list: no sorted copy of it is built first.
+QString seriesKeysOf(const QHash<QString, QString> &unbounded, const std::optional<QStringList> &calendarIds)
+{
+    const QSet<QString> wanted = calendarIds ? QSet<QString>(calendarIds->cbegin(), calendarIds->cend()) : QSet<QString>();
+    std::vector<std::pair<QByteArray, QString>> byKey;
+    byKey.reserve(size_t(unbounded.size()));
+    for (auto it = unbounded.cbegin(); it != unbounded.cend(); ++it) {
+        if (!calendarIds || wanted.contains(it.value()))
+            byKey.emplace_back(it.key().toUtf8(), it.key());
+    }
+    if (byKey.empty())
+        return QString();
+    std::sort(byKey.begin(), byKey.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList ordered;
+    ordered.reserve(qsizetype(byKey.size()));
+    for (const auto &key : byKey)
+        ordered.append(key.second);
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ordered)).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
 
 QList<Event> EventRepository::search(const QString &text, int limit, const EventSearchScope &scope)
@@ -1387,13 +1516,12 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         QList<Event> found = searchSingles(filter, filterValues, scope.from, scope.to, wanted, false);
         const std::optional<qint64> cutoff = cutoffOf(found);
         const SeriesQuestion question(range, shownFrom, cutoff);
-        for (const Event &master : mastersUpTo(cutoff)) {
-            if (std::optional<Event> occurrence = shownOccurrence(master, question))
-                found.append(std::move(*occurrence));
-        }
+        const QList<Event> masters = mastersUpTo(cutoff);
+        found.append(shownOccurrences(masters, question));
         sortBySearchOrder(found, false);
         if (found.size() > wanted)
             found.resize(wanted);
+        fillListedSeries(found, masters, listedSeriesRows(found, filter, filterValues), question);
         return found;
     }
 
@@ -1405,20 +1533,18 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     if (const std::optional<qint64> cutoff = cutoffOf(found)) {
         // Full with coming ones: the past is not looked at.
         const SeriesQuestion question(coming, QDateTime(), cutoff);
-        for (const Event &master : mastersUpTo(cutoff)) {
-            if (std::optional<Event> occurrence = shownOccurrence(master, question))
-                found.append(std::move(*occurrence));
-        }
+        const QList<Event> masters = mastersUpTo(cutoff);
+        found.append(shownOccurrences(masters, question));
         sortBySearchOrder(found, false);
         found.resize(wanted);
+        fillListedSeries(found, masters, listedSeriesRows(found, filter, filterValues), question);
         return found;
     }
     QList<Event> pastSeries;
     const SeriesQuestion question(range, scope.shownFrom, std::nullopt);
-    for (const Event &master : mastersUpTo(std::nullopt)) {
-        if (std::optional<Event> occurrence = shownOccurrence(master, question))
-            (coming.holds(*occurrence) ? found : pastSeries).append(std::move(*occurrence));
-    }
+    const QList<Event> masters = mastersUpTo(std::nullopt);
+    for (Event &occurrence : shownOccurrences(masters, question))
+        (coming.holds(occurrence) ? found : pastSeries).append(std::move(occurrence));
     sortBySearchOrder(found, false);
     if (found.size() > wanted)
         found.resize(wanted);
@@ -1436,6 +1562,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
                 found.append(std::move(event));
         }
     }
+    fillListedSeries(found, masters, listedSeriesRows(found, filter, filterValues), question);
     return found;
 }
 
@@ -1538,50 +1665,57 @@ QList<Event> EventRepository::searchSingles(const QString &filter, const QVarian
 QList<Event> EventRepository::searchMasters(const QString &filter, const QVariantList &filterValues,
                                             const std::optional<QStringList> &calendarIds, const QString &startsBy)
 {
-    QString seriesFilter = filter + QStringLiteral(" AND COALESCE(recurrence_rule, '') <> ''");
-    QVariantList seriesValues = filterValues;
+    // The cheap tests first: SQLite takes them in the order written, and most series a search
+    // with a cutoff reads begin after it.
+    QString seriesFilter = QStringLiteral("COALESCE(recurrence_rule, '') <> ''");
+    QVariantList seriesValues;
     if (!startsBy.isEmpty()) {
         seriesFilter += QStringLiteral(" AND start_time <= ?");
         seriesValues.append(startsBy);
     }
-    QStringList ids;
-    bool idsKnown = false;
+    seriesFilter += QStringLiteral(" AND ") + filter;
+    seriesValues.append(filterValues);
+    QString keys;
+    bool keysKnown = false;
     {
         const std::lock_guard lock(m_bounds->mutex);
         if (loadRangeBounds()) {
-            idsKnown = true;
-            const QSet<QString> wanted = calendarIds ? QSet<QString>(calendarIds->cbegin(), calendarIds->cend())
-                                                     : QSet<QString>();
-            for (auto it = m_bounds->unboundedIds.cbegin(); it != m_bounds->unboundedIds.cend(); ++it) {
-                if (!calendarIds || wanted.contains(it.value()))
-                    ids.append(it.key());
-            }
+            keysKnown = true;
+            std::optional<RangeBounds::SeriesKeys> &known = m_bounds->seriesKeys;
+            if (!known || known->calendarIds != calendarIds)
+                known = RangeBounds::SeriesKeys{calendarIds, seriesKeysOf(m_bounds->unboundedIds, calendarIds)};
+            keys = known->json;
         }
     }
-    if (!idsKnown) {
-        return events(QStringLiteral("SELECT %1 FROM events WHERE %2").arg(EventRowReader::paintingColumns(false), seriesFilter),
+    if (!keysKnown) {
+        return events(QStringLiteral("SELECT %1 FROM events WHERE %2").arg(EventRowReader::recurrenceColumns(), seriesFilter),
                       seriesValues, false);
     }
-    if (ids.isEmpty())
+    if (keys.isEmpty())
         return {};
-    // The series are few beside the rows: looked up by key, not found by a pass over the table.
-    // They are looked up in the order of their keys' stored bytes, the order they are listed in
-    // where they start alike, straight from the list: no sorted copy of it is built first.
-    std::vector<std::pair<QByteArray, qsizetype>> byKey;
-    byKey.reserve(size_t(ids.size()));
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        byKey.emplace_back(ids.at(i).toUtf8(), i);
-    std::sort(byKey.begin(), byKey.end());
-    QStringList ordered;
-    ordered.reserve(ids.size());
-    for (const auto &key : byKey)
-        ordered.append(ids.at(key.second));
-    QVariantList values = {
-        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ordered)).toJson(QJsonDocument::Compact))};
+    QVariantList values = {keys};
     values.append(seriesValues);
     return events(QStringLiteral("SELECT %1 FROM (SELECT value AS listed_id FROM json_each(?)) CROSS JOIN events "
                                  "ON events.id = listed_id WHERE %2")
-                      .arg(EventRowReader::paintingColumns(false), seriesFilter),
+                      .arg(EventRowReader::recurrenceColumns(), seriesFilter),
+                  values, false);
+}
+
+QList<Event> EventRepository::listedSeriesRows(const QList<Event> &found, const QString &filter,
+                                              const QVariantList &filterValues)
+{
+    QStringList ids;
+    for (const Event &event : found) {
+        if (!event.recurrenceRule.isEmpty())
+            ids.append(event.id);
+    }
+    if (ids.isEmpty())
+        return {};
+    QVariantList values = {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact))};
+    values.append(filterValues);
+    return events(QStringLiteral("SELECT %1 FROM (SELECT value AS listed_id FROM json_each(?)) CROSS JOIN events "
+                                 "ON events.id = listed_id WHERE %2 AND COALESCE(recurrence_rule, '') <> ''")
+                      .arg(EventRowReader::paintingColumns(false), filter),
                   values, false);
 }
 

@@ -216,9 +216,13 @@ private:
     QList<Event> searchSingles(const QString &filter, const QVariantList &filterValues, const QDateTime &from,
                                const QDateTime &to, int wanted, bool latestFirst);
     // The live series of a search (`filter` and its values) of the calendars (all when unset)
-    // whose stored start text is not after `startsBy` (when given); in no set order.
+    // whose stored start text is not after `startsBy` (when given); in no set order. Read with
+    // EventRowReader::recurrenceColumns(): enough to find their occurrences.
     QList<Event> searchMasters(const QString &filter, const QVariantList &filterValues,
                                const std::optional<QStringList> &calendarIds, const QString &startsBy);
+    // The series among `found` (the events with a rule) read whole for the list, those that still
+    // live and match the search; in no set order.
+    QList<Event> listedSeriesRows(const QList<Event> &found, const QString &filter, const QVariantList &filterValues);
 
     // With the child rows of its events when `withChildRows`.
     QList<Event> boundedRows(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds, Columns columns,

@@ -842,6 +842,20 @@ QString EventRowReader::paintingColumns(bool withDescription)
     return columns.join(QLatin1String(", "));
 }
 
+QString EventRowReader::recurrenceColumns()
+{
+    static const QStringList kept = {
+        QStringLiteral("id"),          QStringLiteral("start_time"),      QStringLiteral("end_time"),
+        QStringLiteral("is_all_day"),  QStringLiteral("timezone"),        QStringLiteral("recurrence_rule"),
+        QStringLiteral("recurrence_dates"), QStringLiteral("exception_dates")};
+    QStringList columns = columnNames();
+    for (QString &column : columns) {
+        if (!kept.contains(column))
+            column = QStringLiteral("NULL");
+    }
+    return columns.join(QLatin1String(", "));
+}
+
 bool EventRowReader::loadChildRows(QList<Event> &events, qsizetype first)
 {
     return ::loadChildRows(m_database->connection(), events, first);

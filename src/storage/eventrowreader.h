@@ -42,6 +42,10 @@ public:
     // syncs an event reads it whole by id.
     static QString columns();
     static QString paintingColumns(bool withDescription);
+    // The columns a series' occurrences are found with (its id, start and end, all-day flag,
+    // zone and recurrence texts) at their positions in `columns()`, every other one NULL. A record
+    // read with them is for finding occurrences only.
+    static QString recurrenceColumns();
     static constexpr qsizetype paintingTextLimit = displayTextLimit;
     // Ids per statement of the child-row and id-list reads: small enough for an SQLite built
     // with the old default limit of 999 variables.

@@ -818,6 +818,93 @@ private slots:
         QCOMPARE(idsOf(m_events->search(QStringLiteral("hq"), 10)), QStringList{QStringLiteral("s2")});
     }
 
+    // A search finds the series by the keys the store keeps of them, shared by the repositories
+    // of the file (the search worker has its own): each write that adds, moves or removes one
+    // shows in the next search of another repository, and a listed series comes whole.
+    void searchSeriesFollowWritesOfAnotherRepository()
+    {
+        EventRepository searcher(m_database->database());
+        const auto search = [&searcher](const QString &calendarId) {
+            EventSearchScope scope;
+            scope.calendarIds = QStringList{calendarId};
+            scope.shownFrom = utc("2024-06-03T00:00:00Z");
+            return searcher.search(QStringLiteral("standup"), 10, scope);
+        };
+        Event weekly = makeEvent(QStringLiteral("weekly"), utc("2024-05-06T09:00:00Z"), utc("2024-05-06T09:15:00Z"));
+        weekly.title = QStringLiteral("Standup weekly");
+        weekly.location = QStringLiteral("Room 4");
+        weekly.recurrenceRule = QStringLiteral("FREQ=WEEKLY");
+        QVERIFY(m_events->insert(weekly));
+        QVERIFY(m_events->insert(makeEvent(QStringLiteral("plain"), utc("2024-06-04T09:00:00Z"), std::nullopt)));
+
+        QList<Event> found = search(QStringLiteral("cal-a"));
+        QCOMPARE(idsOf(found), QStringList{QStringLiteral("weekly")});
+        QCOMPARE(found.first().startTime, utc("2024-06-03T09:00:00Z"));
+        QCOMPARE(found.first().endTime, utc("2024-06-03T09:15:00Z"));
+        QCOMPARE(found.first().recurrenceId, QStringLiteral("20240603T090000Z"));
+        QCOMPARE(found.first().title, weekly.title);
+        QCOMPARE(found.first().location, weekly.location);
+        QCOMPARE(found.first().calendarId, QStringLiteral("cal-a"));
+        QCOMPARE(found.first().uid, QStringLiteral("weekly"));
+
+        Event daily = makeEvent(QStringLiteral("daily"), utc("2024-05-20T08:00:00Z"), utc("2024-05-20T08:10:00Z"));
+        daily.title = QStringLiteral("Daily standup");
+        daily.recurrenceRule = QStringLiteral("FREQ=DAILY");
+        QVERIFY(m_events->insert(daily));
+        QCOMPARE(idsOf(search(QStringLiteral("cal-a"))), (QStringList{QStringLiteral("daily"), QStringLiteral("weekly")}));
+
+        weekly.calendarId = QStringLiteral("cal-b");
+        QVERIFY(m_events->update(weekly));
+        QCOMPARE(idsOf(search(QStringLiteral("cal-a"))), QStringList{QStringLiteral("daily")});
+        QCOMPARE(idsOf(search(QStringLiteral("cal-b"))), QStringList{QStringLiteral("weekly")});
+
+        QVERIFY(m_events->remove(QStringLiteral("daily")));
+        QVERIFY(search(QStringLiteral("cal-a")).isEmpty());
+        QCOMPARE(idsOf(search(QStringLiteral("cal-b"))), QStringList{QStringLiteral("weekly")});
+    }
+
+    // Many series are walked in parts at once; the list keeps the order of one walk: by the
+    // occurrence's start, series that start alike in the order of their keys.
+    void manySeriesKeepTheirOrder_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("all of them") << 300;
+        QTest::newRow("a limit within the second half") << 230;
+        QTest::newRow("a limit within the first") << 40;
+    }
+
+    void manySeriesKeepTheirOrder()
+    {
+        QFETCH(int, limit);
+        QStringList early;
+        QStringList late;
+        QVERIFY(m_events->writeBatch([&] {
+            for (int i = 0; i < 300; ++i) {
+                const int n = i * 7 % 300;  // not in the order of their keys
+                const QString id = QStringLiteral("series-%1").arg(n, 3, 10, QLatin1Char('0'));
+                const QDateTime start = utc(n % 3 == 0 ? "2024-05-01T08:00:00Z" : "2024-05-01T09:00:00Z");
+                Event series = makeEvent(id, start, start.addSecs(900));
+                series.title = QStringLiteral("Standup");
+                series.recurrenceRule = QStringLiteral("FREQ=DAILY");
+                if (!m_events->insert(series))
+                    return false;
+                (n % 3 == 0 ? early : late).append(id);
+            }
+            return true;
+        }));
+        early.sort();
+        late.sort();
+        EventSearchScope scope;
+        scope.from = utc("2024-06-03T00:00:00Z");
+        scope.to = scope.from.addDays(30);
+        scope.shownFrom = scope.from;
+        const QList<Event> found = m_events->search(QStringLiteral("standup"), limit, scope);
+        QCOMPARE(idsOf(found), (early + late).mid(0, limit));
+        QCOMPARE(found.first().startTime, utc("2024-06-03T08:00:00Z"));
+        QCOMPARE(found.last().startTime, utc(limit > early.size() ? "2024-06-03T09:00:00Z" : "2024-06-03T08:00:00Z"));
+        QCOMPARE(found.last().title, QStringLiteral("Standup"));
+    }
+
     void deleteAndRestore()
     {
         Event event = makeEvent(QStringLiteral("d"), utc("2024-05-01T10:00:00Z"), std::nullopt);
