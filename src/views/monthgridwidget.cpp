@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int cellCount = 42;
+// The line texts kept between layouts go when there are more than this.
+constexpr qsizetype lineTextLimit = 20000;
 
 QFont withPointSizeDelta(const QFont &base, int delta)
 {
@@ -203,6 +205,27 @@ const QList<TimelineHitRect> &MonthGridWidget::hitRects() const
     return m_hitRects;
 }
 
+MonthGridWidget::LineGeometry MonthGridWidget::lineGeometry() const
+{
+    LineGeometry geometry;
+    geometry.columnWidth = width() / 7;
+    geometry.rowHeight = (height() - headerHeight) / 6;
+    geometry.smallFont = withPointSizeDelta(font(), -1);
+    // Bands as tall as their fonts need: the day number's (bold for today, the taller) and the
+    // event lines', never less than at the usual sizes.
+    geometry.boldFont = font();
+    geometry.boldFont.setWeight(QFont::Bold);
+    geometry.numberHeight = std::max(18, std::max(QFontMetrics(geometry.boldFont).height(), fontMetrics().height()));
+    geometry.linesTop = std::max(24, 4 + geometry.numberHeight + 2);
+    geometry.lineHeight = std::max(m_compact ? 13 : 16, QFontMetrics(geometry.smallFont).height());
+    geometry.linePitch = geometry.lineHeight + (m_compact ? 1 : 2);
+    // Every line of the grid is as wide, so one answer holds for all: the start times where a
+    // useful part of each title still fits beside them, else titles alone rather than a title
+    // cut to a letter or lost behind its time.
+    geometry.textWidth = std::max((geometry.columnWidth - 8 - 1) - 14, 0);  // a line box's right minus its text's left
+    return geometry;
+}
+
 void MonthGridWidget::ensureLayout() const
 {
     if (m_layoutValid)
@@ -214,37 +237,15 @@ void MonthGridWidget::ensureLayout() const
     if (!start.isValid())
         return;
 
-    const int columnWidth = width() / 7;
-    const int rowHeight = (height() - headerHeight) / 6;
-    const QFont smallFont = withPointSizeDelta(font(), -1);
-    const QFontMetrics smallMetrics(smallFont);
-    // Bands as tall as their fonts need: the day number's (bold for today, the taller) and the
-    // event lines', never less than at the usual sizes.
-    QFont boldFont = font();
-    boldFont.setWeight(QFont::Bold);
-    const QFontMetrics boldMetrics(boldFont);
-    const int numberHeight = std::max(18, std::max(boldMetrics.height(), fontMetrics().height()));
-    const int linesTop = std::max(24, 4 + numberHeight + 2);
-    const int lineHeight = std::max(m_compact ? 13 : 16, smallMetrics.height());
-    const int linePitch = lineHeight + (m_compact ? 1 : 2);
-    // Every line of the grid is as wide, so one answer holds for all: the start times where a
-    // useful part of each title still fits beside them, else titles alone rather than a title
-    // cut to a letter or lost behind its time.
-    const int textWidth = std::max((columnWidth - 8 - 1) - 14, 0);  // a line box's right minus its text's left
-    if (m_lineMetrics.font != smallFont || m_lineMetrics.width != textWidth || m_lineMetrics.height != lineHeight
-        || m_lineMetrics.timeFormat != m_timeFormat) {
-        m_lineMetrics = LineMetrics{smallFont, textWidth, lineHeight, m_timeFormat,
-                                    linesHaveRoomForTimes(m_timeFormat, smallMetrics, textWidth), {}};
-        // A day number is as wide as the wider of its bold (today) and normal forms.
-        for (int day = 1; day < int(m_lineMetrics.numberWidths.size()); ++day) {
-            m_lineMetrics.numberWidths[day] = std::max(boldMetrics.horizontalAdvance(QString::number(day)),
-                                                       fontMetrics().horizontalAdvance(QString::number(day)));
-        }
-        m_lineTexts.clear();
-    } else if (m_lineTexts.size() > 20000) {
-        m_lineTexts.clear();
-    }
-    const bool showsTimes = m_lineMetrics.showsTimes;
+    const LineGeometry geometry = lineGeometry();
+    const int columnWidth = geometry.columnWidth;
+    const int rowHeight = geometry.rowHeight;
+    const QFontMetrics smallMetrics(geometry.smallFont);
+    const int numberHeight = geometry.numberHeight;
+    const int linesTop = geometry.linesTop;
+    const int lineHeight = geometry.lineHeight;
+    const int linePitch = geometry.linePitch;
+    useLineMetrics(geometry.smallFont, smallMetrics, QFontMetrics(geometry.boldFont), geometry.textWidth, lineHeight);
     m_cells.reserve(cellCount);
     for (int index = 0; index < cellCount; ++index) {
         const int row = index / 7;
@@ -279,21 +280,10 @@ void MonthGridWidget::ensureLayout() const
             line.color = validColor(eventColor(event, m_calendarColors));
             if (line.isDimmed)
                 line.color.setAlpha(110);
-            const QString time = event.isAllDay || !showsTimes
-                ? QString()
-                : localWallTimeText(event.startTime, m_timeFormat);
-            const QString title = displayLine(event.title);
-            const QString whole = time.isEmpty() ? title : time + QLatin1Char(' ') + title;
-            auto known = m_lineTexts.constFind(whole);
-            if (known == m_lineTexts.constEnd()) {
-                const QString elided = lineText(time, title, smallMetrics, textWidth);
-                const TimelineTextCache::Text prepared =
-                    preparedLineText(elided, smallFont, smallMetrics, textWidth, lineHeight);
-                known = m_lineTexts.insert(whole, LineText{elided, prepared.prepared, prepared.offset});
-            }
-            line.text = known->elided;
-            line.prepared = known->prepared;
-            line.preparedAt = QPointF(line.box.left() + 14, line.box.top()) + known->offset;
+            const LineText &known = lineTextOf(event, geometry.smallFont, smallMetrics);
+            line.text = known.elided;
+            line.prepared = known.prepared;
+            line.preparedAt = QPointF(line.box.left() + 14, line.box.top()) + known.offset;
             m_hitRects.append(TimelineHitRect{event.id, line.box, event.startTime});
             cell.lines.append(line);
         }
@@ -308,6 +298,66 @@ void MonthGridWidget::ensureLayout() const
                                                         Qt::ElideRight, cell.moreRect.width());
         }
         m_cells.append(cell);
+    }
+}
+
+void MonthGridWidget::useLineMetrics(const QFont &smallFont, const QFontMetrics &smallMetrics,
+                                     const QFontMetrics &boldMetrics, int textWidth, int lineHeight) const
+{
+    if (m_lineMetrics.font != smallFont || m_lineMetrics.width != textWidth || m_lineMetrics.height != lineHeight
+        || m_lineMetrics.timeFormat != m_timeFormat) {
+        m_lineMetrics = LineMetrics{smallFont, textWidth, lineHeight, m_timeFormat,
+                                    linesHaveRoomForTimes(m_timeFormat, smallMetrics, textWidth), {}};
+        // A day number is as wide as the wider of its bold (today) and normal forms.
+        for (int day = 1; day < int(m_lineMetrics.numberWidths.size()); ++day) {
+            m_lineMetrics.numberWidths[day] = std::max(boldMetrics.horizontalAdvance(QString::number(day)),
+                                                       fontMetrics().horizontalAdvance(QString::number(day)));
+        }
+        m_lineTexts.clear();
+    } else if (m_lineTexts.size() > lineTextLimit) {
+        m_lineTexts.clear();
+    }
+}
+
+const MonthGridWidget::LineText &MonthGridWidget::lineTextOf(const Event &event, const QFont &smallFont,
+                                                             const QFontMetrics &smallMetrics) const
+{
+    const QString time = event.isAllDay || !m_lineMetrics.showsTimes
+        ? QString()
+        : localWallTimeText(event.startTime, m_timeFormat);
+    const QString title = displayLine(event.title);
+    const QString whole = time.isEmpty() ? title : time + QLatin1Char(' ') + title;
+    auto known = m_lineTexts.constFind(whole);
+    if (known == m_lineTexts.constEnd()) {
+        const int textWidth = m_lineMetrics.width;
+        const QString elided = lineText(time, title, smallMetrics, textWidth);
+        const TimelineTextCache::Text prepared =
+            preparedLineText(elided, smallFont, smallMetrics, textWidth, m_lineMetrics.height);
+        known = m_lineTexts.insert(whole, LineText{elided, prepared.prepared, prepared.offset});
+    }
+    return *known;
+}
+
+void MonthGridWidget::prepareLineTexts(const QDate &anchorDate, const QList<Event> &occurrences) const
+{
+    const QDate start = gridStartFor(anchorDate, m_firstDayOfWeek);
+    if (!start.isValid() || width() <= 0 || height() <= headerHeight)
+        return;
+    const LineGeometry geometry = lineGeometry();
+    const QFontMetrics smallMetrics(geometry.smallFont);
+    useLineMetrics(geometry.smallFont, smallMetrics, QFontMetrics(geometry.boldFont), geometry.textWidth,
+                   geometry.lineHeight);
+    // A cell shows at most this many lines (the last of them may be "+N more" instead).
+    const int rowSpace = std::max(geometry.rowHeight - 1 - geometry.linesTop - 4, 0);
+    const qsizetype fit = rowSpace / geometry.linePitch;
+    // Room for as many texts as such a grid shows, so that its layout finds them all.
+    if (m_lineTexts.size() + cellCount * fit > lineTextLimit)
+        return;
+    const QHash<QDate, QList<qsizetype>> byDay = occurrencesByFirstDay(occurrences, start, start.addDays(cellCount - 1));
+    for (const QList<qsizetype> &dayEvents : byDay) {
+        const qsizetype lines = std::min(dayEvents.size(), fit);
+        for (qsizetype i = 0; i < lines; ++i)
+            lineTextOf(occurrences.at(dayEvents.at(i)), geometry.smallFont, smallMetrics);
     }
 }
 

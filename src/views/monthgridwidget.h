@@ -100,6 +100,10 @@ public:
     // The day a drop at `point` lands on, an invalid date over the weekday header.
     QDate dropDateAt(const QPoint &point) const;
 
+    // Lays out ahead the line texts a grid of `anchorDate`'s month at the current size would show
+    // for `occurrences`, so that a later `setData` of them finds its texts ready.
+    void prepareLineTexts(const QDate &anchorDate, const QList<Event> &occurrences) const;
+
     // The layout of the current size and data: 42 cells row by row, and the hit rect of every
     // painted event line in painting order.
     const QList<MonthCell> &cells() const;
@@ -129,6 +133,19 @@ private:
     // Groups the occurrences by the days of the current grid.
     void regroup();
     void invalidateLayout();
+    struct LineGeometry
+    {
+        int columnWidth = 0;
+        int rowHeight = 0;
+        QFont smallFont;
+        QFont boldFont;
+        int numberHeight = 0;
+        int linesTop = 0;
+        int lineHeight = 0;
+        int linePitch = 0;
+        int textWidth = 0;
+    };
+    LineGeometry lineGeometry() const;
     void ensureLayout() const;
     int hitIndexAt(const QPoint &point) const;
     QDate today() const;
@@ -164,6 +181,11 @@ private:
     };
     mutable LineMetrics m_lineMetrics;
     mutable QHash<QString, LineText> m_lineTexts;
+    // Keeps `m_lineMetrics` for these metrics, forgetting the texts made for others.
+    void useLineMetrics(const QFont &smallFont, const QFontMetrics &smallMetrics, const QFontMetrics &boldMetrics,
+                        int textWidth, int lineHeight) const;
+    // An event's line text at the kept metrics, made once.
+    const LineText &lineTextOf(const Event &event, const QFont &smallFont, const QFontMetrics &smallMetrics) const;
 
     mutable bool m_layoutValid = false;
     mutable QList<MonthCell> m_cells;

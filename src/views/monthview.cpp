@@ -25,8 +25,14 @@ MonthView::MonthView(OccurrenceSource *occurrences, ViewSettings *settings, cons
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid, 1);
 
-    if (m_occurrences)
+    if (m_occurrences) {
         connect(m_occurrences, &OccurrenceSource::changed, this, &MonthView::reload);
+        connect(m_occurrences, &OccurrenceSource::loadedAhead, this,
+                [this](const QObject *reader, const LoadRange &range) {
+                    if (reader == this)
+                        prepareGrid(range);
+                });
+    }
     if (settings) {
         m_grid->setCompact(settings->isCompact(ViewMode::Month));
         m_grid->setFirstDayOfWeek(settings->firstDayOfWeek());
@@ -121,6 +127,21 @@ void MonthView::expectDates(const QList<QDate> &dates)
             ranges.append(LoadRange{days.start, days.end, {}, ChildRows::Included});
     }
     m_occurrences->expectLoads(this, ranges);
+}
+
+void MonthView::prepareGrid(const LoadRange &range)
+{
+    if (m_stale || !isVisible())
+        return;
+    const Qt::DayOfWeek firstDay = m_settings ? m_settings->firstDayOfWeek() : m_grid->firstDayOfWeek();
+    for (const QDate &date : std::as_const(m_likelyDates)) {
+        const LocalDays days = localDays(MonthGridWidget::gridStartFor(date, firstDay), 42);
+        if (days.start != range.from || days.end != range.to)
+            continue;
+        if (const std::optional<Occurrences> kept = m_occurrences->keptAnswer(range))
+            m_grid->prepareLineTexts(date, kept->events);
+        return;
+    }
 }
 
 void MonthView::load()

@@ -11,6 +11,7 @@
 #include <optional>
 
 class MonthGridWidget;
+struct LoadRange;
 class OccurrenceSource;
 class ViewSettings;
 
@@ -40,7 +41,8 @@ public:
     QDate date() const { return m_date; }
     // Loads the shown range again (at once when visible, else when next shown).
     void reload();
-    // The dates likely shown next (see `CalendarPage::expectDates`): their grids are loaded ahead.
+    // The dates likely shown next (see `CalendarPage::expectDates`): their grids are loaded ahead,
+    // and their line texts laid out once loaded.
     void expectDates(const QList<QDate> &dates);
     // Where the labels come from; none shows no weather. Call reload after a forecast refresh.
     void setWeatherLabels(WeatherLabels labels);
@@ -59,6 +61,8 @@ protected:
 
 private:
     void load();
+    // Lays out ahead the texts of a likely month whose range `range` was loaded ahead.
+    void prepareGrid(const LoadRange &range);
 
     OccurrenceSource *m_occurrences;
     ViewSettings *m_settings;

@@ -271,6 +271,123 @@ private slots:
         }
     }
 
+    // Texts laid out ahead for another month leave the shown grid as it is, and that month, once
+    // shown, looks as a grid that never laid anything out ahead shows it, also when the size, font,
+    // clock, first day of the week or the events changed in between.
+    void preparedMonthShowsWhatAFreshGridShows_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("size") << QStringLiteral("size");
+        QTest::newRow("font") << QStringLiteral("font");
+        QTest::newRow("clock") << QStringLiteral("clock");
+        QTest::newRow("first day") << QStringLiteral("first day");
+        QTest::newRow("another load") << QStringLiteral("load");
+    }
+
+    void preparedMonthShowsWhatAFreshGridShows()
+    {
+        QFETCH(QString, change);
+        const QDate march(2026, 3, 11);
+        const QDate april(2026, 4, 15);
+        QList<Event> nextMonth;
+        for (int i = 0; i < 8; ++i) {
+            Event event = timedEvent(QStringLiteral("n%1").arg(i), april.addDays(i % 3), QTime(8 + i, 15));
+            event.title = QStringLiteral("Quarterly planning with the whole team %1").arg(i);
+            nextMonth.append(event);
+        }
+        nextMonth.append(allDayEvent(QStringLiteral("holiday"), april.addDays(-1), april.addDays(1)));
+        const auto lines = [](const MonthGridWidget &grid) {
+            QStringList shown;
+            for (const MonthCell &cell : grid.cells()) {
+                for (const MonthCellLine &line : cell.lines) {
+                    shown.append(QStringLiteral("%1 %2 [%3] at %4,%5")
+                                     .arg(cell.date.toString(Qt::ISODate), line.text, line.prepared.text())
+                                     .arg(line.preparedAt.x())
+                                     .arg(line.preparedAt.y()));
+                }
+                if (cell.moreCount > 0)
+                    shown.append(cell.date.toString(Qt::ISODate) + u' ' + cell.moreText);
+            }
+            return shown;
+        };
+        MonthGridWidget grid;
+        grid.resize(7 * 120, 600);
+        grid.setData(march, {timedEvent(QStringLiteral("here"), march, QTime(9, 0))}, {}, {}, {});
+        const QStringList shown = lines(grid);
+        QCOMPARE(shown.size(), 1);
+
+        grid.prepareLineTexts(april, nextMonth);
+        QCOMPARE(grid.anchorDate(), march);
+        QCOMPARE(lines(grid), shown);
+
+        if (change == u"size")
+            grid.resize(7 * 97, 500);
+        if (change == u"font") {
+            QFont font = grid.font();
+            font.setPointSize(font.pointSize() + 3);
+            grid.setFont(font);
+        }
+        if (change == u"clock")
+            grid.setTimeFormat(QStringLiteral("HH:mm"));
+        if (change == u"first day")
+            grid.setFirstDayOfWeek(Qt::Sunday);
+        if (change == u"load")
+            nextMonth[2].title = QStringLiteral("Renamed");
+        grid.setData(april, nextMonth, {}, {}, {});
+        const QStringList prepared = lines(grid);
+
+        MonthGridWidget fresh;
+        fresh.resize(grid.size());
+        fresh.setFont(grid.font());
+        fresh.setTimeFormat(change == u"clock" ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP"));
+        fresh.setFirstDayOfWeek(grid.firstDayOfWeek());
+        fresh.setData(april, nextMonth, {}, {}, {});
+        QVERIFY2(prepared.size() >= 6, qPrintable(prepared.join(u" | ")));
+        QCOMPARE(prepared, lines(fresh));
+    }
+
+    // The month view lays out the texts of a likely month once its range is loaded ahead, without
+    // a load of its own; the step to that month then shows what a fresh grid shows.
+    void likelyMonthsAreLaidOutAhead()
+    {
+        const QDate march(2026, 3, 11);
+        const QDate april(2026, 4, 15);
+        QList<Event> events = {timedEvent(QStringLiteral("here"), march, QTime(9, 0))};
+        for (int i = 0; i < 4; ++i)
+            events.append(timedEvent(QStringLiteral("next%1").arg(i), april.addDays(i), QTime(10 + i, 0)));
+        State data(events);
+        MonthView view(data.state->occurrences, data.state->viewSettings, SessionParts::actions(data.state));
+        view.resize(1000, 720);
+        view.setDate(march);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int before = data.loads();
+        QSignalSpy ahead(data.state->occurrences, &OccurrenceSource::loadedAhead);
+        view.expectDates({april});
+        QTRY_VERIFY(!data.state->occurrences->isLoadingAhead());
+        QVERIFY(!ahead.isEmpty());
+        QCOMPARE(data.loads(), before);
+        QCOMPARE(lineIds(*view.grid(), march), QStringList{QStringLiteral("here")});
+
+        view.setDate(april);
+        QCOMPARE(data.loads(), before + 1);
+        MonthGridWidget fresh;
+        fresh.resize(view.grid()->size());
+        fresh.setFont(view.grid()->font());
+        fresh.setFirstDayOfWeek(view.grid()->firstDayOfWeek());
+        fresh.setTimeFormat(data.state->viewSettings->timeFormat());
+        fresh.setData(april, view.grid()->occurrences(), {}, {}, {});
+        for (int i = 0; i < 4; ++i) {
+            const MonthCell *cell = cellOf(*view.grid(), april.addDays(i));
+            const MonthCell *expected = cellOf(fresh, april.addDays(i));
+            QVERIFY(cell && expected);
+            QCOMPARE(cell->lines.size(), 1);
+            QCOMPARE(cell->lines.at(0).text, expected->lines.at(0).text);
+            QCOMPARE(cell->lines.at(0).prepared.text(), expected->lines.at(0).prepared.text());
+        }
+    }
+
     // In cells as narrow as a laptop window's, a line keeps its time whole, AM/PM included, and
     // "+N more" becomes "+N" rather than a cut word.
     void narrowCellsKeepWholeTimesAndCounts_data()
