@@ -39,7 +39,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -552,36 +554,61 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
     loaded.events = occurrences.events;
     const QList<Event> &events = loaded.events;
     const LocalDates localDates(readFrom, readTo);
-    QMap<QDate, QList<int>> eventsByDay;
+    // Per day of the range, by its distance from the first, the occurrences it lists.
+    std::vector<QList<int>> eventsByDay(size_t(std::max(days, 0)));
     for (int i = 0; i < events.size(); ++i) {
         const Event &event = events.at(i);
         const EventDays covered = localDates.daysOf(event);
         const QDate first = std::max(covered.first, rangeStart);
         const QDate last = std::min(covered.last, rangeEnd.addDays(-1));
-        const QDateTime endValue = event.endTime.value_or(event.startTime);
+        if (first > last)
+            continue;
+        const QDateTime &endValue = event.endTime ? *event.endTime : event.startTime;
         for (QDate d = first; d <= last; d = d.addDays(1)) {
             // A timed occurrence that is over leaves today; an all-day one stays for the day.
             if (d == today && !event.isAllDay && endValue < now)
                 continue;
-            eventsByDay[d].append(i);
+            eventsByDay[size_t(rangeStart.daysTo(d))].append(i);
         }
     }
     // All-day occurrences first, then those that began on an earlier day and continue into this
-    // one, then the rest by their start.
-    for (auto day = eventsByDay.begin(); day != eventsByDay.end(); ++day) {
+    // one, then the rest by their start. The starts are compared as numbers, taken once per
+    // occurrence listed (one without a start comes first, as it does among date-times).
+    std::vector<qint64> startMs(size_t(events.size()), 0);
+    std::vector<bool> hasStartMs(size_t(events.size()), false);
+    const auto startOf = [&](int i) {
+        if (!hasStartMs[size_t(i)]) {
+            const QDateTime &start = events.at(i).startTime;
+            startMs[size_t(i)] = start.isValid() ? start.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+            hasStartMs[size_t(i)] = true;
+        }
+        return startMs[size_t(i)];
+    };
+    for (size_t offset = 0; offset < eventsByDay.size(); ++offset) {
+        QList<int> &day = eventsByDay[offset];
+        if (day.isEmpty())
+            continue;
         // An occurrence began on an earlier day when it starts before the day's first instant:
         // one comparison of instants, where a conversion to local time per comparison made the
         // sort of a busy day cost more than the rest of the load.
-        const QDateTime dayStart = localDayStart(day.key()).toUTC();
-        const auto rank = [&events, &dayStart](int i) {
-            const Event &event = events.at(i);
-            return event.isAllDay ? 0 : (event.startTime < dayStart ? 1 : 2);
+        const qint64 dayStartMs = localDayStart(rangeStart.addDays(qint64(offset))).toMSecsSinceEpoch();
+        struct Key
+        {
+            int rank;
+            qint64 start;
+            int index;
         };
-        std::stable_sort(day->begin(), day->end(), [&events, &rank](int a, int b) {
-            const int rankA = rank(a);
-            const int rankB = rank(b);
-            return rankA != rankB ? rankA < rankB : events.at(a).startTime < events.at(b).startTime;
+        std::vector<Key> keys;
+        keys.reserve(size_t(day.size()));
+        for (int i : std::as_const(day)) {
+            const qint64 start = startOf(i);
+            keys.push_back({events.at(i).isAllDay ? 0 : (start < dayStartMs ? 1 : 2), start, i});
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+            return a.rank != b.rank ? a.rank < b.rank : a.start < b.start;
         });
+        for (qsizetype k = 0; k < day.size(); ++k)
+            day[k] = keys[size_t(k)].index;
     }
 
     // Tasks are read for the whole range even for its first days: one read gives one order of
@@ -613,7 +640,7 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
     if (m_parts.actions.settings)
         loaded.context.timeFormat = m_parts.actions.settings->timeFormat();
     for (QDate d = rangeStart; d < rangeEnd; d = d.addDays(1)) {
-        const QList<int> dayEvents = eventsByDay.value(d);
+        const QList<int> &dayEvents = eventsByDay[size_t(rangeStart.daysTo(d))];
         const QList<int> dayTasks = tasksByDay.value(d);
         if (dayEvents.isEmpty() && dayTasks.isEmpty() && !m_showEmptyDays)
             continue;
