@@ -39,7 +39,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,8 @@ constexpr int itemsAhead = 4 * blockSize;
 // The blocks a new read keeps of the last one to reuse: those that the first screen and the
 // rows made ahead fill.
 constexpr int blocksKept = itemsAhead / blockSize + 1;
+// The first reads worked out ahead that are kept, the oldest going first.
+constexpr qsizetype maxPrepared = 4;
 // Where blocks and rows waiting to be reused sit: outside their parent, neither painted nor hit.
 // Hiding them instead would cost a hide and a show per row.
 const QPoint outOfSight(-100000, -100000);
@@ -180,6 +184,13 @@ AgendaListWidget::AgendaListWidget(const AgendaParts &parts, bool showEmptyDays,
     if (m_parts.actions.settings)
         connect(m_parts.actions.settings, &ViewSettings::timeFormatChanged, this, &AgendaListWidget::noteChange);
     connect(m_parts.actions.changes->tasks(), &TaskRepository::tasksChanged, this, &AgendaListWidget::noteChange);
+    connect(m_parts.occurrences, &OccurrenceSource::loadedAhead, this, [this](const QObject *reader, const LoadRange &range) {
+        if (reader == this)
+            prepare(range);
+    });
+    const auto dropPrepared = [this] { m_prepared.clear(); };
+    connect(m_parts.occurrences, &OccurrenceSource::changed, this, dropPrepared);
+    connect(m_parts.actions.changes->tasks(), &TaskRepository::tasksChanged, this, dropPrepared);
 
     auto *tick = new QTimer(this);
     tick->setInterval(60000);
@@ -198,6 +209,7 @@ AgendaListWidget::~AgendaListWidget()
 void AgendaListWidget::setClock(std::function<QDateTime()> clock)
 {
     m_clock = std::move(clock);
+    m_prepared.clear();
     m_changedSinceLoad = true;
 }
 
@@ -468,12 +480,84 @@ void AgendaListWidget::expectLoads()
             if (start != m_rangeStart && !starts.contains(start))
                 starts.append(start);
         }
-        for (const QDate &start : std::as_const(starts)) {
-            const LocalDays read = localDays(start.addDays(-1), firstDays + 2);
-            ranges.append(LoadRange{read.start, read.end, {}, ChildRows::Included});
-        }
+        for (const QDate &start : std::as_const(starts))
+            ranges.append(firstRead(start));
+    } else {
+        m_prepared.clear();
     }
     m_parts.occurrences->expectLoads(this, ranges);
+}
+
+LoadRange AgendaListWidget::firstRead(const QDate &rangeStart)
+{
+    // Date-only and all-day values sit at midnight UTC, up to a day away from local midnight:
+    // a read reaches a day further on both sides (see `load`).
+    const LocalDays read = localDays(rangeStart.addDays(-1), firstDays + 2);
+    return LoadRange{read.start, read.end, {}, ChildRows::Included};
+}
+
+void AgendaListWidget::prepare(const LoadRange &range)
+{
+    const QStringList ids = m_parts.occurrences->activeCalendarIds();
+    if (ids.isEmpty() || !range.calendarIds.isEmpty())
+        return;
+    for (const QDate &date : m_parts.navigation->likelyDates()) {
+        const QDate start = rangeStartOf(date);
+        const LoadRange read = firstRead(start);
+        if (read.from != range.from || read.to != range.to || start == m_rangeStart)
+            continue;
+        const std::optional<Occurrences> answer = m_parts.occurrences->keptAnswer(range);
+        if (!answer)
+            return;
+        Loaded loaded = plan(*answer, start, firstDays, m_clock(), ids);
+        // Only a first read that fills the first screen stands alone (see `reload`).
+        if (loaded.plan.size() < firstScreenItems)
+            return;
+        m_prepared.removeIf([&start](const Prepared &prepared) { return prepared.rangeStart == start; });
+        m_prepared.append(Prepared{start, ids, m_showEmptyDays, changeCounts(ids), std::move(loaded)});
+        // The likely steps from here and from the date a key has just shown, before its reload.
+        if (m_prepared.size() > maxPrepared)
+            m_prepared.removeFirst();
+        return;
+    }
+}
+
+std::optional<AgendaListWidget::Loaded> AgendaListWidget::takePrepared(const QDate &rangeStart,
+                                                                        const QStringList &ids, const QDateTime &now)
+{
+    const auto found = std::find_if(m_prepared.begin(), m_prepared.end(),
+                                    [&rangeStart](const Prepared &prepared) { return prepared.rangeStart == rangeStart; });
+    if (found == m_prepared.end())
+        return std::nullopt;
+    Prepared prepared = std::move(*found);
+    m_prepared.erase(found);
+    const Loaded &loaded = prepared.loaded;
+    // Today's timed occurrences leave the list as they end: a read that lists today depends on
+    // the time it was made at.
+    const QDate today = now.date();
+    const bool listsToday = today >= rangeStart && today < rangeStart.addDays(firstDays);
+    if (prepared.ids != ids || prepared.showEmptyDays != m_showEmptyDays || loaded.today != today || listsToday
+        || (m_parts.actions.settings && loaded.context.timeFormat != m_parts.actions.settings->timeFormat()))
+        return std::nullopt;
+    // A write the store has not announced yet makes the source read its calendar again.
+    if (prepared.changeCounts != changeCounts(ids))
+        return std::nullopt;
+    // The source keeps its answer as recent as a read of its own would.
+    const LoadRange read = firstRead(rangeStart);
+    const Occurrences answer = m_parts.occurrences->load(read.from, read.to, ids);
+    if (answer.events.size() != loaded.events.size() || answer.calendarColors != loaded.context.calendarColors
+        || answer.syncableCalendarIds != loaded.context.syncableCalendarIds)
+        return std::nullopt;
+    return std::move(prepared.loaded);
+}
+
+QList<quint64> AgendaListWidget::changeCounts(const QStringList &ids) const
+{
+    QList<quint64> counts;
+    counts.reserve(ids.size());
+    for (const QString &id : ids)
+        counts.append(m_parts.actions.changes->events()->changeCount(id));
+    return counts;
 }
 
 void AgendaListWidget::tick()
@@ -538,50 +622,81 @@ bool AgendaListWidget::sameItems(const Loaded &loaded, qsizetype count) const
 AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int days, const QDateTime &now,
                                                 const QStringList &ids) const
 {
+    // Date-only and all-day values sit at midnight UTC, up to a day away from local midnight:
+    // the reads reach a day further on both sides and the days are picked in `plan`.
+    const LocalDays read = localDays(rangeStart.addDays(-1), days + 2);
+    return plan(m_parts.occurrences->load(read.start, read.end, ids), rangeStart, days, now, ids);
+}
+
+AgendaListWidget::Loaded AgendaListWidget::plan(const Occurrences &occurrences, const QDate &rangeStart, int days,
+                                                const QDateTime &now, const QStringList &ids) const
+{
     Loaded loaded;
     loaded.today = now.date();
     const QDate &today = loaded.today;
     const QDate rangeEnd = rangeStart.addDays(days);  // exclusive
-    // Date-only and all-day values sit at midnight UTC, up to a day away from local midnight:
-    // the reads reach a day further on both sides and the days are picked below.
     const LocalDays read = localDays(rangeStart.addDays(-1), days + 2);
     const QDateTime &readFrom = read.start;
     const QDateTime &readTo = read.end;
 
-    const Occurrences occurrences = m_parts.occurrences->load(readFrom, readTo, ids);
     loaded.events = occurrences.events;
     const QList<Event> &events = loaded.events;
     const LocalDates localDates(readFrom, readTo);
-    QMap<QDate, QList<int>> eventsByDay;
+    // Per day of the range, by its distance from the first, the occurrences it lists.
+    std::vector<QList<int>> eventsByDay(size_t(std::max(days, 0)));
     for (int i = 0; i < events.size(); ++i) {
         const Event &event = events.at(i);
         const EventDays covered = localDates.daysOf(event);
         const QDate first = std::max(covered.first, rangeStart);
         const QDate last = std::min(covered.last, rangeEnd.addDays(-1));
-        const QDateTime endValue = event.endTime.value_or(event.startTime);
+        if (first > last)
+            continue;
+        const QDateTime &endValue = event.endTime ? *event.endTime : event.startTime;
         for (QDate d = first; d <= last; d = d.addDays(1)) {
             // A timed occurrence that is over leaves today; an all-day one stays for the day.
             if (d == today && !event.isAllDay && endValue < now)
                 continue;
-            eventsByDay[d].append(i);
+            eventsByDay[size_t(rangeStart.daysTo(d))].append(i);
         }
     }
     // All-day occurrences first, then those that began on an earlier day and continue into this
-    // one, then the rest by their start.
-    for (auto day = eventsByDay.begin(); day != eventsByDay.end(); ++day) {
+    // one, then the rest by their start. The starts are compared as numbers, taken once per
+    // occurrence listed (one without a start comes first, as it does among date-times).
+    std::vector<qint64> startMs(size_t(events.size()), 0);
+    std::vector<bool> hasStartMs(size_t(events.size()), false);
+    const auto startOf = [&](int i) {
+        if (!hasStartMs[size_t(i)]) {
+            const QDateTime &start = events.at(i).startTime;
+            startMs[size_t(i)] = start.isValid() ? start.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+            hasStartMs[size_t(i)] = true;
+        }
+        return startMs[size_t(i)];
+    };
+    for (size_t offset = 0; offset < eventsByDay.size(); ++offset) {
+        QList<int> &day = eventsByDay[offset];
+        if (day.isEmpty())
+            continue;
         // An occurrence began on an earlier day when it starts before the day's first instant:
         // one comparison of instants, where a conversion to local time per comparison made the
         // sort of a busy day cost more than the rest of the load.
-        const QDateTime dayStart = localDayStart(day.key()).toUTC();
-        const auto rank = [&events, &dayStart](int i) {
-            const Event &event = events.at(i);
-            return event.isAllDay ? 0 : (event.startTime < dayStart ? 1 : 2);
+        const qint64 dayStartMs = localDayStart(rangeStart.addDays(qint64(offset))).toMSecsSinceEpoch();
+        struct Key
+        {
+            int rank;
+            qint64 start;
+            int index;
         };
-        std::stable_sort(day->begin(), day->end(), [&events, &rank](int a, int b) {
-            const int rankA = rank(a);
-            const int rankB = rank(b);
-            return rankA != rankB ? rankA < rankB : events.at(a).startTime < events.at(b).startTime;
+        std::vector<Key> keys;
+        keys.reserve(size_t(day.size()));
+        for (int i : std::as_const(day)) {
+            const qint64 start = startOf(i);
+            keys.push_back({events.at(i).isAllDay ? 0 : (start < dayStartMs ? 1 : 2), start, i});
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+            return a.rank != b.rank ? a.rank < b.rank : a.start < b.start;
         });
+        for (qsizetype k = 0; k < day.size(); ++k)
+            day[k] = keys[size_t(k)].index;
     }
 
     // Tasks are read for the whole range even for its first days: one read gives one order of
@@ -613,7 +728,7 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
     if (m_parts.actions.settings)
         loaded.context.timeFormat = m_parts.actions.settings->timeFormat();
     for (QDate d = rangeStart; d < rangeEnd; d = d.addDays(1)) {
-        const QList<int> dayEvents = eventsByDay.value(d);
+        const QList<int> &dayEvents = eventsByDay[size_t(rangeStart.daysTo(d))];
         const QList<int> dayTasks = tasksByDay.value(d);
         if (dayEvents.isEmpty() && dayTasks.isEmpty() && !m_showEmptyDays)
             continue;
@@ -657,12 +772,14 @@ void AgendaListWidget::reload()
     m_rangeStart = rangeStart;
     m_calendarIds = ids;
     m_loadTime = now;
+    // Taken before the likely steps from here replace those worked out for.
+    std::optional<Loaded> prepared = m_days > firstDays ? takePrepared(rangeStart, ids, now) : std::nullopt;
     expectLoads();
 
     // A busy range starts from its first days: when they alone fill the first screen, the rest
     // is read from the event loop, and the first screen need not wait for it.
     if (m_days > firstDays) {
-        Loaded first = load(rangeStart, firstDays, now, ids);
+        Loaded first = prepared ? std::move(*prepared) : load(rangeStart, firstDays, now, ids);
         if (first.plan.size() >= firstScreenItems) {
             m_restPending = true;
             if (!rewrite && sameItems(first, first.plan.size())) {

@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 class Navigation;
 class OccurrenceSource;
+struct LoadRange;
+struct Occurrences;
 class PreferencesRepository;
 class QLabel;
 class QScrollArea;
@@ -43,7 +46,9 @@ struct AgendaParts
 // made in short slices from the event loop, and a newer reload drops the unfinished ones; a long
 // list makes a few screens of rows ahead and the rest as it is scrolled near them. When the
 // first days of the range fill the first screen, a reload reads only them and the rest of the
-// range follows from the event loop; the rows end as one read of the whole range makes them.
+// range follows from the event loop; the rows end as one read of the whole range makes them. The
+// first days a likely step reads are worked out from the event loop once the source has loaded
+// them ahead, and the step takes them when nothing they were read from changed since.
 class AgendaListWidget : public QWidget
 {
     Q_OBJECT
@@ -107,6 +112,17 @@ private:
         QDate today;
     };
 
+    // What a reload's first read lists from `rangeStart`, worked out from the event loop once the
+    // source loaded its range ahead; a step to that start takes it when nothing it read changed.
+    struct Prepared
+    {
+        QDate rangeStart;
+        QStringList ids;
+        bool showEmptyDays = false;
+        QList<quint64> changeCounts;  // the event store's writes per calendar of `ids`, when read
+        Loaded loaded;
+    };
+
     // A change notice: the stores, the group or the date may list other rows now.
     void noteChange();
     void scheduleReload();
@@ -134,6 +150,18 @@ private:
     void disposeSlice();
     // What the first `days` days from `rangeStart` list at `now`.
     Loaded load(const QDate &rangeStart, int days, const QDateTime &now, const QStringList &ids) const;
+    // The same from the source's answer for the days' read.
+    Loaded plan(const Occurrences &occurrences, const QDate &rangeStart, int days, const QDateTime &now,
+                const QStringList &ids) const;
+    // The event store's count of writes per calendar.
+    QList<quint64> changeCounts(const QStringList &ids) const;
+    // The range a reload reads first from `rangeStart`.
+    static LoadRange firstRead(const QDate &rangeStart);
+    // Works out a first read from its answer loaded ahead, for a likely step.
+    void prepare(const LoadRange &range);
+    // The first read prepared for `rangeStart`, when it lists what a read now would: no write or
+    // change notice since, the same calendars, time format and today, and no today among its days.
+    std::optional<Loaded> takePrepared(const QDate &rangeStart, const QStringList &ids, const QDateTime &now);
     // Whether the first `count` items of a read are those of the rows shown, with the same contents.
     bool sameItems(const Loaded &loaded, qsizetype count) const;
     // Takes a read's items and contents as the ones shown.
@@ -218,4 +246,6 @@ private:
     bool m_restPending = false;
     bool m_rebuildPending = false;
     Loaded m_rest;
+    // First reads worked out ahead, for the likely steps' range starts; a change notice drops them.
+    QList<Prepared> m_prepared;
 };

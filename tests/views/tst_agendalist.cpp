@@ -1327,6 +1327,86 @@ private slots:
         QVERIFY(state->tasks->getById(QStringLiteral("chore-a"))->status != QLatin1String("completed"));
     }
 
+    // A step finds the first days of its range worked out ahead, once the source has loaded them;
+    // it lists what a fresh read lists, a write since (announced or not yet) included.
+    void stepToDaysWorkedOutAhead_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing changed") << QString();
+        QTest::newRow("event written, not announced yet") << QStringLiteral("event");
+        QTest::newRow("task written and announced") << QStringLiteral("task");
+    }
+
+    void stepToDaysWorkedOutAhead()
+    {
+        QFETCH(QString, change);
+        QList<Event> events;
+        for (int day = 0; day < 30; ++day) {
+            const QDate date = today.addDays(day);
+            for (int i = 0; i < 8; ++i) {
+                events.append(makeEvent(QStringLiteral("e%1-%2").arg(day).arg(i), QDateTime(date, QTime(8 + i, 0)),
+                                        QDateTime(date, QTime(8 + i, 30))));
+            }
+        }
+        QVERIFY(storeEvents(state, events));
+        state->navigation->setViewMode(ViewMode::Week);
+        const QDate from = today.addDays(14);
+        const QDate to = today.addDays(21);
+        state->navigation->setCurrentDate(from);
+
+        const auto clock = [] { return QDateTime(today, QTime(8, 0)); };
+        QWidget window;
+        auto *agenda = new AgendaListWidget(SessionParts::agenda(state), true, 30, QString(), &window);
+        agenda->setClock(clock);
+        window.resize(400, 1000);
+        agenda->resize(400, 1000);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        agenda->reload();
+        agenda->finishBuilding();
+        state->navigation->setLikelyDates({to, today.addDays(7)});
+        QTRY_VERIFY(!state->occurrences->isLoadingAhead());
+        QCoreApplication::processEvents();
+
+        // On every day of the week before the step's date, so on its range's first day too.
+        if (change == QLatin1String("event")) {
+            for (int back = 0; back < 7; ++back) {
+                const QDate day = to.addDays(-back);
+                QVERIFY(state->events->insert(makeEvent(QStringLiteral("new%1").arg(back), QDateTime(day, QTime(7, 0)),
+                                                        QDateTime(day, QTime(7, 30)))));
+            }
+        } else if (change == QLatin1String("task")) {
+            QList<Task> tasks;
+            for (int back = 0; back < 7; ++back) {
+                Task task = makeTask(QStringLiteral("chore%1").arg(back));
+                task.dueDate = QDateTime(to.addDays(-back), QTime(17, 0));
+                task.dueIsDateOnly = false;
+                tasks.append(task);
+            }
+            QVERIFY(storeTasks(state, tasks));
+        }
+        state->navigation->setCurrentDate(to);
+        agenda->reload();
+        // The first screen, made by the step itself, before the rest of the range is read.
+        const QMap<QDate, QStringList> stepped = listed(*agenda);
+        agenda->finishBuilding();
+
+        AgendaListWidget fresh(SessionParts::agenda(state), true, 30, QString());
+        fresh.setClock(clock);
+        fresh.reload();
+        fresh.finishBuilding();
+        const QMap<QDate, QStringList> expected = listed(fresh);
+        QCOMPARE(listed(*agenda), expected);
+        QCOMPARE(stepped.firstKey(), expected.firstKey());
+        QCOMPARE(stepped.first(), expected.first());
+        const QDate first = stepped.firstKey();
+        const QString back = QString::number(first.daysTo(to));
+        if (change == QLatin1String("event"))
+            QCOMPARE(stepped.first().first(), QStringLiteral("new") + back);
+        if (change == QLatin1String("task"))
+            QCOMPARE(stepped.first().last(), QStringLiteral("chore") + back);
+    }
+
     // Stepped over dates, the agenda paints what one opened on each date paints, to the pixel.
     void steppedAgendaPaintsAsOneOpenedThere()
     {
