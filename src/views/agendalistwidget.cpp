@@ -514,7 +514,7 @@ void AgendaListWidget::prepare(const LoadRange &range)
         if (loaded.plan.size() < firstScreenItems)
             return;
         m_prepared.removeIf([&start](const Prepared &prepared) { return prepared.rangeStart == start; });
-        m_prepared.append(Prepared{start, ids, m_showEmptyDays, changeCounts(ids), std::move(loaded)});
+        m_prepared.append(Prepared{start, read.from, read.to, ids, m_showEmptyDays, changeCounts(ids), std::move(loaded)});
         // The likely steps from here and from the date a key has just shown, before its reload.
         if (m_prepared.size() > maxPrepared)
             m_prepared.removeFirst();
@@ -532,6 +532,9 @@ std::optional<AgendaListWidget::Loaded> AgendaListWidget::takePrepared(const QDa
     Prepared prepared = std::move(*found);
     m_prepared.erase(found);
     const Loaded &loaded = prepared.loaded;
+    const LoadRange read = firstRead(rangeStart);
+    if (read.from != prepared.readFrom || read.to != prepared.readTo)
+        return std::nullopt;
     // Today's timed occurrences leave the list as they end: a read that lists today depends on
     // the time it was made at.
     const QDate today = now.date();
@@ -543,7 +546,6 @@ std::optional<AgendaListWidget::Loaded> AgendaListWidget::takePrepared(const QDa
     if (prepared.changeCounts != changeCounts(ids))
         return std::nullopt;
     // The source keeps its answer as recent as a read of its own would.
-    const LoadRange read = firstRead(rangeStart);
     const Occurrences answer = m_parts.occurrences->load(read.from, read.to, ids);
     if (answer.events.size() != loaded.events.size() || answer.calendarColors != loaded.context.calendarColors
         || answer.syncableCalendarIds != loaded.context.syncableCalendarIds)

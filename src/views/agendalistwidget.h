@@ -117,6 +117,8 @@ private:
     struct Prepared
     {
         QDate rangeStart;
+        QDateTime readFrom;  // the instants read; a change of the machine's zone moves them
+        QDateTime readTo;
         QStringList ids;
         bool showEmptyDays = false;
         QList<quint64> changeCounts;  // the event store's writes per calendar of `ids`, when read

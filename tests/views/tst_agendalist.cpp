@@ -11,6 +11,7 @@
 #include "storage/preferencesrepository.h"
 #include "storage/viewrepository.h"
 #include "support/catalogue.h"
+#include "support/machinezone.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "theme/theme.h"
@@ -27,6 +28,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
+
+#include <optional>
 
 namespace {
 
@@ -1335,6 +1338,7 @@ private slots:
         QTest::newRow("nothing changed") << QString();
         QTest::newRow("event written, not announced yet") << QStringLiteral("event");
         QTest::newRow("task written and announced") << QStringLiteral("task");
+        QTest::newRow("machine moved to another zone") << QStringLiteral("zone");
     }
 
     void stepToDaysWorkedOutAhead()
@@ -1385,6 +1389,10 @@ private slots:
             }
             QVERIFY(storeTasks(state, tasks));
         }
+        // Local midnights move with the zone: what was worked out for the old ones is not shown.
+        std::optional<MachineZone> moved;
+        if (change == QLatin1String("zone"))
+            moved.emplace("Asia/Tokyo");
         state->navigation->setCurrentDate(to);
         agenda->reload();
         // The first screen, made by the step itself, before the rest of the range is read.
