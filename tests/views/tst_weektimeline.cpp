@@ -541,22 +541,40 @@ private slots:
     void preparedWeekShowsWhatAFreshLayoutShows_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("nothing") << QString();
-        QTest::newRow("size") << QStringLiteral("size");
-        QTest::newRow("font") << QStringLiteral("font");
-        QTest::newRow("another load") << QStringLiteral("load");
-        QTest::newRow("zone") << QStringLiteral("zone");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("next");  // the prepared week's Monday
+        QTest::addColumn<QDate>("busy");  // its day that holds the events
+        const QByteArray berlin("Europe/Berlin");
+        const QDate nextWeek = monday.addDays(7);
+        QTest::newRow("nothing") << QString() << berlin << nextWeek << nextWeek.addDays(2);
+        QTest::newRow("size") << QStringLiteral("size") << berlin << nextWeek << nextWeek.addDays(2);
+        QTest::newRow("font") << QStringLiteral("font") << berlin << nextWeek << nextWeek.addDays(2);
+        QTest::newRow("another load") << QStringLiteral("load") << berlin << nextWeek << nextWeek.addDays(2);
+        QTest::newRow("zone") << QStringLiteral("zone") << berlin << nextWeek << nextWeek.addDays(2);
+        // Weeks that hold a clock change, the events on the change day itself.
+        QTest::newRow("spring day, Berlin") << QString() << berlin << QDate(2026, 3, 23) << QDate(2026, 3, 29);
+        QTest::newRow("autumn day, New York")
+            << QString() << QByteArray("America/New_York") << QDate(2026, 10, 26) << QDate(2026, 11, 1);
+        QTest::newRow("autumn day, Auckland")
+            << QString() << QByteArray("Pacific/Auckland") << QDate(2026, 3, 30) << QDate(2026, 4, 5);
+        QTest::newRow("midnight skipped, Santiago")
+            << QString() << QByteArray("America/Santiago") << QDate(2026, 8, 31) << QDate(2026, 9, 6);
     }
 
     void preparedWeekShowsWhatAFreshLayoutShows()
     {
         QFETCH(QString, change);
-        MachineZone machine("Europe/Berlin");
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, next);
+        QFETCH(QDate, busy);
+        MachineZone machine(zone);
         const QDateTime nine(monday.addDays(9), QTime(8, 0), Qt::UTC);
         const QList<Event> week = {timed(QStringLiteral("here"), nine.addDays(-7), nine.addDays(-7).addSecs(3600))};
-        QList<Event> nextWeek = {timed(QStringLiteral("standup"), nine, nine.addSecs(3600)),
-                                 timed(QStringLiteral("review"), nine.addSecs(1800), nine.addSecs(7200)),
-                                 timed(QStringLiteral("late"), nine.addSecs(12 * 3600), nine.addSecs(14 * 3600))};
+        // From local noon, which every day has: about 01:30, 02:30 and 13:30 on clocks that do not change.
+        const QDateTime early = QDateTime(busy, QTime(12, 0)).addSecs(-(10 * 3600 + 1800));
+        QList<Event> nextWeek = {timed(QStringLiteral("standup"), early, early.addSecs(3600)),
+                                 timed(QStringLiteral("review"), early.addSecs(1800), early.addSecs(7200)),
+                                 timed(QStringLiteral("late"), early.addSecs(12 * 3600), early.addSecs(14 * 3600))};
         Timeline timeline;
         TimelineWidget &widget = timeline.widget;
         widget.show();
@@ -564,7 +582,7 @@ private slots:
         const QStringList shown = shownBoxes(widget);
         QCOMPARE(shown.size(), 1);
 
-        widget.prepareLayout(monday.addDays(7), nextWeek, {}, {}, {});
+        widget.prepareLayout(next, nextWeek, {}, {}, {});
         QCOMPARE(widget.startDate(), monday);
         QCOMPARE(shownBoxes(widget), shown);
 
@@ -579,7 +597,7 @@ private slots:
             nextWeek[1].title = QStringLiteral("renamed");
         if (change == u"zone")
             machine.set("America/New_York");
-        widget.setRange(monday.addDays(7), 7);
+        widget.setRange(next, 7);
         widget.setData(nextWeek, {}, {}, {});
         const QStringList prepared = shownBoxes(widget);
 
@@ -587,7 +605,7 @@ private slots:
         fresh.setHourHeight(60);
         fresh.resize(widget.size());
         fresh.setFont(widget.font());
-        fresh.setRange(monday.addDays(7), 7);
+        fresh.setRange(next, 7);
         fresh.setData(nextWeek, {}, {}, {});
         QCOMPARE(prepared.size(), 3);
         QCOMPARE(prepared, shownBoxes(fresh));
