@@ -53,6 +53,17 @@ TimelineLook lookFor(int dayCount, bool compact)
     return look;
 }
 
+// The local midnights that bound `dayCount` days from `startDate`, as date-times and as instants.
+void shownMidnights(const QDate &startDate, int dayCount, QList<QDateTime> *midnights, QList<qint64> *midnightMs)
+{
+    midnights->reserve(dayCount + 1);
+    midnightMs->reserve(dayCount + 1);
+    for (int d = 0; d <= dayCount; ++d) {
+        midnights->append(localDayStart(startDate.addDays(d)));
+        midnightMs->append(midnights->last().toMSecsSinceEpoch());
+    }
+}
+
 } // namespace
 
 TimelineWidget::TimelineWidget(const ViewActionContext &actions, QWidget *parent)
@@ -98,12 +109,7 @@ void TimelineWidget::setData(const QList<Event> &occurrences, const QHash<QStrin
     m_midnightMs.clear();
     m_localDates = LocalDates();
     if (m_startDate.isValid()) {
-        m_midnights.reserve(m_dayCount + 1);
-        m_midnightMs.reserve(m_dayCount + 1);
-        for (int d = 0; d <= m_dayCount; ++d) {
-            m_midnights.append(localDayStart(m_startDate.addDays(d)));
-            m_midnightMs.append(m_midnights.last().toMSecsSinceEpoch());
-        }
+        shownMidnights(m_startDate, m_dayCount, &m_midnights, &m_midnightMs);
         m_localDates = LocalDates(m_midnights.first(), m_midnights.last());
     }
     for (const Event &occurrence : std::as_const(m_occurrences)) {
@@ -312,12 +318,7 @@ void TimelineWidget::prepareLayout(const QDate &startDate, const QList<Event> &o
         return;
     QList<QDateTime> midnights;
     QList<qint64> midnightMs;
-    midnights.reserve(m_dayCount + 1);
-    midnightMs.reserve(m_dayCount + 1);
-    for (int d = 0; d <= m_dayCount; ++d) {
-        midnights.append(localDayStart(startDate.addDays(d)));
-        midnightMs.append(midnights.last().toMSecsSinceEpoch());
-    }
+    shownMidnights(startDate, m_dayCount, &midnights, &midnightMs);
     KeptLayout layout = layoutInputs(startDate, occurrences, calendarColors, dimmedIds, syncableCalendarIds, midnightMs);
     for (const KeptLayout &kept : std::as_const(m_keptLayouts)) {
         if (sameInputs(kept, layout))
