@@ -18,8 +18,11 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -138,6 +141,7 @@ void TimelineWidget::setWorkingHours(int startHour, int endHour)
         return;
     m_workdayStart = startHour;
     m_workdayEnd = endHour;
+    dropPaintedAhead();
     update();
 }
 
@@ -245,9 +249,14 @@ QList<QRect> TimelineWidget::hourLabelRects() const
 
 std::optional<int> TimelineWidget::todayColumn() const
 {
-    if (!m_startDate.isValid())
+    return todayColumnOf(m_startDate, now());
+}
+
+std::optional<int> TimelineWidget::todayColumnOf(const QDate &startDate, const QDateTime &now) const
+{
+    if (!startDate.isValid())
         return std::nullopt;
-    const qint64 column = m_startDate.daysTo(now().toLocalTime().date());
+    const qint64 column = startDate.daysTo(now.toLocalTime().date());
     if (column < 0 || column >= m_dayCount)
         return std::nullopt;
     return int(column);
@@ -275,6 +284,11 @@ void TimelineWidget::invalidateLayout()
 {
     m_layoutValid = false;
     update();
+}
+
+void TimelineWidget::dropPaintedAhead()
+{
+    m_paintedAhead.clear();
 }
 
 void TimelineWidget::ensureLayout() const
@@ -321,19 +335,101 @@ void TimelineWidget::prepareLayout(const QDate &startDate, const QList<Event> &o
     shownMidnights(startDate, m_dayCount, &midnights, &midnightMs);
     KeptLayout layout = layoutInputs(startDate, occurrences, calendarColors, dimmedIds, syncableCalendarIds, midnightMs);
     for (const KeptLayout &kept : std::as_const(m_keptLayouts)) {
-        if (sameInputs(kept, layout))
+        if (sameInputs(kept, layout)) {
+            paintAhead(startDate, kept.boxes);
             return;
+        }
     }
     m_fonts = TimelineBoxFonts::fromWidgetFont(font());
     const LocalDates localDates(midnights.first(), midnights.last());
     layOut(layout, midnights, &localDates);
     layout.prepared = true;
+    const QList<TimelineBox> boxes = layout.boxes;
     keepLayout(std::move(layout), false);
+    paintAhead(startDate, boxes);
+}
+
+void TimelineWidget::paintPreparedAheadLater()
+{
+    if (m_paintAheadPending)
+        return;
+    m_paintAheadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_paintAheadPending = false;
+        if (!isVisible() || size().isEmpty())
+            return;
+        const LayoutSettings settings = layoutSettings();
+        const QList<KeptLayout> kept = m_keptLayouts;
+        for (const KeptLayout &layout : kept) {
+            // Only a layout a step can still find: made at the present size, font and settings.
+            if (layout.prepared && layout.settings == settings)
+                paintAhead(layout.startDate, layout.boxes);
+        }
+    });
 }
 
 void TimelineWidget::dropPreparedLayouts()
 {
     m_keptLayouts.removeIf([](const KeptLayout &kept) { return kept.prepared; });
+    dropPaintedAhead();
+}
+
+TimelineWidget::PaintInputs TimelineWidget::paintInputs(const QDate &startDate, const QList<TimelineBox> &boxes,
+                                                        std::optional<int> today, std::optional<int> nowY) const
+{
+    return PaintInputs{boxes.constData(),
+                       boxes.size(),
+                       startDate,
+                       layoutSettings(),
+                       palette(),
+                       palette().currentColorGroup(),
+                       QLocale(),
+                       lookFor(m_dayCount, m_compact).nowLineColor,
+                       today,
+                       nowY,
+                       m_workdayStart,
+                       m_workdayEnd,
+                       m_selectedEventId,
+                       visibleArea(),
+                       m_deviceFormat,
+                       m_devicePixelRatio};
+}
+
+void TimelineWidget::paintAhead(const QDate &startDate, const QList<TimelineBox> &boxes)
+{
+    // Only a plain opaque background hides what lies below, and only on a device painted before.
+    const QBrush &base = palette().base();
+    if (m_deviceFormat == QImage::Format_Invalid || base.style() != Qt::SolidPattern || !base.isOpaque()
+        || m_drag.showsPreview())
+        return;
+    const QDateTime at = now();
+    const std::optional<int> today = todayColumnOf(startDate, at);
+    const std::optional<int> nowY =
+        today ? std::optional<int>(minutesToY(at.toLocalTime().time())) : std::optional<int>();
+    PaintedAhead ahead{paintInputs(startDate, boxes, today, nowY), boxes, QImage()};
+    for (qsizetype i = 0; i < m_paintedAhead.size(); ++i) {
+        if (m_paintedAhead.at(i).inputs == ahead.inputs) {
+            m_paintedAhead.move(i, 0);
+            return;
+        }
+    }
+    const QRect area = ahead.inputs.area;
+    if (area.isEmpty())
+        return;
+    ahead.picture = QImage((QSizeF(area.size()) * m_devicePixelRatio).toSize(), m_deviceFormat);
+    if (ahead.picture.isNull())
+        return;
+    ahead.picture.setDevicePixelRatio(m_devicePixelRatio);
+    {
+        QPainter painter(&ahead.picture);
+        painter.translate(-area.topLeft());
+        paintTimeline(painter, area, boxes, today, nowY, hourLabelRects());
+    }
+    // The next and the previous step and one more.
+    constexpr qsizetype keptPictures = 3;
+    if (m_paintedAhead.size() >= keptPictures)
+        m_paintedAhead.removeLast();
+    m_paintedAhead.prepend(std::move(ahead));
 }
 
 TimelineWidget::KeptLayout TimelineWidget::layoutInputs(const QDate &startDate, const QList<Event> &occurrences,
@@ -342,8 +438,13 @@ TimelineWidget::KeptLayout TimelineWidget::layoutInputs(const QDate &startDate, 
                                                         const QSet<QString> &syncableCalendarIds,
                                                         const QList<qint64> &midnightMs) const
 {
-    return KeptLayout{occurrences, calendarColors, dimmedIds, syncableCalendarIds, midnightMs, startDate, m_dayCount,
-                      size(), effectiveHourHeight(), m_compact, m_timeFormat, font(), {}, {}, false};
+    return KeptLayout{occurrences, calendarColors, dimmedIds, syncableCalendarIds, midnightMs, startDate,
+                      layoutSettings(), {}, {}, false};
+}
+
+TimelineWidget::LayoutSettings TimelineWidget::layoutSettings() const
+{
+    return LayoutSettings{m_dayCount, size(), effectiveHourHeight(), m_compact, m_timeFormat, font()};
 }
 
 void TimelineWidget::layOut(KeptLayout &layout, const QList<QDateTime> &midnights, const LocalDates *localDates) const
@@ -352,7 +453,7 @@ void TimelineWidget::layOut(KeptLayout &layout, const QList<QDateTime> &midnight
     const TimelineLook look = lookFor(m_dayCount, m_compact);
     const int R = columnWidth();
     TimelineColumnInput input;
-    input.hourHeight = layout.hourHeight;
+    input.hourHeight = layout.settings.hourHeight;
     input.width = std::max(0, R - 4 - look.boxRightInset);
     input.style = look.boxStyle;
     input.fonts = m_fonts;
@@ -405,9 +506,8 @@ bool TimelineWidget::sameInputs(const KeptLayout &a, const KeptLayout &b)
 {
     // The occurrences first: a list that is not the kept one's (shared) data is another load.
     return a.occurrences.constData() == b.occurrences.constData() && a.occurrences.size() == b.occurrences.size()
-           && a.startDate == b.startDate && a.dayCount == b.dayCount && a.size == b.size
-           && a.hourHeight == b.hourHeight && a.compact == b.compact && a.midnightMs.size() == a.dayCount + 1
-           && a.midnightMs == b.midnightMs && a.timeFormat == b.timeFormat && a.font == b.font
+           && a.startDate == b.startDate && a.settings == b.settings
+           && a.midnightMs.size() == a.settings.dayCount + 1 && a.midnightMs == b.midnightMs
            && a.calendarColors == b.calendarColors && a.dimmedIds == b.dimmedIds
            && a.syncableCalendarIds == b.syncableCalendarIds;
 }
@@ -442,6 +542,15 @@ void TimelineWidget::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         invalidateLayout();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange
+        || event->type() == QEvent::StyleChange || event->type() == QEvent::LocaleChange)
+        dropPaintedAhead();
+}
+
+void TimelineWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    dropPaintedAhead();
 }
 
 void TimelineWidget::moveEvent(QMoveEvent *event)
@@ -457,6 +566,54 @@ void TimelineWidget::paintEvent(QPaintEvent *event)
 {
     ensureLayout();
     QPainter painter(this);
+    const QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const QImage::Format format = device && device->devType() == QInternal::Image
+        ? static_cast<const QImage *>(device)->format()
+        : QImage::Format_Invalid;
+    const qreal ratio = device ? device->devicePixelRatio() : 1.0;
+    if (format != m_deviceFormat || !qFuzzyCompare(ratio, m_devicePixelRatio)) {
+        m_deviceFormat = format;
+        m_devicePixelRatio = ratio;
+        if (format != QImage::Format_Invalid)
+            paintPreparedAheadLater();
+    }
+    const QList<QRect> labels = hourLabelRects();
+    const int H = effectiveHourHeight();
+    m_movedLabelRects.clear();
+    for (int i = 1; i <= 23; ++i) {
+        const QRect onLine(0, i * H - 8, 56, 16);
+        const QRect &label = labels.at(i - 1);
+        if (label != onLine)
+            m_movedLabelRects.append(label.isNull() ? onLine : label);
+    }
+    const std::optional<int> today = todayColumn();
+    const std::optional<int> nowY = nowLineY();
+    const QRect exposed = event->rect();
+    if (!m_paintedAhead.isEmpty() && !m_drag.showsPreview() && m_deviceFormat != QImage::Format_Invalid) {
+        const PaintInputs inputs = paintInputs(m_startDate, m_boxes, today, nowY);
+        for (const PaintedAhead &ahead : std::as_const(m_paintedAhead)) {
+            if (ahead.inputs == inputs && ahead.inputs.area.contains(exposed)) {
+                const QRectF source(QRectF(exposed.translated(-inputs.area.topLeft()).topLeft() * m_devicePixelRatio,
+                                           QSizeF(exposed.size()) * m_devicePixelRatio));
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.drawImage(QRectF(exposed), ahead.picture, source);
+                ++m_picturesDrawn;
+                return;
+            }
+        }
+    }
+    paintTimeline(painter, exposed, m_boxes, today, nowY, labels);
+    paintDragPreview(painter);
+    // The pictures were let go (a change of palette, font, settings): the weeks laid out ahead
+    // are painted again at idle.
+    if (m_paintedAhead.isEmpty() && m_deviceFormat != QImage::Format_Invalid
+        && std::any_of(m_keptLayouts.cbegin(), m_keptLayouts.cend(), [](const KeptLayout &kept) { return kept.prepared; }))
+        paintPreparedAheadLater();
+}
+
+void TimelineWidget::paintTimeline(QPainter &painter, const QRect &exposed, const QList<TimelineBox> &boxes,
+                                   std::optional<int> today, std::optional<int> nowY, const QList<QRect> &labels) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette &pal = palette();
     const TimelineLook look = lookFor(m_dayCount, m_compact);
@@ -472,7 +629,6 @@ void TimelineWidget::paintEvent(QPaintEvent *event)
     for (const QRect &area : workingHoursRects())
         fillTranslucentRect(painter, area, shade);
 
-    const std::optional<int> today = todayColumn();
     if (today && severalColumns) {
         QColor highlight = pal.color(QPalette::Highlight);
         highlight.setAlpha(20);
@@ -489,30 +645,24 @@ void TimelineWidget::paintEvent(QPaintEvent *event)
 
     painter.setFont(resizedFont(font(), -1));
     painter.setPen(pal.color(QPalette::WindowText));
-    const QList<QRect> labels = hourLabelRects();
-    m_movedLabelRects.clear();
     for (int i = 1; i <= 23; ++i) {
-        const QRect onLine(0, i * H - 8, 56, 16);
         const QRect &label = labels.at(i - 1);
-        if (label != onLine)
-            m_movedLabelRects.append(label.isNull() ? onLine : label);
         if (!label.isNull())
             painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, hourLabel(i, m_timeFormat));
     }
 
-    if (const std::optional<int> y = nowLineY()) {
+    if (today && nowY) {
         const int left = timelineGutterWidth + R * *today;
         painter.setPen(QPen(look.nowLineColor, 2));
-        painter.drawLine(left, *y, left + R, *y);
+        painter.drawLine(left, *nowY, left + R, *nowY);
         painter.setPen(Qt::NoPen);
         painter.setBrush(look.nowLineColor);
-        painter.drawEllipse(QPoint(left, *y), look.nowDotRadius, look.nowDotRadius);
+        painter.drawEllipse(QPoint(left, *nowY), look.nowDotRadius, look.nowDotRadius);
         painter.setBrush(Qt::NoBrush);
     }
 
-    paintTimelineBoxes(painter, m_boxes, event->rect(), look.boxStyle, m_fonts, pal.color(QPalette::WindowText),
+    paintTimelineBoxes(painter, boxes, exposed, look.boxStyle, m_fonts, pal.color(QPalette::WindowText),
                        m_selectedEventId);
-    paintDragPreview(painter);
 }
 
 QString TimelineWidget::hourLabel(int hour, const QString &timeFormat)

@@ -11,7 +11,10 @@
 #include <QDateTime>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QList>
+#include <QLocale>
+#include <QPalette>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -48,8 +51,9 @@ public:
 
     // Lays out, without showing it, the `dayCount` dates from `startDate` with these occurrences
     // (as `setData` takes them) at the widget's present size, font and settings, so that setting
-    // that range and data later finds the boxes laid out. Nothing when the widget is not shown
-    // or such a layout is kept already. Kept among the last few layouts; the data is held by
+    // that range and data later finds the boxes laid out, and paints the rows shown now as they
+    // would show that range, for a paint that finds all it reads unchanged to draw. Nothing when
+    // the widget is not shown; no layout when such a layout is kept already. Kept among the last few layouts; the data is held by
     // identity, so a later load of other data never finds it.
     void prepareLayout(const QDate &startDate, const QList<Event> &occurrences,
                        const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
@@ -58,6 +62,8 @@ public:
     void dropPreparedLayouts();
     // How many box layouts were worked out (a kept one found again is none); for tests that count work.
     int layoutCount() const { return m_layoutCount; }
+    // How many paints drew a picture painted ahead of a prepared week; for tests that count work.
+    int picturesDrawn() const { return m_picturesDrawn; }
 
     // The selected event; a different id forgets which of its occurrences had the focus.
     void setSelectedEventId(const QString &eventId);
@@ -133,6 +139,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     // A scroll moves the widget: the labels at the top of the visible area are painted anew.
     void moveEvent(QMoveEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -158,6 +165,55 @@ private:
     void invalidateLayout();
     void ensureLayout() const;
     void paintDragPreview(QPainter &painter) const;
+    std::optional<int> todayColumnOf(const QDate &startDate, const QDateTime &now) const;
+    // The widget's size and settings a layout of boxes is made for.
+    struct LayoutSettings
+    {
+        int dayCount = 0;
+        QSize size;
+        int hourHeight = 0;  // as painted
+        bool compact = false;
+        QString timeFormat;
+        QFont font;
+
+        bool operator==(const LayoutSettings &other) const = default;
+    };
+    LayoutSettings layoutSettings() const;
+    // Everything a paint of the timeline reads besides the drag preview, with the boxes by
+    // identity, the rows shown and the device painted on.
+    struct PaintInputs
+    {
+        const TimelineBox *boxes = nullptr;
+        qsizetype boxCount = 0;
+        QDate startDate;
+        LayoutSettings settings;
+        QPalette palette;
+        QPalette::ColorGroup colorGroup = QPalette::Active;  // the palette's group the paint reads
+        QLocale locale;
+        QColor nowLineColor;
+        std::optional<int> today;
+        std::optional<int> nowY;
+        int workdayStart = 0;
+        int workdayEnd = 0;
+        QString selectedEventId;
+        QRect area;
+        QImage::Format format = QImage::Format_Invalid;
+        qreal pixelRatio = 0;
+
+        bool operator==(const PaintInputs &other) const = default;
+    };
+    PaintInputs paintInputs(const QDate &startDate, const QList<TimelineBox> &boxes, std::optional<int> today,
+                            std::optional<int> nowY) const;
+    // Paints the rows of `exposed` with these boxes and today's column and current-time line.
+    void paintTimeline(QPainter &painter, const QRect &exposed, const QList<TimelineBox> &boxes,
+                       std::optional<int> today, std::optional<int> nowY, const QList<QRect> &labels) const;
+    // Paints the shown rows of a week laid out ahead into a picture, as a paint after setting
+    // that week would paint them on the device the widget was last painted on.
+    void paintAhead(const QDate &startDate, const QList<TimelineBox> &boxes);
+    // Paints the weeks laid out ahead and not shown yet at idle, for a device first painted on
+    // or after the pictures were let go.
+    void paintPreparedAheadLater();
+    void dropPaintedAhead();
 
     ViewActionContext m_actions;
     QDate m_startDate;
@@ -201,12 +257,7 @@ private:
         QSet<QString> syncableCalendarIds;
         QList<qint64> midnightMs;
         QDate startDate;
-        int dayCount = 0;
-        QSize size;
-        int hourHeight = 0;
-        bool compact = false;
-        QString timeFormat;
-        QFont font;
+        LayoutSettings settings;
         QList<TimelineBox> boxes;
         QList<TimelineHitRect> hitRects;
         bool prepared = false;  // laid out ahead and not shown since
@@ -226,4 +277,18 @@ private:
     mutable QList<KeptLayout> m_keptLayouts;
     mutable int m_layoutCount = 0;
     QList<QRect> m_movedLabelRects;  // labels the last paint moved off their lines or left out
+    // The device the last paint went to (an image), for pictures painted ahead to match it.
+    QImage::Format m_deviceFormat = QImage::Format_Invalid;
+    qreal m_devicePixelRatio = 1.0;
+    // Pictures of the shown rows of weeks laid out ahead, most recent first; a paint whose inputs
+    // are a picture's all the same draws the picture.
+    struct PaintedAhead
+    {
+        PaintInputs inputs;
+        QList<TimelineBox> boxes;  // held, so that the boxes' identity stays theirs
+        QImage picture;
+    };
+    QList<PaintedAhead> m_paintedAhead;
+    int m_picturesDrawn = 0;
+    bool m_paintAheadPending = false;
 };

@@ -55,6 +55,18 @@ struct Timeline
     int dayCount = 7;
 };
 
+// A narrower widget for the change "size", a larger font for "font".
+void resizeOrRefont(TimelineWidget &widget, const QString &change)
+{
+    if (change == u"size")
+        widget.resize(widget.width() - 140, widget.height());
+    if (change == u"font") {
+        QFont font = widget.font();
+        font.setPointSize(font.pointSize() + 3);
+        widget.setFont(font);
+    }
+}
+
 void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -586,13 +598,7 @@ private slots:
         QCOMPARE(widget.startDate(), monday);
         QCOMPARE(shownBoxes(widget), shown);
 
-        if (change == u"size")
-            widget.resize(widget.width() - 140, widget.height());
-        if (change == u"font") {
-            QFont font = widget.font();
-            font.setPointSize(font.pointSize() + 3);
-            widget.setFont(font);
-        }
+        resizeOrRefont(widget, change);
         if (change == u"load")
             nextWeek[1].title = QStringLiteral("renamed");
         if (change == u"zone")
@@ -609,6 +615,108 @@ private slots:
         fresh.setData(nextWeek, {}, {}, {});
         QCOMPARE(prepared.size(), 3);
         QCOMPARE(prepared, shownBoxes(fresh));
+    }
+
+    // A week prepared ahead is painted as a fresh widget set to it paints itself, whatever
+    // changed between the preparation and the step; the picture painted ahead is drawn only
+    // when nothing the paint reads has changed.
+    void preparedWeekPaintsWhatAFreshWidgetPaints_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("drawsAhead");
+        QTest::addColumn<int>("days");
+        QTest::newRow("nothing") << QString() << true << 7;
+        QTest::newRow("nothing, one day") << QString() << true << 1;
+        QTest::newRow("nothing, three days") << QString() << true << 3;
+        QTest::newRow("now line moved, one day") << QStringLiteral("now") << false << 1;
+        QTest::newRow("prepared before the first paint") << QStringLiteral("first paint") << true << 7;
+        QTest::newRow("selection") << QStringLiteral("selection") << false << 7;
+        QTest::newRow("now line moved") << QStringLiteral("now") << false << 7;
+        QTest::newRow("next day") << QStringLiteral("day") << false << 7;
+        QTest::newRow("dark palette") << QStringLiteral("palette") << false << 7;
+        QTest::newRow("size") << QStringLiteral("size") << false << 7;
+        QTest::newRow("font") << QStringLiteral("font") << false << 7;
+        QTest::newRow("working hours") << QStringLiteral("hours") << false << 7;
+        QTest::newRow("clock format") << QStringLiteral("clock") << false << 7;
+        QTest::newRow("zone") << QStringLiteral("zone") << false << 7;
+    }
+
+    void preparedWeekPaintsWhatAFreshWidgetPaints()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, drawsAhead);
+        QFETCH(int, days);
+        MachineZone machine("Europe/Berlin");
+        const QDate next = monday.addDays(days);
+        const int busy = std::min(2, days - 1);  // the day of the events and of the clock
+        QDateTime clock(next.addDays(busy), QTime(10, 17), Qt::LocalTime);
+        const auto now = [&clock] { return clock; };
+        const QList<Event> week = {timed(QStringLiteral("here"), at(1, 9), at(1, 10))};
+        const auto nextAt = [next, busy](int hour, int minute = 0) {
+            return QDateTime(next.addDays(busy), QTime(hour, minute), Qt::LocalTime);
+        };
+        const QList<Event> nextWeek = {timed(QStringLiteral("standup"), nextAt(9), nextAt(10)),
+                                       timed(QStringLiteral("review"), nextAt(9, 30), nextAt(11)),
+                                       timed(QStringLiteral("late"), nextAt(21), nextAt(21).addSecs(4 * 3600)),
+                                       timed(QStringLiteral("no end"), nextAt(14), std::nullopt)};
+        Timeline timeline(days);
+        TimelineWidget &widget = timeline.widget;
+        widget.setClock(now);
+        widget.setSelectedEventId(QStringLiteral("standup"));
+        // Painted only by the grabs: the window's own paints go to a device of their own.
+        widget.setAttribute(Qt::WA_DontShowOnScreen);
+        widget.show();
+        timeline.setEvents(week);
+        if (change != u"first paint")
+            widget.grab();
+        widget.prepareLayout(next, nextWeek, {}, {}, {});
+        if (change == u"first paint") {
+            // Painted ahead at idle once the device is known.
+            widget.grab();
+            QCoreApplication::processEvents();
+        }
+
+        if (change == u"selection")
+            widget.setSelectedEventId(QStringLiteral("review"));
+        if (change == u"now")
+            clock = clock.addSecs(20 * 60);
+        if (change == u"day")
+            clock = clock.addDays(1);
+        if (change == u"palette") {
+            QPalette dark = widget.palette();
+            dark.setColor(QPalette::Base, QColor(30, 30, 34));
+            dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+            dark.setColor(QPalette::Highlight, QColor(90, 140, 250));
+            widget.setPalette(dark);
+        }
+        resizeOrRefont(widget, change);
+        if (change == u"hours")
+            widget.setWorkingHours(7, 19);
+        if (change == u"clock")
+            widget.setTimeFormat(QStringLiteral("HH:mm"));
+        if (change == u"zone")
+            machine.set("America/New_York");
+        widget.setRange(next, days);
+        widget.setData(nextWeek, {}, {}, {});
+        const int drawnBefore = widget.picturesDrawn();
+        const QImage shown = widget.grab().toImage();
+        const int drawn = widget.picturesDrawn() - drawnBefore;
+
+        TimelineWidget fresh{ViewActionContext()};
+        fresh.setHourHeight(60);
+        fresh.resize(widget.size());
+        fresh.setFont(widget.font());
+        fresh.setPalette(widget.palette());
+        fresh.setWorkingHours(widget.workdayStart(), widget.workdayEnd());
+        fresh.setTimeFormat(change == u"clock" ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP"));
+        fresh.setClock(now);
+        fresh.setSelectedEventId(widget.selectedEventId());
+        fresh.setRange(next, days);
+        fresh.setData(nextWeek, {}, {}, {});
+        const QImage expected = fresh.grab().toImage();
+        QCOMPARE(shown.size(), expected.size());
+        QVERIFY(shown == expected);
+        QCOMPARE(drawn, drawsAhead ? 1 : 0);
     }
 
     void clicksAndDoubleClicks()
