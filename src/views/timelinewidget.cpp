@@ -606,8 +606,9 @@ void TimelineWidget::paintEvent(QPaintEvent *event)
     paintDragPreview(painter);
     // The pictures were let go (a change of palette, font, settings): the weeks laid out ahead
     // are painted again at idle.
+    const auto prepared = [](const KeptLayout &kept) { return kept.prepared; };
     if (m_paintedAhead.isEmpty() && m_deviceFormat != QImage::Format_Invalid
-        && std::any_of(m_keptLayouts.cbegin(), m_keptLayouts.cend(), [](const KeptLayout &kept) { return kept.prepared; }))
+        && std::any_of(m_keptLayouts.cbegin(), m_keptLayouts.cend(), prepared))
         paintPreparedAheadLater();
 }
 

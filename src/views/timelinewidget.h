@@ -53,8 +53,8 @@ public:
     // (as `setData` takes them) at the widget's present size, font and settings, so that setting
     // that range and data later finds the boxes laid out, and paints the rows shown now as they
     // would show that range, for a paint that finds all it reads unchanged to draw. Nothing when
-    // the widget is not shown; no layout when such a layout is kept already. Kept among the last few layouts; the data is held by
-    // identity, so a later load of other data never finds it.
+    // the widget is not shown; no layout when such a layout is kept already. Kept among the last
+    // few layouts; the data is held by identity, so a later load of other data never finds it.
     void prepareLayout(const QDate &startDate, const QList<Event> &occurrences,
                        const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
                        const QSet<QString> &syncableCalendarIds);
