@@ -150,6 +150,20 @@ qreal widestTimeLine(const RowFonts &fonts, const QString &pattern)
     return *fonts.widestTimeLines.insert(pattern, width);
 }
 
+// The width of a time column text in the kept time font (`bold`: the all-day one), measured when
+// first asked.
+qreal keptTimeTextWidth(const RowFonts &fonts, bool bold, const QString &text)
+{
+    QHash<QString, qreal> &widths = fonts.timeTextWidths[bold ? 1 : 0];
+    auto found = widths.constFind(text);
+    if (found == widths.constEnd()) {
+        if (widths.size() >= maxKeptTimeTextWidths)
+            widths.clear();
+        found = widths.insert(text, QFontMetricsF(bold ? fonts.timeBold : fonts.time).horizontalAdvance(text));
+    }
+    return *found;
+}
+
 // The fonts of rows in `base`, in the current language and icon font. Rows keep what this gives
 // them until their font, style or language changes: it measures the time column's texts, and
 // looking up the language's texts on every call would cost layouts more than their own work. The
@@ -721,16 +735,7 @@ QFont AgendaEventRow::fittedTimeFont(int line, int width) const
     // Measured as painting measures it: a text a fraction of a pixel wider than the column would
     // be elided there.
     const auto textWidth = [&] {
-        if (!asKept)
-            return QFontMetricsF(font).horizontalAdvance(text);
-        QHash<QString, qreal> &widths = fonts.timeTextWidths[bold ? 1 : 0];
-        auto found = widths.constFind(text);
-        if (found == widths.constEnd()) {
-            if (widths.size() >= maxKeptTimeTextWidths)
-                widths.clear();
-            found = widths.insert(text, QFontMetricsF(font).horizontalAdvance(text));
-        }
-        return *found;
+        return asKept ? keptTimeTextWidth(fonts, bold, text) : QFontMetricsF(font).horizontalAdvance(text);
     };
     while (font.pointSizeF() > 6 && textWidth() > column) {
         font.setPointSizeF(std::max(font.pointSizeF() - 0.5, 6.0));
@@ -848,8 +853,11 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
         painter.setFont(font);
         painter.setPen(color);
         const QString &text = line == 0 ? m_startText : m_endText;
+        // A text that fits in a kept font is shown whole without eliding it.
+        const bool bold = font == fonts.timeBold;
+        const bool fits = (bold || font == fonts.time) && keptTimeTextWidth(fonts, bold, text) <= box.width();
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
+                         fits ? text : QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
     };
     const int stripeX = timesAbove ? content.left() : content.left() + timeColumnWidth + gap;
     const int textX = stripeX + stripeWidth + gap;
