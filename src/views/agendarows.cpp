@@ -49,6 +49,8 @@ constexpr int titleCharactersBesideTimes = 12;
 constexpr int sideBySideFixed = 2 * marginX + stripeWidth + 3 * gap + chevronWidth;
 // The width a row asks for before it is given one: that of a narrow sidebar.
 constexpr int hintWidth = 320;
+// The most time texts whose widths the rows' fonts keep.
+constexpr qsizetype maxKeptTimeTextWidths = 4096;
 
 // The fonts and metrics every row paints with, derived from the rows' font. Thousands of rows
 // share them: they are made again only when that font or the icon font changes.
@@ -73,6 +75,9 @@ struct AgendaRowFonts
     // The widest line of times above a title in the time font, by clock pattern, measured when
     // first asked.
     mutable QHash<QString, qreal> widestTimeLines;
+    // The widths of time column texts in `time` (0) and `timeBold` (1) as they are, measured when
+    // first asked: the rows of a list show the same few times.
+    mutable QHash<QString, qreal> timeTextWidths[2];
     int timeHeight = 0;
     int smallBoldHeight = 0;
     int chevronHeight = 0;
@@ -143,6 +148,20 @@ qreal widestTimeLine(const RowFonts &fonts, const QString &pattern)
                                   time.horizontalAdvance(until) + widestTime,
                                   2 * widestTime + time.horizontalAdvance(QStringLiteral(" \u2013 "))});
     return *fonts.widestTimeLines.insert(pattern, width);
+}
+
+// The width of a time column text in the kept time font (`bold`: the all-day one), measured when
+// first asked.
+qreal keptTimeTextWidth(const RowFonts &fonts, bool bold, const QString &text)
+{
+    QHash<QString, qreal> &widths = fonts.timeTextWidths[bold ? 1 : 0];
+    auto found = widths.constFind(text);
+    if (found == widths.constEnd()) {
+        if (widths.size() >= maxKeptTimeTextWidths)
+            widths.clear();
+        found = widths.insert(text, QFontMetricsF(bold ? fonts.timeBold : fonts.time).horizontalAdvance(text));
+    }
+    return *found;
 }
 
 // The fonts of rows in `base`, in the current language and icon font. Rows keep what this gives
@@ -699,20 +718,29 @@ QFont AgendaEventRow::timeTextFont(int line, int width) const
 QFont AgendaEventRow::fittedTimeFont(int line, int width) const
 {
     const RowFonts &fonts = this->fonts();
-    QFont font = line == 0 && m_events.at(m_index).isAllDay ? fonts.timeBold : fonts.time;
+    const bool bold = line == 0 && m_events.at(m_index).isAllDay;
+    QFont font = bold ? fonts.timeBold : fonts.time;
     const QStringList lines = timeLines(width);
     const QString text = lines.value(line);
     const int column = timeColumnWidth(width);
+    bool asKept = true;  // the font is the kept one, not made smaller
     if (timesAboveTitle(width)) {
         // Every row of a list too narrow for the widest line at its size takes one smaller size.
         const qreal widest = widestTimeLine(fonts, m_timeFormat);
-        if (widest > column)
+        if (widest > column) {
             font.setPointSizeF(std::max(std::floor(2 * font.pointSizeF() * column / widest) / 2, 6.0));
+            asKept = false;
+        }
     }
     // Measured as painting measures it: a text a fraction of a pixel wider than the column would
     // be elided there.
-    while (font.pointSizeF() > 6 && QFontMetricsF(font).horizontalAdvance(text) > column)
+    const auto textWidth = [&] {
+        return asKept ? keptTimeTextWidth(fonts, bold, text) : QFontMetricsF(font).horizontalAdvance(text);
+    };
+    while (font.pointSizeF() > 6 && textWidth() > column) {
         font.setPointSizeF(std::max(font.pointSizeF() - 0.5, 6.0));
+        asKept = false;
+    }
     return font;
 }
 
@@ -825,8 +853,11 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
         painter.setFont(font);
         painter.setPen(color);
         const QString &text = line == 0 ? m_startText : m_endText;
+        // A text that fits in a kept font is shown whole without eliding it.
+        const bool bold = font == fonts.timeBold;
+        const bool fits = (bold || font == fonts.time) && keptTimeTextWidth(fonts, bold, text) <= box.width();
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
+                         fits ? text : QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
     };
     const int stripeX = timesAbove ? content.left() : content.left() + timeColumnWidth + gap;
     const int textX = stripeX + stripeWidth + gap;

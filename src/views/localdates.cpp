@@ -96,6 +96,12 @@ bool LocalDates::startsDay(const QDateTime &instant, const QDate &date) const
     return true;
 }
 
+bool LocalDates::agreesWith(const LocalDates &other) const
+{
+    return m_valid && other.m_valid && m_lowMs == other.m_lowMs && m_highMs == other.m_highMs
+           && m_starts == other.m_starts && m_offsets == other.m_offsets;
+}
+
 EventDays LocalDates::daysOf(const Event &event) const
 {
     if (event.isAllDay)

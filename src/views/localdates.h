@@ -24,6 +24,9 @@ public:
     QTime timeOf(const QDateTime &instant) const;
     // The days the event covers, as eventDays() gives them.
     EventDays daysOf(const Event &event) const;
+    // Whether both give the same local dates and times for every instant of the same span: both
+    // tables hold, for the same span, with the same offsets.
+    bool agreesWith(const LocalDates &other) const;
 
 private:
     // Whether `instant`, whose local date is `date`, is the first instant of that date.

@@ -23,6 +23,9 @@ constexpr int gridTop = 66;
 constexpr int rowHeight = 34;
 constexpr int weekNumberWidth = 22;
 constexpr int gridDays = 42;  // six weeks
+// The grids shown last and worked out ahead: the shown one, the one before it and the likely
+// months of a step back, on and to today.
+constexpr qsizetype maxKeptGrids = 5;
 
 QDate firstOfMonth(const QDate &date)
 {
@@ -53,6 +56,10 @@ MiniMonthCalendar::MiniMonthCalendar(Navigation *navigation, OccurrenceSource *o
         connect(m_occurrences, &OccurrenceSource::eventsChanged, this,
                 [this](const QSet<QString> &calendarIds) { onEventsChanged(calendarIds); });
         connect(m_occurrences, &OccurrenceSource::changed, this, &MiniMonthCalendar::onSourceChanged);
+        connect(m_occurrences, &OccurrenceSource::loadedAhead, this, [this](const QObject *reader, const LoadRange &range) {
+            if (reader == this)
+                prepareGrid(range);
+        });
     }
     if (m_settings) {
         connect(m_settings, &ViewSettings::firstDayOfWeekChanged, this, &MiniMonthCalendar::reload);
@@ -176,6 +183,7 @@ void MiniMonthCalendar::onEventsChanged(const QSet<QString> &calendarIds)
 
 void MiniMonthCalendar::onSourceChanged()
 {
+    m_keptGrids.clear();
     m_reloadScope.noteSourceChanged();
     m_stale = true;
     if (isVisible())
@@ -213,7 +221,6 @@ void MiniMonthCalendar::load()
         }
     }
     const QDate first = gridStart();
-    const QDate last = first.addDays(gridDays - 1);
     // After an events notice only the calendars it names are read again, when the grid and the
     // calendars are those of the last load.
     QStringList toLoad;
@@ -232,24 +239,28 @@ void MiniMonthCalendar::load()
     if (!toLoad.isEmpty()) {
         const LocalDays days = localDays(first, gridDays);
         const Occurrences loaded = m_occurrences->load(days.start, days.end, toLoad);
-        const LocalDates localDates(days.start, days.end);
-        for (const QString &id : std::as_const(toLoad))
-            m_busyByCalendar[id] = 0;  // a calendar without events keeps its (empty) entry
-        // A run of events of one calendar looks the calendar's days up once.
-        const QString *runId = nullptr;
-        quint64 *runDays = nullptr;
-        for (const Event &event : loaded.events) {
-            const EventDays covered = localDates.daysOf(event);
-            if (!covered.first.isValid() || !covered.last.isValid() || covered.last < first || covered.first > last)
-                continue;
-            if (!runId || event.calendarId != *runId) {
-                runId = &event.calendarId;
-                runDays = &m_busyByCalendar[event.calendarId];
+        LocalDates localDates(days.start, days.end);
+        if (toLoad != ids) {
+            const QHash<QString, quint64> busy = busyOf(loaded.events, toLoad, first, localDates);
+            for (auto it = busy.cbegin(); it != busy.cend(); ++it)
+                m_busyByCalendar.insert(it.key(), it.value());
+        } else {
+            // The same list in the answer is the same answer: the grid's days are those kept.
+            const auto kept = std::find_if(m_keptGrids.begin(), m_keptGrids.end(), [&](const KeptGrid &grid) {
+                return grid.holds(first, ids, loaded.events, localDates);
+            });
+            KeptGrid grid;
+            if (kept != m_keptGrids.end()) {
+                grid = std::move(*kept);
+                m_keptGrids.erase(kept);
+            } else {
+                QHash<QString, quint64> busy = busyOf(loaded.events, ids, first, localDates);
+                grid = KeptGrid{first, ids, loaded.events, std::move(localDates), std::move(busy)};
             }
-            const qint64 from = std::max<qint64>(first.daysTo(covered.first), 0);
-            const qint64 to = std::min<qint64>(first.daysTo(covered.last), gridDays - 1);
-            for (qint64 day = from; day <= to; ++day)
-                *runDays |= quint64(1) << day;
+            m_busyByCalendar = grid.busyByCalendar;
+            m_keptGrids.append(std::move(grid));
+            if (m_keptGrids.size() > maxKeptGrids)
+                m_keptGrids.removeFirst();
         }
     }
     quint64 busy = 0;
@@ -263,6 +274,66 @@ void MiniMonthCalendar::load()
     update();
     // A change notice may have let the answers loaded ahead go.
     expectMonths();
+}
+
+bool MiniMonthCalendar::KeptGrid::holds(const QDate &gridStart, const QStringList &calendarIds,
+                                        const QList<Event> &answer, const LocalDates &answerDates) const
+{
+    return start == gridStart && ids == calendarIds && events.constData() == answer.constData()
+           && events.size() == answer.size() && localDates.agreesWith(answerDates);
+}
+
+QHash<QString, quint64> MiniMonthCalendar::busyOf(const QList<Event> &events, const QStringList &ids,
+                                                  const QDate &first, const LocalDates &localDates)
+{
+    const QDate last = first.addDays(gridDays - 1);
+    QHash<QString, quint64> busyByCalendar;
+    for (const QString &id : ids)
+        busyByCalendar[id] = 0;  // a calendar without events keeps its (empty) entry
+    // A run of events of one calendar looks the calendar's days up once.
+    const QString *runId = nullptr;
+    quint64 *runDays = nullptr;
+    for (const Event &event : events) {
+        const EventDays covered = localDates.daysOf(event);
+        if (!covered.first.isValid() || !covered.last.isValid() || covered.last < first || covered.first > last)
+            continue;
+        if (!runId || event.calendarId != *runId) {
+            runId = &event.calendarId;
+            runDays = &busyByCalendar[event.calendarId];
+        }
+        const qint64 from = std::max<qint64>(first.daysTo(covered.first), 0);
+        const qint64 to = std::min<qint64>(first.daysTo(covered.last), gridDays - 1);
+        for (qint64 day = from; day <= to; ++day)
+            *runDays |= quint64(1) << day;
+    }
+    return busyByCalendar;
+}
+
+void MiniMonthCalendar::prepareGrid(const LoadRange &range)
+{
+    if (!m_occurrences || !m_navigation || m_loadedIds.isEmpty() || range.calendarIds != m_loadedIds)
+        return;
+    for (const QDate &date : m_navigation->likelyDates()) {
+        const QDate start = gridStartOf(firstOfMonth(date));
+        const LocalDays days = localDays(start, gridDays);
+        if (days.start != range.from || days.end != range.to)
+            continue;
+        const std::optional<Occurrences> answer = m_occurrences->keptAnswer(range);
+        if (!answer)
+            return;
+        LocalDates localDates(range.from, range.to);
+        const bool known = std::any_of(m_keptGrids.cbegin(), m_keptGrids.cend(), [&](const KeptGrid &grid) {
+            return grid.holds(start, range.calendarIds, answer->events, localDates);
+        });
+        if (known)
+            return;
+        m_keptGrids.removeIf([&](const KeptGrid &grid) { return grid.start == start && grid.ids == range.calendarIds; });
+        QHash<QString, quint64> busy = busyOf(answer->events, range.calendarIds, start, localDates);
+        m_keptGrids.append(KeptGrid{start, range.calendarIds, answer->events, std::move(localDates), std::move(busy)});
+        if (m_keptGrids.size() > maxKeptGrids)
+            m_keptGrids.removeFirst();
+        return;
+    }
 }
 
 void MiniMonthCalendar::onCurrentDateChanged(const QDate &date)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/event.h"
+#include "views/localdates.h"
 #include "views/reloadscope.h"
 
 #include <QDate>
@@ -13,6 +15,7 @@
 
 class Navigation;
 class OccurrenceSource;
+struct LoadRange;
 class ViewSettings;
 
 // The sidebar's small month: six weeks around one month with today, the current date and the
@@ -72,6 +75,12 @@ protected:
 
 private:
     void load();
+    // Works out the busy days of the likely grid whose range the source has loaded ahead.
+    void prepareGrid(const LoadRange &range);
+    // The busy days of each calendar of `ids` over the grid from `first`, from `events` with
+    // their local dates from `localDates`: bit n is the grid's day n.
+    static QHash<QString, quint64> busyOf(const QList<Event> &events, const QStringList &ids, const QDate &first,
+                                          const LocalDates &localDates);
     // Has the grids of the months the navigation's likely dates show loaded ahead.
     void expectMonths();
     // The first day of the grid that shows the month of `firstOfMonth`.
@@ -102,4 +111,21 @@ private:
     QDate m_loadedStart;
     QStringList m_loadedIds;
     ReloadScope m_reloadScope;
+    // The busy days of the last grids shown and of the likely ones worked out ahead, each with
+    // the answer of the source they come from (held, so that the same list in a later answer is
+    // the same answer) and the local dates of its range. A grid is taken again only for the same
+    // calendars, the same answer and the same local dates; any change notice lets them all go.
+    struct KeptGrid
+    {
+        QDate start;
+        QStringList ids;
+        QList<Event> events;
+        LocalDates localDates;
+        QHash<QString, quint64> busyByCalendar;
+
+        // Whether these are the days of the grid from `gridStart` for `answer`'s list.
+        bool holds(const QDate &gridStart, const QStringList &calendarIds, const QList<Event> &answer,
+                   const LocalDates &answerDates) const;
+    };
+    QList<KeptGrid> m_keptGrids;
 };

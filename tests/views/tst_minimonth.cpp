@@ -7,11 +7,15 @@
 #include "storage/calendarview.h"
 #include "storage/filterrulerepository.h"
 #include "storage/viewrepository.h"
+#include "support/systemzone.h"
 #include "support/testmain.h"
 #include "views/minimonthcalendar.h"
 
 #include <QSignalSpy>
 #include <QWheelEvent>
+
+#include <memory>
+#include <optional>
 
 Q_DECLARE_METATYPE(Event)
 
@@ -57,11 +61,37 @@ bool sendWheel(QWidget *target, const QPoint &angleDelta)
     return wheel.isAccepted();
 }
 
+QDateTime utc(int year, int month, int day, int hour, int minute)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone::utc());
+}
+
 QList<QDate> sorted(const QSet<QDate> &days)
 {
     QList<QDate> list(days.cbegin(), days.cend());
     std::sort(list.begin(), list.end());
     return list;
+}
+
+// The events stored (their change notice passed) and a mini month of weeks from Monday shown on
+// 10 February 2021; nothing when the events could not be stored or the widget not shown.
+std::unique_ptr<MiniMonthCalendar> shownFebruary2021(State &data, const QList<Event> &events)
+{
+    QSignalSpy changed(data.state->occurrences, &OccurrenceSource::changed);
+    for (const Event &event : events) {
+        if (!data.insert(event))
+            return nullptr;
+    }
+    if (!changed.wait())
+        return nullptr;
+    data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
+    data.state->navigation->setCurrentDate(QDate(2021, 2, 10));
+    auto calendar =
+        std::make_unique<MiniMonthCalendar>(data.state->navigation, data.state->occurrences, data.state->viewSettings);
+    calendar->show();
+    if (!QTest::qWaitForWindowExposed(calendar.get()))
+        return nullptr;
+    return calendar;
 }
 
 } // namespace
@@ -388,6 +418,126 @@ private slots:
         QCOMPARE(calendar.shownMonth(), QDate(2021, 9, 1));
         data.state->navigation->setCurrentDate(QDate(2022, 1, 5));
         QCOMPARE(calendar.shownMonth(), QDate(2021, 9, 1));
+    }
+
+    // The days of a grid worked out ahead for a likely month, or kept from an earlier visit, are
+    // those a fresh load shows, east and west of UTC, on clock-change days and where the clock
+    // skips midnight; with two calendars and one.
+    void keptGridsShowWhatAFreshLoadShows_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<bool>("twoCalendars");
+        for (const char *zone : {"Europe/Berlin", "America/New_York", "Pacific/Auckland", "America/Santiago"}) {
+            QTest::addRow("%s", zone) << QByteArray(zone) << true;
+            QTest::addRow("%s, one calendar", zone) << QByteArray(zone) << false;
+        }
+    }
+
+    void keptGridsShowWhatAFreshLoadShows()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(bool, twoCalendars);
+        const SystemZone inZone(zone);
+        const QString work = QStringLiteral("work");
+        // Every four days and a bit, so that the busy days of one grid are not those of another:
+        // short ones, ones to the next local midnight, ones over a day and all-day ones.
+        QList<Event> events;
+        QDateTime start = utc(2021, 1, 20, 3, 40);
+        for (int i = 0; start < utc(2021, 12, 20, 0, 0); ++i, start = start.addSecs(4 * 86400 + 317 * 60)) {
+            const QString id = QStringLiteral("e%1").arg(i);
+            const QDate localDate = start.toLocalTime().date();
+            Event event;
+            switch (i % 4) {
+            case 0:
+                event = timedEvent(id, start, start.addSecs(40 * 60));
+                break;
+            case 1:
+                event = timedEvent(id, start, QDateTime(localDate.addDays(1), QTime(0, 0)));
+                break;
+            case 2:
+                event = timedEvent(id, start, start.addSecs(26 * 3600));
+                break;
+            default:
+                event = allDayEvent(id, localDate, localDate.addDays(1));
+                break;
+            }
+            if (twoCalendars && i % 3 == 0)
+                event.calendarId = work;
+            events.append(event);
+        }
+        State data;
+        if (twoCalendars)
+            QVERIFY(data.state->calendars->insert(makeCalendar(work, true)));
+        const std::unique_ptr<MiniMonthCalendar> shown = shownFebruary2021(data, events);
+        QVERIFY(shown);
+        const MiniMonthCalendar &calendar = *shown;
+        Navigation *navigation = data.state->navigation;
+
+        // Each step is worked out ahead; the last two find the grids kept from before.
+        const QList<QDate> steps{QDate(2021, 3, 20), QDate(2021, 4, 15), QDate(2021, 9, 10), QDate(2021, 10, 20),
+                                 QDate(2021, 11, 5), QDate(2021, 2, 10), QDate(2021, 3, 20)};
+        for (const QDate &step : steps) {
+            navigation->setLikelyDates({step});
+            QTRY_VERIFY(!data.state->occurrences->isLoadingAhead());
+            navigation->setCurrentDate(step);
+            MiniMonthCalendar fresh(navigation, data.state->occurrences, data.state->viewSettings);
+            fresh.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+            QCOMPARE(calendar.gridStart(), fresh.gridStart());
+            QVERIFY(!fresh.busyDays().isEmpty());
+            QCOMPARE(sorted(calendar.busyDays()), sorted(fresh.busyDays()));
+        }
+    }
+
+    // A grid worked out ahead is not shown once what it came from has changed: a write not yet
+    // announced, the machine's zone (one that gives the grid the same instants but other dates),
+    // a calendar hidden.
+    void keptGridsFollowChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QList<QDate>>("marked");
+        QTest::newRow("nothing") << QString() << QList<QDate>{QDate(2021, 3, 10), QDate(2021, 3, 31)};
+        QTest::newRow("a write not yet announced")
+            << QStringLiteral("write") << QList<QDate>{QDate(2021, 3, 10), QDate(2021, 3, 20), QDate(2021, 3, 31)};
+        QTest::newRow("the machine's zone") << QStringLiteral("zone")
+                                            << QList<QDate>{QDate(2021, 3, 10), QDate(2021, 3, 30)};
+        QTest::newRow("a calendar hidden") << QStringLiteral("hide") << QList<QDate>{QDate(2021, 3, 31)};
+    }
+
+    void keptGridsFollowChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(QList<QDate>, marked);
+        // Santiago and Asuncion keep the same offsets at both ends of the March 2021 grid (Monday
+        // 1 March to Sunday 11 April) but leave summer time a week apart, on 4 April and 28 March.
+        const SystemZone santiago("America/Santiago");
+        const QString work = QStringLiteral("work");
+        State data;
+        Calendar workCalendar = makeCalendar(work, true);
+        QVERIFY(data.state->calendars->insert(workCalendar));
+        const std::unique_ptr<MiniMonthCalendar> shown = shownFebruary2021(
+            data, {timedEvent(QStringLiteral("late"), utc(2021, 3, 31, 3, 30), utc(2021, 3, 31, 4, 0)),
+                   timedEvent(QStringLiteral("theirs"), utc(2021, 3, 10, 12, 0), utc(2021, 3, 10, 13, 0), work)});
+        QVERIFY(shown);
+        const MiniMonthCalendar &calendar = *shown;
+        Navigation *navigation = data.state->navigation;
+        navigation->setLikelyDates({QDate(2021, 3, 15)});
+        QTRY_VERIFY(!data.state->occurrences->isLoadingAhead());
+
+        std::optional<SystemZone> asuncion;
+        if (change == QLatin1String("write")) {
+            QVERIFY(data.insert(timedEvent(QStringLiteral("new"), utc(2021, 3, 20, 15, 0), utc(2021, 3, 20, 16, 0))));
+        } else if (change == QLatin1String("zone")) {
+            asuncion.emplace("America/Asuncion");
+        } else if (change == QLatin1String("hide")) {
+            QSignalSpy changed(data.state->occurrences, &OccurrenceSource::changed);
+            workCalendar.isVisible = false;
+            QVERIFY(data.state->calendars->update(workCalendar));
+            QVERIFY(!changed.isEmpty() || changed.wait());
+        }
+        navigation->setCurrentDate(QDate(2021, 3, 15));
+        QCOMPARE(calendar.gridStart(), QDate(2021, 3, 1));
+        QCOMPARE(sorted(calendar.busyDays()), marked);
     }
 
     void noState()
