@@ -96,7 +96,7 @@ int WeekViewHeader::heightForWidth(int width) const
     return height;
 }
 
-WeekViewHeader::Change WeekViewHeader::toldHintsChange() const
+WeekViewHeader::Change WeekViewHeader::toldHintsChange(bool checksAll) const
 {
     const ToldHints told = m_told;
     QHBoxLayout *layout = freshLayout();
@@ -104,18 +104,27 @@ WeekViewHeader::Change WeekViewHeader::toldHintsChange() const
         return Change::Geometry;
     if (told.minimumSizeHint && *told.minimumSizeHint != layout->minimumSize())
         return Change::Geometry;
+    // Without labels shown the header's height is its size hint's.
+    if (told.sizeHint && !layout->hasHeightForWidth() && *told.sizeHint != layout->sizeHint())
+        return Change::Geometry;
+    bool othersTold = told.sizeHint.has_value();
     for (const QSize &pair : told.heightsForWidths) {
+        // The layouts above place the header at its width; a height for another width went
+        // into a preferred size of theirs.
+        if (pair.width() != width() && !checksAll) {
+            othersTold = true;
+            continue;
+        }
         if (layout->heightForWidth(pair.width()) != pair.height())
-            return Change::Geometry;
+            return pair.width() == width() ? Change::Geometry : Change::PreferredWidth;
     }
-    if (told.sizeHint) {
+    if (!othersTold)
+        return Change::None;
+    if (!checksAll)
+        return Change::PreferredWidth;
+    if (told.sizeHint && layout->hasHeightForWidth()) {
         QSize hint = layout->sizeHint();
-        const bool heightForWidth = layout->hasHeightForWidth();
-        if (heightForWidth)
-            hint.setHeight(layout->heightForWidth(hint.width()));
-        // Without labels shown the header's height is its size hint's.
-        if (!heightForWidth && told.sizeHint->height() != hint.height())
-            return Change::Geometry;
+        hint.setHeight(layout->heightForWidth(hint.width()));
         if (*told.sizeHint != hint)
             return Change::PreferredWidth;
     }
@@ -124,7 +133,9 @@ WeekViewHeader::Change WeekViewHeader::toldHintsChange() const
 
 void WeekViewHeader::relayout()
 {
-    switch (toldHintsChange()) {
+    // What only went into the preferred sizes above (the header's preferred width, its heights
+    // for other widths) places nothing: it is checked once the event loop is idle.
+    switch (toldHintsChange(false)) {
     case Change::Geometry:
         m_tellTimer->stop();
         m_told = {};
@@ -141,7 +152,7 @@ void WeekViewHeader::relayout()
 
 void WeekViewHeader::tellPreferredWidth()
 {
-    if (toldHintsChange() == Change::None)
+    if (toldHintsChange(true) == Change::None)
         return;
     m_told = {};
     updateGeometry();

@@ -59,7 +59,11 @@ private:
     // Asks the layouts above to ask again when a hint they may hold has changed; then places the labels.
     void relayout();
     enum class Change { None, PreferredWidth, Geometry };
-    Change toldHintsChange() const;
+    // Geometry when a hint the layouts above place the header by has changed: its least size,
+    // whether it has a height for a width, its height for its own width. Unless `checksAll`, a
+    // change of the other hints (for a preferred size) is not measured: PreferredWidth whenever
+    // one of them was told.
+    Change toldHintsChange(bool checksAll) const;
     // Tells the layouts above of a new preferred width, when it is still new.
     void tellPreferredWidth();
     void placeLabels();

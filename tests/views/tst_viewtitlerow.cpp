@@ -100,6 +100,8 @@ private slots:
         QCOMPARE(window.row->titleLabel()->geometry(), fresh.row->titleLabel()->geometry());
         QCOMPARE(window.row->groupButton()->geometry(), fresh.row->groupButton()->geometry());
         QCOMPARE(window.grab().toImage(), fresh.grab().toImage());
+        QCOMPARE(window.sizeHint(), fresh.sizeHint());
+        QCOMPARE(window.minimumSizeHint(), fresh.minimumSizeHint());
     }
 
     void groupNameGivesWayAfterTheTitlesShorterForms_data()

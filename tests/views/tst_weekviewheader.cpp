@@ -190,6 +190,38 @@ private slots:
         fresh.add(box.widget);
         QVERIFY(settle(fresh));
         compareWithBoxLayout(header, header->labels(), box);
+        // What the window holds of the header's hints was told by the time the loop was idle.
+        QCOMPARE(window.sizeHint(), fresh.sizeHint());
+        QCOMPARE(window.minimumSizeHint(), fresh.minimumSizeHint());
+    }
+
+    // A new heading of one line that wraps in its column, where the last did not, grows the
+    // header while the key is answered, though its least size stays.
+    void aWrapInTheColumnRelaysOutAtOnce()
+    {
+        Window window(300, Qt::LeftToRight);
+        auto *header = new WeekViewHeader(gutterWidth, &window);
+        header->setLabelCount(2);
+        setTexts(header->labels(), {QStringLiteral("Mon"), QStringLiteral("Tue")}, -1);
+        window.add(header);
+        QVERIFY(settle(window));
+        const QSize least = header->minimumSizeHint();
+
+        const QStringList wrapping = {QStringLiteral("Monday the first of many"), QStringLiteral("Tue")};
+        LayoutRequestCounter requests(&window);
+        setTexts(header->labels(), wrapping, -1);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(header->minimumSizeHint(), least);
+        QVERIFY(requests.count > 0);
+
+        Window fresh(300, Qt::LeftToRight);
+        const BoxHeader box = boxHeader(2, &fresh);
+        setTexts(box.labels, wrapping, -1);
+        fresh.add(box.widget);
+        QVERIFY(settle(fresh));
+        QVERIFY(box.labels.first()->height() > box.labels.first()->fontMetrics().lineSpacing() * 3 / 2);
+        compareWithBoxLayout(header, header->labels(), box);
     }
 
     // A change of the day count adds or removes labels at the end, shown at once, laid out as a
