@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
+
 WeekViewHeader::WeekViewHeader(int gutterWidth, QWidget *parent)
     : QWidget(parent)
     , m_layout(std::make_unique<QHBoxLayout>())
