@@ -43,6 +43,7 @@ AllDayStrip::~AllDayStrip() = default;
 void AllDayStrip::setData(int gutterWidth, const QDate &firstDate, int dayCount, const QList<Event> &occurrences,
                           const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds)
 {
+    const QSize oldHint = sizeHint();
     m_gutterWidth = std::max(0, gutterWidth);
     m_firstDate = firstDate;
     m_dayCount = std::max(1, dayCount);
@@ -53,7 +54,9 @@ void AllDayStrip::setData(int gutterWidth, const QDate &firstDate, int dayCount,
     m_laneCount = 0;
     for (const AllDayStripSegment &segment : std::as_const(m_segments))
         m_laneCount = std::max(m_laneCount, segment.lane + 1);
-    updateGeometry();
+    // The layouts above relay out only for another height (another number of lanes).
+    if (sizeHint() != oldHint)
+        updateGeometry();
     invalidateLayout();
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QSize>
 #include <QWidget>
+
+#include <optional>
 
 class ElidingLabel;
 class ElidingToolButton;
+class QTimer;
 
 // The title of the shown period beside the calendar-group button, on one line, the button at the
 // right end. Short of room, the title first takes a shorter form of itself, as long as one fits
@@ -28,8 +32,18 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QSize freshSizeHint() const;
+    QSize freshMinimumSizeHint() const;
     void placeChildren();
+    // Asks the layouts above to ask again when a hint they may hold has changed: at once for a
+    // change of the row's least size or of its height, once the event loop is idle for a change
+    // of its preferred width alone (which places nothing beside the row's stretch).
+    void tellHints(bool widthNow);
 
     ElidingLabel *m_title;
     ElidingToolButton *m_group;
+    // The hints the layouts above may still hold: told since the row last asked them to ask again.
+    mutable std::optional<QSize> m_toldSizeHint;
+    mutable std::optional<QSize> m_toldMinimumSizeHint;
+    QTimer *m_tellTimer;
 };

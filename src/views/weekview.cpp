@@ -16,11 +16,11 @@
 #include "views/formsport.h"
 #include "views/timelinegeometry.h"
 #include "views/timelinewidget.h"
+#include "views/weekviewheader.h"
 #include "weather/weatherformat.h"
 #include "weather/weatherservice.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QScrollArea>
@@ -53,13 +53,7 @@ WeekView::WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSe
     auto *topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->setSpacing(0);
-    m_header = new QWidget(top);
-    auto *headerLayout = new QHBoxLayout(m_header);
-    headerLayout->setContentsMargins(0, 8, 0, 8);
-    headerLayout->setSpacing(0);
-    auto *gutter = new QWidget(m_header);
-    gutter->setFixedWidth(timelineGutterWidth);
-    headerLayout->addWidget(gutter);
+    m_header = new WeekViewHeader(timelineGutterWidth, top);
     topLayout->addWidget(m_header);
     m_strip = new AllDayStrip(top);
     topLayout->addWidget(m_strip);
@@ -204,6 +198,11 @@ void WeekView::prepareLayout(const LoadRange &range)
     }
 }
 
+const QList<QLabel *> &WeekView::headerLabels() const
+{
+    return m_header->labels();
+}
+
 int WeekView::dayCount() const
 {
     return m_weekMode ? 7 : std::max(2, m_navigation->weekHorizon());
@@ -251,27 +250,13 @@ void WeekView::rebuildHeader()
     const QLocale locale;
     Weather::Service *weather = m_weather;
     const bool showsWeather = weather && weather->isEnabled();
-    auto *headerLayout = static_cast<QHBoxLayout *>(m_header->layout());
     // The labels are kept and retexted; only a change of the day count adds or removes some.
-    while (m_headerLabels.size() > count)
-        delete m_headerLabels.takeLast();
-    while (m_headerLabels.size() < count) {
-        auto *label = new QLabel(m_header);
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignCenter);
-        // Narrow columns (a large font on a laptop) wrap a date between its words rather than
-        // running it into the next column's.
-        label->setWordWrap(true);
-        // A little room either side keeps the headings of neighbouring days apart.
-        label->setContentsMargins(3, 0, 3, 0);
-        label->setMinimumWidth(1);
-        m_headerLabels.append(label);
-        headerLayout->addWidget(label, 1);
-    }
+    m_header->setLabelCount(count);
+    const QList<QLabel *> &labels = m_header->labels();
     const QString dayPattern = localDatePattern(WeekdayForm::None, MonthForm::Short, false);
     for (int i = 0; i < count; ++i) {
         const QDate date = start.addDays(i);
-        QLabel *label = m_headerLabels.at(i);
+        QLabel *label = labels.at(i);
         QString text = locale.toString(date, QStringLiteral("ddd")) + QLatin1Char('\n') + locale.toString(date, dayPattern);
         if (showsWeather) {
             // Every label gets the third line, so the labels stay level.

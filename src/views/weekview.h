@@ -21,6 +21,7 @@ class QTimer;
 class Selection;
 class TimelineWidget;
 class ViewSettings;
+class WeekViewHeader;
 namespace Weather {
 class Service;
 }
@@ -92,7 +93,7 @@ public:
     TimelineWidget *timeline() const { return m_timeline; }
     AllDayStrip *allDayStrip() const { return m_strip; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
-    const QList<QLabel *> &headerLabels() const { return m_headerLabels; }
+    const QList<QLabel *> &headerLabels() const;
     bool isStale() const { return m_stale; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -126,8 +127,7 @@ private:
     bool m_weekMode;
     bool m_pendingScroll = true;
     int m_lastWorkdayStart = -1;
-    QWidget *m_header = nullptr;
-    QList<QLabel *> m_headerLabels;
+    WeekViewHeader *m_header = nullptr;
     QDate m_headerToday;  // the date today's label was made for
     AllDayStrip *m_strip = nullptr;
     QScrollArea *m_scrollArea = nullptr;

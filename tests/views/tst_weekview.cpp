@@ -6,6 +6,7 @@
 #include "model/task.h"
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
+#include "support/layoutrequests.h"
 #include "support/localhttpserver.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
@@ -531,6 +532,83 @@ private slots:
             QCOMPARE(label->height(), label->heightForWidth(label->width()));
         }
         QCOMPARE(wraps > 0, wrapped);
+    }
+
+    // A view stepped to other dates shows what a view made for those dates shows: its headings
+    // where a fresh view puts them, pixel for pixel, also where they wrap in narrow columns and
+    // when today's is bold; while the key is answered, a step whose headings keep their lines
+    // relays out nothing above them.
+    void steppedViewLaysOutAsAFreshOne_data()
+    {
+        QTest::addColumn<bool>("weekMode");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("pointSize");  // 0: the application's
+        QTest::addColumn<QDate>("target");
+        QTest::addColumn<bool>("relayoutAbove");
+        // Today is Wednesday 11 March 2026.
+        QTest::newRow("week, wide") << true << 1400 << 0 << QDate(2026, 3, 18) << false;
+        QTest::newRow("week, into today's") << true << 1400 << 0 << QDate(2026, 3, 11) << false;
+        QTest::newRow("week, narrow, large font") << true << 560 << 18 << QDate(2026, 12, 16) << false;
+        QTest::newRow("days, narrow, large font") << false << 600 << 18 << QDate(2026, 3, 11) << false;
+        QTest::newRow("days, wide") << false << 1200 << 0 << QDate(2026, 3, 20) << false;
+    }
+
+    void steppedViewLaysOutAsAFreshOne()
+    {
+        QFETCH(bool, weekMode);
+        QFETCH(int, width);
+        QFETCH(int, pointSize);
+        QFETCH(QDate, target);
+        QFETCH(bool, relayoutAbove);
+        const QFont appFont = QApplication::font();
+        const auto restore = qScopeGuard([appFont] { QApplication::setFont(appFont); });
+        if (pointSize > 0) {
+            QFont font = appFont;
+            font.setPointSize(pointSize);
+            QApplication::setFont(font);
+        }
+        state->navigation->setWeekHorizon(5);
+        const QDateTime now(QDate(2026, 3, 11), QTime(10, 17), Qt::LocalTime);
+        const auto makeView = [&](const QDate &date) {
+            auto view = std::make_unique<WeekView>(state->navigation, state->occurrences, state->viewSettings,
+                                                   state->selection, state->weather, SessionParts::actions(state),
+                                                   weekMode);
+            view->setClock([now] { return now; });
+            view->setDate(date);
+            view->resize(width, 700);
+            view->show();
+            return view;
+        };
+
+        // From a week away, one step at a time as the keys go.
+        const int step = weekMode ? 7 : 5;
+        const std::unique_ptr<WeekView> stepped = makeView(target.addDays(-2 * step));
+        QVERIFY(QTest::qWaitForWindowExposed(stepped.get()));
+        QCoreApplication::processEvents();
+        for (int i = 1; i >= 0; --i) {
+            LayoutRequestCounter requests(stepped.get());
+            stepped->setDate(target.addDays(-i * step));
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(requests.count > 0, relayoutAbove);
+            QTest::qWait(1);
+            QCoreApplication::processEvents();
+        }
+
+        const std::unique_ptr<WeekView> fresh = makeView(target);
+        QVERIFY(QTest::qWaitForWindowExposed(fresh.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(headerTexts(*stepped), headerTexts(*fresh));
+        QCOMPARE(boldHeaders(*stepped), boldHeaders(*fresh));
+        for (int i = 0; i < fresh->headerLabels().size(); ++i) {
+            const QLabel *label = stepped->headerLabels().at(i);
+            const QLabel *freshLabel = fresh->headerLabels().at(i);
+            QCOMPARE(label->mapTo(stepped.get(), QPoint()), freshLabel->mapTo(fresh.get(), QPoint()));
+            QCOMPARE(label->size(), freshLabel->size());
+        }
+        QCOMPARE(stepped->scrollArea()->geometry(), fresh->scrollArea()->geometry());
+        stepped->scrollArea()->verticalScrollBar()->setValue(fresh->scrollArea()->verticalScrollBar()->value());
+        QCOMPARE(stepped->grab().toImage(), fresh->grab().toImage());
     }
 
     void initialScroll_data()
