@@ -507,6 +507,9 @@ private slots:
         QTRY_COMPARE(shareButtons(dialog.get()).size(), 62);
         auto *area = dialog->findChild<QScrollArea *>();
         QWidget *rows = peopleToAdd(dialog.get())->viewport();
+        // The dialog laid out: the area has somewhere to scroll and the lists are where they show.
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        QCoreApplication::sendPostedEvents();
         const QPoint pos = rows->mapFrom(area->viewport(), area->viewport()->rect().center());
         QCOMPARE(area->verticalScrollBar()->value(), 0);
         QWheelEvent down(pos, rows->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,

@@ -584,15 +584,22 @@ private slots:
         const int step = weekMode ? 7 : 5;
         const std::unique_ptr<WeekView> stepped = makeView(target.addDays(-2 * step));
         QVERIFY(QTest::qWaitForWindowExposed(stepped.get()));
-        QCoreApplication::processEvents();
+        for (int round = 0; round < 5; ++round) {
+            QTest::qWait(1);
+            QCoreApplication::sendPostedEvents();
+        }
         for (int i = 1; i >= 0; --i) {
             LayoutRequestCounter requests(stepped.get());
             stepped->setDate(target.addDays(-i * step));
             QCoreApplication::sendPostedEvents();
             QCoreApplication::sendPostedEvents();
             QCOMPARE(requests.count > 0, relayoutAbove);
-            QTest::qWait(1);
-            QCoreApplication::processEvents();
+            // What the step left for idle (and what that posts in turn) runs before the next one,
+            // however slow the machine.
+            for (int round = 0; round < 5; ++round) {
+                QTest::qWait(1);
+                QCoreApplication::sendPostedEvents();
+            }
         }
 
         const std::unique_ptr<WeekView> fresh = makeView(target);
