@@ -5,6 +5,7 @@
 #include "model/localday.h"
 #include "model/walltime.h"
 #include "views/localdates.h"
+#include "views/paintedahead.h"
 #include "views/taskdrop.h"
 #include "views/timelineboxes.h"
 #include "views/taskdragmime.h"
@@ -95,8 +96,30 @@ void MonthGridWidget::setData(const QDate &anchorDate, const QList<Event> &occur
     m_calendarColors = calendarColors;
     m_dimmedIds = dimmedIds;
     m_weatherByDate = weatherByDate;
-    regroup();
+    const auto sameData = [&](const PreparedGrid &grid) {
+        // The occurrences first: a list that is not the prepared one's (shared) data is another load.
+        return grid.occurrences.constData() == occurrences.constData() && grid.occurrences.size() == occurrences.size()
+               && grid.anchorDate == anchorDate && grid.settings.firstDayOfWeek == m_firstDayOfWeek
+               && grid.calendarColors == calendarColors && grid.dimmedIds == dimmedIds
+               && grid.weatherByDate == weatherByDate;
+    };
+    const auto prepared = std::find_if(m_prepared.begin(), m_prepared.end(), sameData);
+    if (prepared == m_prepared.end()) {
+        regroup();
+        invalidateLayout();
+        return;
+    }
+    PreparedGrid grid = std::move(*prepared);
+    m_prepared.erase(prepared);
+    m_byDay = std::move(grid.byDay);
     invalidateLayout();
+    if (grid.settings == layoutSettings()) {
+        m_cells = std::move(grid.cells);
+        m_hitRects = std::move(grid.hitRects);
+        m_layoutValid = true;
+        m_picture = std::move(grid.picture);
+        m_pictureInputs = grid.painted;
+    }
 }
 
 void MonthGridWidget::regroup()
@@ -104,12 +127,9 @@ void MonthGridWidget::regroup()
     const QDate start = gridStart();
     if (!start.isValid()) {
         m_byDay.clear();
-        m_localTimes = LocalDates();
         return;
     }
     m_byDay = occurrencesByFirstDay(m_occurrences, start, start.addDays(cellCount - 1));
-    const LocalDays days = localDays(start, cellCount);
-    m_localTimes = LocalDates(days.start, days.end);
 }
 
 void MonthGridWidget::setCompact(bool compact)
@@ -177,6 +197,7 @@ QDate MonthGridWidget::dropDateAt(const QPoint &point) const
 void MonthGridWidget::invalidateLayout()
 {
     m_layoutValid = false;
+    m_picture = QImage();
     update();
 }
 
@@ -188,8 +209,26 @@ void MonthGridWidget::resizeEvent(QResizeEvent *event)
 
 void MonthGridWidget::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    switch (event->type()) {
+    case QEvent::FontChange:
         invalidateLayout();
+        break;
+    case QEvent::PaletteChange:
+        // The layouts prepared still serve; their pictures are painted again.
+        m_picture = QImage();
+        for (PreparedGrid &grid : m_prepared)
+            grid.picture = QImage();
+        paintPreparedAheadLater();
+        break;
+    case QEvent::LanguageChange:
+    case QEvent::LocaleChange:
+        // The prepared cells hold texts in the language they were made in.
+        m_picture = QImage();
+        dropPrepared();
+        break;
+    default:
+        break;
+    }
     QWidget::changeEvent(event);
 }
 
@@ -231,12 +270,26 @@ void MonthGridWidget::ensureLayout() const
     if (m_layoutValid)
         return;
     m_layoutValid = true;
-    m_cells.clear();
-    m_hitRects.clear();
-    const QDate start = gridStart();
+    layOut(m_anchorDate, m_occurrences, m_byDay, m_calendarColors, m_dimmedIds, m_weatherByDate, &m_cells,
+           &m_hitRects);
+}
+
+MonthGridWidget::LayoutSettings MonthGridWidget::layoutSettings() const
+{
+    return LayoutSettings{size(), font(), m_compact, m_firstDayOfWeek, m_timeFormat, QLocale()};
+}
+
+void MonthGridWidget::layOut(const QDate &anchorDate, const QList<Event> &occurrences,
+                             const QHash<QDate, QList<qsizetype>> &byDay,
+                             const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
+                             const QHash<QDate, QString> &weatherByDate, QList<MonthCell> *cells,
+                             QList<TimelineHitRect> *hitRects) const
+{
+    cells->clear();
+    hitRects->clear();
+    const QDate start = gridStartFor(anchorDate, m_firstDayOfWeek);
     if (!start.isValid())
         return;
-
     const LineGeometry geometry = lineGeometry();
     const int columnWidth = geometry.columnWidth;
     const int rowHeight = geometry.rowHeight;
@@ -246,23 +299,23 @@ void MonthGridWidget::ensureLayout() const
     const int lineHeight = geometry.lineHeight;
     const int linePitch = geometry.linePitch;
     useLineMetrics(geometry.smallFont, smallMetrics, QFontMetrics(geometry.boldFont), geometry.textWidth, lineHeight);
-    m_cells.reserve(cellCount);
+    cells->reserve(cellCount);
     for (int index = 0; index < cellCount; ++index) {
         const int row = index / 7;
         const int column = index % 7;
         MonthCell cell;
         cell.date = start.addDays(index);
         cell.rect = QRect(column * columnWidth, headerHeight + row * rowHeight, columnWidth, rowHeight);
-        cell.inMonth = cell.date.month() == m_anchorDate.month();
+        cell.inMonth = cell.date.month() == anchorDate.month();
         const int numberWidth = m_lineMetrics.numberWidths.at(cell.date.day());
         cell.numberRect = QRect(cell.rect.right() - 4 - numberWidth, cell.rect.top() + 4, numberWidth, numberHeight);
         if (cell.inMonth) {
-            const QString label = m_weatherByDate.value(cell.date);
+            const QString label = weatherByDate.value(cell.date);
             if (!label.isEmpty())
                 cell.weatherLabel = label;
         }
 
-        const QList<qsizetype> dayEvents = m_byDay.value(cell.date);
+        const QList<qsizetype> dayEvents = byDay.value(cell.date);
         const int count = int(dayEvents.size());
         const int space = std::max(cell.rect.bottom() - cell.rect.top() - linesTop - 4, 0);
         const int fit = std::max(space / linePitch, 0);
@@ -272,19 +325,19 @@ void MonthGridWidget::ensureLayout() const
 
         for (int i = 0; i < shown; ++i) {
             const qsizetype eventIndex = dayEvents.at(i);
-            const Event &event = m_occurrences.at(eventIndex);
+            const Event &event = occurrences.at(eventIndex);
             MonthCellLine line;
             line.eventIndex = eventIndex;
             line.box = QRect(cell.rect.left() + 4, firstLineTop + i * linePitch, cell.rect.width() - 8, lineHeight);
-            line.isDimmed = m_dimmedIds.contains(event.id);
-            line.color = validColor(eventColor(event, m_calendarColors));
+            line.isDimmed = dimmedIds.contains(event.id);
+            line.color = validColor(eventColor(event, calendarColors));
             if (line.isDimmed)
                 line.color.setAlpha(110);
             const LineText &known = lineTextOf(event, geometry.smallFont, smallMetrics);
             line.text = known.elided;
             line.prepared = known.prepared;
             line.preparedAt = QPointF(line.box.left() + 14, line.box.top()) + known.offset;
-            m_hitRects.append(TimelineHitRect{event.id, line.box, event.startTime});
+            hitRects->append(TimelineHitRect{event.id, line.box, event.startTime});
             cell.lines.append(line);
         }
         if (shown < count && fit > 0) {
@@ -297,7 +350,7 @@ void MonthGridWidget::ensureLayout() const
                 cell.moreText = smallMetrics.elidedText(QLatin1Char('+') + QLocale().toString(cell.moreCount),
                                                         Qt::ElideRight, cell.moreRect.width());
         }
-        m_cells.append(cell);
+        cells->append(cell);
     }
 }
 
@@ -338,39 +391,117 @@ const MonthGridWidget::LineText &MonthGridWidget::lineTextOf(const Event &event,
     return *known;
 }
 
-void MonthGridWidget::prepareLineTexts(const QDate &anchorDate, const QList<Event> &occurrences) const
+void MonthGridWidget::prepare(const QDate &anchorDate, const QList<Event> &occurrences,
+                              const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
+                              const QHash<QDate, QString> &weatherByDate)
 {
     const QDate start = gridStartFor(anchorDate, m_firstDayOfWeek);
-    if (!start.isValid() || width() <= 0 || height() <= headerHeight)
+    if (!start.isValid() || !isVisible() || width() <= 0 || height() <= headerHeight)
         return;
-    const LineGeometry geometry = lineGeometry();
-    const QFontMetrics smallMetrics(geometry.smallFont);
-    useLineMetrics(geometry.smallFont, smallMetrics, QFontMetrics(geometry.boldFont), geometry.textWidth,
-                   geometry.lineHeight);
-    // A cell shows at most this many lines (the last of them may be "+N more" instead).
-    const int rowSpace = std::max(geometry.rowHeight - 1 - geometry.linesTop - 4, 0);
-    const qsizetype fit = rowSpace / geometry.linePitch;
-    // Room for as many texts as such a grid shows, so that its layout finds them all.
-    if (m_lineTexts.size() + cellCount * fit > lineTextLimit)
-        return;
-    const QHash<QDate, QList<qsizetype>> byDay = occurrencesByFirstDay(occurrences, start, start.addDays(cellCount - 1));
-    for (const QList<qsizetype> &dayEvents : byDay) {
-        const qsizetype lines = std::min(dayEvents.size(), fit);
-        for (qsizetype i = 0; i < lines; ++i)
-            lineTextOf(occurrences.at(dayEvents.at(i)), geometry.smallFont, smallMetrics);
+    const LayoutSettings settings = layoutSettings();
+    for (qsizetype i = 0; i < m_prepared.size(); ++i) {
+        PreparedGrid &grid = m_prepared[i];
+        if (grid.occurrences.constData() == occurrences.constData() && grid.occurrences.size() == occurrences.size()
+            && grid.anchorDate == anchorDate && grid.settings == settings && grid.calendarColors == calendarColors
+            && grid.dimmedIds == dimmedIds && grid.weatherByDate == weatherByDate) {
+            if (grid.picture.isNull())
+                paintAhead(grid);
+            m_prepared.move(i, 0);
+            return;
+        }
     }
+    PreparedGrid grid{anchorDate,
+                      occurrences,
+                      calendarColors,
+                      dimmedIds,
+                      weatherByDate,
+                      occurrencesByFirstDay(occurrences, start, start.addDays(cellCount - 1)),
+                      settings,
+                      {},
+                      {},
+                      {},
+                      {}};
+    layOut(anchorDate, occurrences, grid.byDay, calendarColors, dimmedIds, weatherByDate, &grid.cells, &grid.hitRects);
+    paintAhead(grid);
+    // The next and the previous month and one more.
+    constexpr qsizetype keptGrids = 3;
+    if (m_prepared.size() >= keptGrids)
+        m_prepared.removeLast();
+    m_prepared.prepend(std::move(grid));
 }
 
-void MonthGridWidget::paintEvent(QPaintEvent *)
+void MonthGridWidget::dropPrepared()
+{
+    m_prepared.clear();
+}
+
+MonthGridWidget::PaintInputs MonthGridWidget::paintInputs(const LayoutSettings &settings) const
+{
+    return PaintInputs{settings,         palette(), palette().currentColorGroup(), today(), m_device.format(),
+                       m_device.pixelRatio()};
+}
+
+void MonthGridWidget::paintAhead(PreparedGrid &grid) const
+{
+    // Only a plain opaque background hides what lies below, and only on a device painted before.
+    const QBrush &base = palette().base();
+    if (base.style() != Qt::SolidPattern || !base.isOpaque())
+        return;
+    QImage picture = m_device.picture(size());
+    if (picture.isNull())
+        return;
+    grid.painted = paintInputs(grid.settings);
+    {
+        QPainter painter(&picture);
+        paintGrid(painter, gridStartFor(grid.anchorDate, grid.settings.firstDayOfWeek), grid.cells, grid.painted.today);
+    }
+    grid.picture = std::move(picture);
+}
+
+void MonthGridWidget::paintPreparedAheadLater()
+{
+    m_paintAhead.request(this, [this] {
+        if (!isVisible() || size().isEmpty())
+            return;
+        const LayoutSettings settings = layoutSettings();
+        for (PreparedGrid &grid : m_prepared) {
+            // Only a layout a step can still find: made at the present size, font and settings.
+            if (grid.picture.isNull() && grid.settings == settings)
+                paintAhead(grid);
+        }
+    });
+}
+
+void MonthGridWidget::paintEvent(QPaintEvent *event)
 {
     ensureLayout();
     QPainter painter(this);
+    if (m_device.note(painter)) {
+        m_picture = QImage();
+        for (PreparedGrid &grid : m_prepared)
+            grid.picture = QImage();
+        if (m_device.isKnown())
+            paintPreparedAheadLater();
+    }
+    if (!m_picture.isNull()) {
+        if (m_pictureInputs == paintInputs(layoutSettings())) {
+            m_device.draw(painter, event->rect(), m_picture, QPoint());
+            ++m_picturesDrawn;
+            return;
+        }
+        m_picture = QImage();
+    }
+    paintGrid(painter, gridStart(), m_cells, today());
+}
+
+void MonthGridWidget::paintGrid(QPainter &painter, const QDate &start, const QList<MonthCell> &cells,
+                                const QDate &currentDay) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette &pal = palette();
     const QColor textColor = pal.color(QPalette::WindowText);
     painter.fillRect(rect(), pal.brush(QPalette::Base));
 
-    const QDate start = gridStart();
     if (!start.isValid())
         return;
     const int columnWidth = width() / 7;
@@ -397,11 +528,10 @@ void MonthGridWidget::paintEvent(QPaintEvent *)
     QFont weatherFont = font();
     if (font().pointSizeF() > 0)
         weatherFont.setPointSizeF(std::max(font().pointSizeF() - 2, 7.0));
-    const QDate currentDay = today();
     QColor todayTint = pal.color(QPalette::Highlight);
     todayTint.setAlpha(28);
 
-    for (const MonthCell &cell : std::as_const(m_cells)) {
+    for (const MonthCell &cell : cells) {
         const bool isToday = cell.date == currentDay;
         if (isToday)
             painter.fillRect(cell.rect.adjusted(1, 1, -1, -1), todayTint);

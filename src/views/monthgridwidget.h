@@ -1,14 +1,17 @@
 #pragma once
 
 #include "model/event.h"
-#include "views/localdates.h"
+#include "views/paintedahead.h"
 #include "views/timelinehitrect.h"
 
 #include <QColor>
 #include <QDate>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QList>
+#include <QLocale>
+#include <QPalette>
 #include <QRect>
 #include <QPointF>
 #include <QSet>
@@ -20,6 +23,7 @@
 #include <functional>
 
 class QFontMetrics;
+class QPainter;
 
 // The positions of `events` grouped under each day in [first, last] they are listed on (their
 // first day, see eventFirstDay), each day in the order the overview cells list them: all-day
@@ -100,9 +104,19 @@ public:
     // The day a drop at `point` lands on, an invalid date over the weekday header.
     QDate dropDateAt(const QPoint &point) const;
 
-    // Lays out ahead the line texts a grid of `anchorDate`'s month at the current size would show
-    // for `occurrences`, so that a later `setData` of them finds its texts ready.
-    void prepareLineTexts(const QDate &anchorDate, const QList<Event> &occurrences) const;
+    // Lays out, without showing it, the grid of `anchorDate`'s month with this data (as `setData`
+    // takes it) at the present size, font and settings, and paints it into a picture for the
+    // device the widget was last painted on, so that a later `setData` of the same data finds its
+    // layout ready and a paint that finds all it reads unchanged draws the picture. Nothing when
+    // the widget is not shown. The occurrences are held by identity: a later load of other data
+    // never finds them. The last few grids prepared are kept.
+    void prepare(const QDate &anchorDate, const QList<Event> &occurrences,
+                 const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
+                 const QHash<QDate, QString> &weatherByDate);
+    // Lets go of the grids prepared and not shown yet (their data has changed).
+    void dropPrepared();
+    // How many paints drew a picture painted ahead; for tests that count work.
+    int picturesDrawn() const { return m_picturesDrawn; }
 
     // The layout of the current size and data: 42 cells row by row, and the hit rect of every
     // painted event line in painting order.
@@ -133,6 +147,47 @@ private:
     // Groups the occurrences by the days of the current grid.
     void regroup();
     void invalidateLayout();
+    // What a layout is made from besides the data.
+    struct LayoutSettings
+    {
+        QSize size;
+        QFont font;
+        bool compact = false;
+        Qt::DayOfWeek firstDayOfWeek = Qt::Monday;
+        QString timeFormat;
+        QLocale locale;
+
+        bool operator==(const LayoutSettings &other) const = default;
+    };
+    LayoutSettings layoutSettings() const;
+    // Everything a paint reads besides the layout, and the device painted on.
+    struct PaintInputs
+    {
+        LayoutSettings settings;
+        QPalette palette;
+        QPalette::ColorGroup colorGroup = QPalette::Active;
+        QDate today;
+        QImage::Format format = QImage::Format_Invalid;
+        qreal pixelRatio = 0;
+
+        bool operator==(const PaintInputs &other) const = default;
+    };
+    PaintInputs paintInputs(const LayoutSettings &settings) const;
+    // The data of a grid, its day lists and its layout; the grid shown is laid out in the members.
+    struct PreparedGrid
+    {
+        QDate anchorDate;
+        QList<Event> occurrences;  // held, so that a list found again by its data is this list
+        QHash<QString, QString> calendarColors;
+        QSet<QString> dimmedIds;
+        QHash<QDate, QString> weatherByDate;
+        QHash<QDate, QList<qsizetype>> byDay;
+        LayoutSettings settings;
+        QList<MonthCell> cells;
+        QList<TimelineHitRect> hitRects;
+        PaintInputs painted;  // what `picture` was painted with; null picture when none
+        QImage picture;
+    };
     struct LineGeometry
     {
         int columnWidth = 0;
@@ -147,6 +202,18 @@ private:
     };
     LineGeometry lineGeometry() const;
     void ensureLayout() const;
+    // Lays out the 42 cells of the grid from `start` showing the month of `anchorDate`.
+    void layOut(const QDate &anchorDate, const QList<Event> &occurrences, const QHash<QDate, QList<qsizetype>> &byDay,
+                const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
+                const QHash<QDate, QString> &weatherByDate, QList<MonthCell> *cells,
+                QList<TimelineHitRect> *hitRects) const;
+    // Paints the grid from `start` with these cells, today's cell tinted.
+    void paintGrid(QPainter &painter, const QDate &start, const QList<MonthCell> &cells, const QDate &currentDay) const;
+    // Paints a prepared grid into its picture, on a device painted before.
+    void paintAhead(PreparedGrid &grid) const;
+    // Paints the grids prepared without a picture at idle, once a device is known or after a
+    // change of palette or locale let the pictures go.
+    void paintPreparedAheadLater();
     int hitIndexAt(const QPoint &point) const;
     QDate today() const;
 
@@ -156,7 +223,6 @@ private:
     QSet<QString> m_dimmedIds;
     QHash<QDate, QString> m_weatherByDate;
     QHash<QDate, QList<qsizetype>> m_byDay;
-    LocalDates m_localTimes;  // local start times of the grid's span
     bool m_compact = false;
     Qt::DayOfWeek m_firstDayOfWeek = Qt::Monday;
     QString m_timeFormat = QStringLiteral("h:mm AP");
@@ -190,4 +256,13 @@ private:
     mutable bool m_layoutValid = false;
     mutable QList<MonthCell> m_cells;
     mutable QList<TimelineHitRect> m_hitRects;
+
+    // The grids prepared and not shown yet, most recent first.
+    QList<PreparedGrid> m_prepared;
+    // The picture of the grid shown, painted ahead, and what it was painted with; null when none.
+    QImage m_picture;
+    PaintInputs m_pictureInputs;
+    PaintedAheadDevice m_device;
+    LaterOnce m_paintAhead;
+    int m_picturesDrawn = 0;
 };

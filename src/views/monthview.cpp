@@ -26,7 +26,10 @@ MonthView::MonthView(OccurrenceSource *occurrences, ViewSettings *settings, cons
     layout->addWidget(m_grid, 1);
 
     if (m_occurrences) {
-        connect(m_occurrences, &OccurrenceSource::changed, this, &MonthView::reload);
+        connect(m_occurrences, &OccurrenceSource::changed, this, [this] {
+            m_grid->dropPrepared();
+            reload();
+        });
         connect(m_occurrences, &OccurrenceSource::loadedAhead, this,
                 [this](const QObject *reader, const LoadRange &range) {
                     if (reader == this)
@@ -138,8 +141,10 @@ void MonthView::prepareGrid(const LoadRange &range)
         const LocalDays days = localDays(MonthGridWidget::gridStartFor(date, firstDay), 42);
         if (days.start != range.from || days.end != range.to)
             continue;
-        if (const std::optional<Occurrences> kept = m_occurrences->keptAnswer(range))
-            m_grid->prepareLineTexts(date, kept->events);
+        if (const std::optional<Occurrences> kept = m_occurrences->keptAnswer(range)) {
+            m_grid->prepare(date, kept->events, kept->calendarColors, kept->dimmedIds,
+                            weatherFrom(MonthGridWidget::gridStartFor(date, firstDay)));
+        }
         return;
     }
 }
@@ -161,20 +166,25 @@ void MonthView::load()
         m_loadedHiddenCount = loaded.hiddenCount;
     }
 
-    QHash<QDate, QString> weather;
-    if (m_weatherLabels) {
-        const QString unit = m_settings ? m_settings->weatherUnit() : QStringLiteral("F");
-        for (int i = 0; i < 42; ++i) {
-            const QDate day = start.addDays(i);
-            const QString label = m_weatherLabels(day, unit);
-            if (!label.isEmpty())
-                weather.insert(day, label);
-        }
-    }
     m_grid->setFirstDayOfWeek(firstDay);
-    m_grid->setData(m_date, loaded.events, loaded.calendarColors, loaded.dimmedIds, weather);
+    m_grid->setData(m_date, loaded.events, loaded.calendarColors, loaded.dimmedIds, weatherFrom(start));
     // A change notice may have let the answers loaded ahead go.
     if (!m_likelyDates.isEmpty())
         expectDates(m_likelyDates);
     emit reloaded();
+}
+
+QHash<QDate, QString> MonthView::weatherFrom(const QDate &start) const
+{
+    QHash<QDate, QString> weather;
+    if (!m_weatherLabels)
+        return weather;
+    const QString unit = m_settings ? m_settings->weatherUnit() : QStringLiteral("F");
+    for (int i = 0; i < 42; ++i) {
+        const QDate day = start.addDays(i);
+        const QString label = m_weatherLabels(day, unit);
+        if (!label.isEmpty())
+            weather.insert(day, label);
+    }
+    return weather;
 }

@@ -61,8 +61,10 @@ protected:
 
 private:
     void load();
-    // Lays out ahead the texts of a likely month whose range `range` was loaded ahead.
+    // Prepares the grid of a likely month whose range `range` was loaded ahead.
     void prepareGrid(const LoadRange &range);
+    // The weather labels of the grid's days from `start`, by day.
+    QHash<QDate, QString> weatherFrom(const QDate &start) const;
 
     OccurrenceSource *m_occurrences;
     ViewSettings *m_settings;

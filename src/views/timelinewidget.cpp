@@ -18,11 +18,9 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QMoveEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -351,11 +349,7 @@ void TimelineWidget::prepareLayout(const QDate &startDate, const QList<Event> &o
 
 void TimelineWidget::paintPreparedAheadLater()
 {
-    if (m_paintAheadPending)
-        return;
-    m_paintAheadPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_paintAheadPending = false;
+    m_paintAhead.request(this, [this] {
         if (!isVisible() || size().isEmpty())
             return;
         const LayoutSettings settings = layoutSettings();
@@ -391,15 +385,15 @@ TimelineWidget::PaintInputs TimelineWidget::paintInputs(const QDate &startDate, 
                        m_workdayEnd,
                        m_selectedEventId,
                        visibleArea(),
-                       m_deviceFormat,
-                       m_devicePixelRatio};
+                       m_device.format(),
+                       m_device.pixelRatio()};
 }
 
 void TimelineWidget::paintAhead(const QDate &startDate, const QList<TimelineBox> &boxes)
 {
     // Only a plain opaque background hides what lies below, and only on a device painted before.
     const QBrush &base = palette().base();
-    if (m_deviceFormat == QImage::Format_Invalid || base.style() != Qt::SolidPattern || !base.isOpaque()
+    if (!m_device.isKnown() || base.style() != Qt::SolidPattern || !base.isOpaque()
         || m_drag.showsPreview())
         return;
     const QDateTime at = now();
@@ -416,10 +410,9 @@ void TimelineWidget::paintAhead(const QDate &startDate, const QList<TimelineBox>
     const QRect area = ahead.inputs.area;
     if (area.isEmpty())
         return;
-    ahead.picture = QImage((QSizeF(area.size()) * m_devicePixelRatio).toSize(), m_deviceFormat);
+    ahead.picture = m_device.picture(area.size());
     if (ahead.picture.isNull())
         return;
-    ahead.picture.setDevicePixelRatio(m_devicePixelRatio);
     {
         QPainter painter(&ahead.picture);
         painter.translate(-area.topLeft());
@@ -566,17 +559,8 @@ void TimelineWidget::paintEvent(QPaintEvent *event)
 {
     ensureLayout();
     QPainter painter(this);
-    const QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-    const QImage::Format format = device && device->devType() == QInternal::Image
-        ? static_cast<const QImage *>(device)->format()
-        : QImage::Format_Invalid;
-    const qreal ratio = device ? device->devicePixelRatio() : 1.0;
-    if (format != m_deviceFormat || !qFuzzyCompare(ratio, m_devicePixelRatio)) {
-        m_deviceFormat = format;
-        m_devicePixelRatio = ratio;
-        if (format != QImage::Format_Invalid)
-            paintPreparedAheadLater();
-    }
+    if (m_device.note(painter) && m_device.isKnown())
+        paintPreparedAheadLater();
     const QList<QRect> labels = hourLabelRects();
     const int H = effectiveHourHeight();
     m_movedLabelRects.clear();
@@ -589,14 +573,11 @@ void TimelineWidget::paintEvent(QPaintEvent *event)
     const std::optional<int> today = todayColumn();
     const std::optional<int> nowY = nowLineY();
     const QRect exposed = event->rect();
-    if (!m_paintedAhead.isEmpty() && !m_drag.showsPreview() && m_deviceFormat != QImage::Format_Invalid) {
+    if (!m_paintedAhead.isEmpty() && !m_drag.showsPreview() && m_device.isKnown()) {
         const PaintInputs inputs = paintInputs(m_startDate, m_boxes, today, nowY);
         for (const PaintedAhead &ahead : std::as_const(m_paintedAhead)) {
             if (ahead.inputs == inputs && ahead.inputs.area.contains(exposed)) {
-                const QRectF source(QRectF(exposed.translated(-inputs.area.topLeft()).topLeft() * m_devicePixelRatio,
-                                           QSizeF(exposed.size()) * m_devicePixelRatio));
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                painter.drawImage(QRectF(exposed), ahead.picture, source);
+                m_device.draw(painter, exposed, ahead.picture, inputs.area.topLeft());
                 ++m_picturesDrawn;
                 return;
             }
@@ -607,7 +588,7 @@ void TimelineWidget::paintEvent(QPaintEvent *event)
     // The pictures were let go (a change of palette, font, settings): the weeks laid out ahead
     // are painted again at idle.
     const auto prepared = [](const KeptLayout &kept) { return kept.prepared; };
-    if (m_paintedAhead.isEmpty() && m_deviceFormat != QImage::Format_Invalid
+    if (m_paintedAhead.isEmpty() && m_device.isKnown()
         && std::any_of(m_keptLayouts.cbegin(), m_keptLayouts.cend(), prepared))
         paintPreparedAheadLater();
 }

@@ -5,6 +5,7 @@
 #include "views/timelinedrag.h"
 #include "views/timelinehitrect.h"
 #include "views/localdates.h"
+#include "views/paintedahead.h"
 #include "views/viewactioncontext.h"
 
 #include <QDate>
@@ -278,8 +279,7 @@ private:
     mutable int m_layoutCount = 0;
     QList<QRect> m_movedLabelRects;  // labels the last paint moved off their lines or left out
     // The device the last paint went to (an image), for pictures painted ahead to match it.
-    QImage::Format m_deviceFormat = QImage::Format_Invalid;
-    qreal m_devicePixelRatio = 1.0;
+    PaintedAheadDevice m_device;
     // Pictures of the shown rows of weeks laid out ahead, most recent first; a paint whose inputs
     // are a picture's all the same draws the picture.
     struct PaintedAhead
@@ -290,5 +290,5 @@ private:
     };
     QList<PaintedAhead> m_paintedAhead;
     int m_picturesDrawn = 0;
-    bool m_paintAheadPending = false;
+    LaterOnce m_paintAhead;
 };

@@ -271,25 +271,33 @@ private slots:
         }
     }
 
-    // Texts laid out ahead for another month leave the shown grid as it is, and that month, once
-    // shown, looks as a grid that never laid anything out ahead shows it, also when the size, font,
-    // clock, first day of the week or the events changed in between.
+    // A month prepared ahead leaves the shown grid as it is, and that month, once shown, looks as a
+    // grid that never prepared anything shows it, to the pixel, also when the size, font, clock,
+    // first day of the week, palette, today or the events changed in between. The picture painted
+    // ahead is drawn only when nothing the paint reads has changed.
     void preparedMonthShowsWhatAFreshGridShows_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("nothing") << QString();
-        QTest::newRow("size") << QStringLiteral("size");
-        QTest::newRow("font") << QStringLiteral("font");
-        QTest::newRow("clock") << QStringLiteral("clock");
-        QTest::newRow("first day") << QStringLiteral("first day");
-        QTest::newRow("another load") << QStringLiteral("load");
+        QTest::addColumn<bool>("drawsAhead");
+        QTest::newRow("nothing") << QString() << true;
+        QTest::newRow("prepared before the first paint") << QStringLiteral("first paint") << true;
+        QTest::newRow("size") << QStringLiteral("size") << false;
+        QTest::newRow("font") << QStringLiteral("font") << false;
+        QTest::newRow("clock") << QStringLiteral("clock") << false;
+        QTest::newRow("first day") << QStringLiteral("first day") << false;
+        QTest::newRow("another load") << QStringLiteral("load") << false;
+        QTest::newRow("next day") << QStringLiteral("day") << false;
+        QTest::newRow("dark palette, painted again") << QStringLiteral("palette") << true;
     }
 
     void preparedMonthShowsWhatAFreshGridShows()
     {
         QFETCH(QString, change);
+        QFETCH(bool, drawsAhead);
         const QDate march(2026, 3, 11);
         const QDate april(2026, 4, 15);
+        QDate today = april.addDays(1);
+        const auto clock = [&today] { return today; };
         QList<Event> nextMonth;
         for (int i = 0; i < 8; ++i) {
             Event event = timedEvent(QStringLiteral("n%1").arg(i), april.addDays(i % 3), QTime(8 + i, 15));
@@ -297,6 +305,8 @@ private slots:
             nextMonth.append(event);
         }
         nextMonth.append(allDayEvent(QStringLiteral("holiday"), april.addDays(-1), april.addDays(1)));
+        const QSet<QString> dimmed = {QStringLiteral("n1")};
+        const QHash<QString, QString> colors = {{QString(), QStringLiteral("#2a9d8f")}};
         const auto lines = [](const MonthGridWidget &grid) {
             QStringList shown;
             for (const MonthCell &cell : grid.cells()) {
@@ -312,14 +322,25 @@ private slots:
             return shown;
         };
         MonthGridWidget grid;
+        grid.setClock(clock);
         grid.resize(7 * 120, 600);
+        // Painted only by the grabs: the window's own paints go to a device of their own.
+        grid.setAttribute(Qt::WA_DontShowOnScreen);
+        grid.show();
         grid.setData(march, {timedEvent(QStringLiteral("here"), march, QTime(9, 0))}, {}, {}, {});
         const QStringList shown = lines(grid);
         QCOMPARE(shown.size(), 1);
+        if (change != u"first paint")
+            grid.grab();
 
-        grid.prepareLineTexts(april, nextMonth);
+        grid.prepare(april, nextMonth, colors, dimmed, {});
         QCOMPARE(grid.anchorDate(), march);
         QCOMPARE(lines(grid), shown);
+        if (change == u"first paint") {
+            // Painted ahead at idle once the device is known.
+            grid.grab();
+            QCoreApplication::processEvents();
+        }
 
         if (change == u"size")
             grid.resize(7 * 97, 500);
@@ -334,17 +355,38 @@ private slots:
             grid.setFirstDayOfWeek(Qt::Sunday);
         if (change == u"load")
             nextMonth[2].title = QStringLiteral("Renamed");
-        grid.setData(april, nextMonth, {}, {}, {});
+        if (change == u"day")
+            today = today.addDays(1);
+        if (change == u"palette") {
+            QPalette dark = grid.palette();
+            const QList<std::pair<QPalette::ColorRole, QColor>> colours = {{QPalette::Base, QColor(30, 30, 34)},
+                                                                          {QPalette::WindowText, Qt::lightGray},
+                                                                          {QPalette::Mid, Qt::darkGray}};
+            for (const auto &[role, colour] : colours)
+                dark.setColor(role, colour);
+            grid.setPalette(dark);
+            QCoreApplication::processEvents();
+        }
+        grid.setData(april, nextMonth, colors, dimmed, {});
         const QStringList prepared = lines(grid);
+        const int drawnBefore = grid.picturesDrawn();
+        const QImage painted = grid.grab().toImage();
+        const int drawn = grid.picturesDrawn() - drawnBefore;
 
         MonthGridWidget fresh;
+        fresh.setClock(clock);
         fresh.resize(grid.size());
         fresh.setFont(grid.font());
+        fresh.setPalette(grid.palette());
         fresh.setTimeFormat(change == u"clock" ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP"));
         fresh.setFirstDayOfWeek(grid.firstDayOfWeek());
-        fresh.setData(april, nextMonth, {}, {}, {});
+        fresh.setData(april, nextMonth, colors, dimmed, {});
         QVERIFY2(prepared.size() >= 6, qPrintable(prepared.join(u" | ")));
         QCOMPARE(prepared, lines(fresh));
+        const QImage expected = fresh.grab().toImage();
+        QCOMPARE(painted.size(), expected.size());
+        QVERIFY(painted == expected);
+        QCOMPARE(drawn, drawsAhead ? 1 : 0);
     }
 
     // The month view lays out the texts of a likely month once its range is loaded ahead, without
@@ -386,6 +428,10 @@ private slots:
             QCOMPARE(cell->lines.at(0).text, expected->lines.at(0).text);
             QCOMPARE(cell->lines.at(0).prepared.text(), expected->lines.at(0).prepared.text());
         }
+        // The step's paint draws the picture painted ahead.
+        const int drawn = view.grid()->picturesDrawn();
+        view.grid()->repaint();
+        QCOMPARE(view.grid()->picturesDrawn(), drawn + 1);
     }
 
     // In cells as narrow as a laptop window's, a line keeps its time whole, AM/PM included, and
