@@ -103,7 +103,10 @@ void MonthGridWidget::setData(const QDate &anchorDate, const QList<Event> &occur
                && grid.calendarColors == calendarColors && grid.dimmedIds == dimmedIds
                && grid.weatherByDate == weatherByDate;
     };
-    const auto prepared = std::find_if(m_prepared.begin(), m_prepared.end(), sameData);
+    auto prepared = std::find_if(m_prepared.begin(), m_prepared.end(), sameData);
+    // Days and times are those of the zone it was prepared in.
+    if (prepared != m_prepared.end() && !prepared->localDates.agreesWith(localDatesFrom(gridStart())))
+        prepared = m_prepared.end();
     if (prepared == m_prepared.end()) {
         regroup();
         invalidateLayout();
@@ -399,11 +402,13 @@ void MonthGridWidget::prepare(const QDate &anchorDate, const QList<Event> &occur
     if (!start.isValid() || !isVisible() || width() <= 0 || height() <= headerHeight)
         return;
     const LayoutSettings settings = layoutSettings();
+    LocalDates localDates = localDatesFrom(start);
     for (qsizetype i = 0; i < m_prepared.size(); ++i) {
         PreparedGrid &grid = m_prepared[i];
         if (grid.occurrences.constData() == occurrences.constData() && grid.occurrences.size() == occurrences.size()
             && grid.anchorDate == anchorDate && grid.settings == settings && grid.calendarColors == calendarColors
-            && grid.dimmedIds == dimmedIds && grid.weatherByDate == weatherByDate) {
+            && grid.dimmedIds == dimmedIds && grid.weatherByDate == weatherByDate
+            && grid.localDates.agreesWith(localDates)) {
             if (grid.picture.isNull())
                 paintAhead(grid);
             m_prepared.move(i, 0);
@@ -416,6 +421,7 @@ void MonthGridWidget::prepare(const QDate &anchorDate, const QList<Event> &occur
                       dimmedIds,
                       weatherByDate,
                       occurrencesByFirstDay(occurrences, start, start.addDays(cellCount - 1)),
+                      std::move(localDates),
                       settings,
                       {},
                       {},
@@ -428,6 +434,12 @@ void MonthGridWidget::prepare(const QDate &anchorDate, const QList<Event> &occur
     if (m_prepared.size() >= keptGrids)
         m_prepared.removeLast();
     m_prepared.prepend(std::move(grid));
+}
+
+LocalDates MonthGridWidget::localDatesFrom(const QDate &start)
+{
+    const LocalDays days = localDays(start, cellCount);
+    return LocalDates(days.start, days.end);
 }
 
 void MonthGridWidget::dropPrepared()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/event.h"
+#include "views/localdates.h"
 #include "views/paintedahead.h"
 #include "views/timelinehitrect.h"
 
@@ -182,6 +183,7 @@ private:
         QSet<QString> dimmedIds;
         QHash<QDate, QString> weatherByDate;
         QHash<QDate, QList<qsizetype>> byDay;
+        LocalDates localDates;  // the machine zone's over the grid's span when prepared
         LayoutSettings settings;
         QList<MonthCell> cells;
         QList<TimelineHitRect> hitRects;
@@ -209,6 +211,8 @@ private:
                 QList<TimelineHitRect> *hitRects) const;
     // Paints the grid from `start` with these cells, today's cell tinted.
     void paintGrid(QPainter &painter, const QDate &start, const QList<MonthCell> &cells, const QDate &currentDay) const;
+    // The machine zone's local dates over the span of the grid from `start`.
+    static LocalDates localDatesFrom(const QDate &start);
     // Paints a prepared grid into its picture, on a device painted before.
     void paintAhead(PreparedGrid &grid) const;
     // Paints the grids prepared without a picture at idle, once a device is known or after a

@@ -2,6 +2,7 @@
 #include "app/fonts.h"
 #include "app/viewsettings.h"
 #include "support/catalogue.h"
+#include "support/machinezone.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "theme/theme.h"
@@ -288,12 +289,14 @@ private slots:
         QTest::newRow("another load") << QStringLiteral("load") << false;
         QTest::newRow("next day") << QStringLiteral("day") << false;
         QTest::newRow("dark palette, painted again") << QStringLiteral("palette") << true;
+        QTest::newRow("machine zone") << QStringLiteral("zone") << false;
     }
 
     void preparedMonthShowsWhatAFreshGridShows()
     {
         QFETCH(QString, change);
         QFETCH(bool, drawsAhead);
+        MachineZone machine("Europe/Berlin");
         const QDate march(2026, 3, 11);
         const QDate april(2026, 4, 15);
         QDate today = april.addDays(1);
@@ -357,6 +360,8 @@ private slots:
             nextMonth[2].title = QStringLiteral("Renamed");
         if (change == u"day")
             today = today.addDays(1);
+        if (change == u"zone")
+            machine.set("America/New_York");
         if (change == u"palette") {
             QPalette dark = grid.palette();
             const QList<std::pair<QPalette::ColorRole, QColor>> colours = {{QPalette::Base, QColor(30, 30, 34)},
