@@ -204,7 +204,7 @@ private:
     };
     LineGeometry lineGeometry() const;
     void ensureLayout() const;
-    // Lays out the 42 cells of the grid from `start` showing the month of `anchorDate`.
+    // Lays out the 42 cells of the grid of `anchorDate`'s month with this data.
     void layOut(const QDate &anchorDate, const QList<Event> &occurrences, const QHash<QDate, QList<qsizetype>> &byDay,
                 const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
                 const QHash<QDate, QString> &weatherByDate, QList<MonthCell> *cells,
@@ -216,7 +216,7 @@ private:
     // Paints a prepared grid into its picture, on a device painted before.
     void paintAhead(PreparedGrid &grid) const;
     // Paints the grids prepared without a picture at idle, once a device is known or after a
-    // change of palette or locale let the pictures go.
+    // change of palette let the pictures go.
     void paintPreparedAheadLater();
     int hitIndexAt(const QPoint &point) const;
     QDate today() const;
@@ -266,7 +266,7 @@ private:
     // The picture of the grid shown, painted ahead, and what it was painted with; null when none.
     QImage m_picture;
     PaintInputs m_pictureInputs;
-    PaintedAheadDevice m_device;
+    PaintedAheadDevice m_device;  // the device the last paint went to
     LaterOnce m_paintAhead;
     int m_picturesDrawn = 0;
 };
