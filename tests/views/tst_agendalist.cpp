@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -196,6 +197,118 @@ private slots:
         QVERIFY(height.at(title, font, 60) > 2 * oneLine);
         QCOMPARE(height.at(title, font, 5000), oneLine);
         QVERIFY(height.at(title, font, 120) > oneLine);
+    }
+
+    // Texts measured and laid out for one row serve the next row with the same text, font and
+    // widths only: asked after every other font and width of the same text, each gives what it
+    // gives measured first.
+    void keptMeasuresFollowTheTextFontAndWidths()
+    {
+        const QString longTitle = QStringLiteral("Release week with a rather long name for a bar and then some more");
+        const QStringList texts{QStringLiteral("Standup"), longTitle, QStringLiteral("Two\nlines"),
+                                QStringLiteral("Supercalifragilisticexpialidocious")};
+        QFont base;
+        QFont large = base;
+        large.setPointSize(base.pointSize() + 6);
+        QFont bold = base;
+        bold.setWeight(QFont::Bold);
+        QFont italic = base;
+        italic.setItalic(true);
+        struct Widths
+        {
+            int width;
+            int firstLineWidth;
+        };
+        const QList<Widths> widths{{5000, -1}, {200, -1}, {200, 150}, {120, -1}, {120, 60}, {60, -1}};
+        struct Measure
+        {
+            int height;
+            bool cut;
+            QStringList lines;
+            bool operator==(const Measure &) const = default;
+        };
+        const auto measure = [](const QString &text, const QFont &font, const Widths &w) {
+            AgendaTextHeight height;
+            return Measure{height.at(text, font, w.width, w.firstLineWidth),
+                           height.isCutAt(text, font, w.width, w.firstLineWidth),
+                           agendaTextLines(text, font, w.width, w.firstLineWidth)};
+        };
+        QList<Measure> first;
+        for (const QString &text : texts) {
+            for (const QFont &font : {base, large, bold, italic}) {
+                for (const Widths &w : widths) {
+                    AgendaTextHeight::forgetKeptTexts();
+                    first.append(measure(text, font, w));
+                }
+            }
+        }
+        // The texts differ in height and cut across fonts and widths, or the check shows nothing.
+        QVERIFY(std::any_of(first.begin(), first.end(), [](const Measure &m) { return m.cut; }));
+        QVERIFY(first.at(0).height != first.at(widths.size()).height);
+
+        AgendaTextHeight::forgetKeptTexts();
+        qsizetype index = 0;
+        for (const QString &text : texts) {
+            for (const QFont &font : {base, large, bold, italic}) {
+                for (const Widths &w : widths) {
+                    const Measure kept = measure(text, font, w);
+                    QVERIFY2(kept == first.at(index), qPrintable(QStringLiteral("%1 in %2 at %3/%4")
+                                                                     .arg(text, font.toString())
+                                                                     .arg(w.width)
+                                                                     .arg(w.firstLineWidth)));
+                    ++index;
+                }
+            }
+        }
+    }
+
+    // A row set to an occurrence whose texts other rows measured in other fonts and widths has the
+    // size, tooltip and pixels of a row made for it with nothing measured yet.
+    void rowFromKeptMeasuresMatchesOneMeasuredAfresh()
+    {
+        Event longTitle = makeEvent(QStringLiteral("a"), QDateTime(today, QTime(9, 0)), QDateTime(today, QTime(10, 0)));
+        longTitle.title = QStringLiteral("Release week with a rather long name for a bar, then some more words, and then "
+                                         "the last ones that no narrow row shows");
+        longTitle.location = QStringLiteral("Conference room on the third floor, east wing, by the stairs");
+        Event shortTitle = makeEvent(QStringLiteral("b"), QDateTime(today, QTime(11, 0)), QDateTime(today, QTime(12, 0)));
+        shortTitle.title = QStringLiteral("Standup");
+        const QList<Event> events{longTitle, shortTitle};
+        const AgendaRowContext context;
+        struct Shown
+        {
+            QImage image;
+            QString toolTip;
+            QSize sizeHint;
+            int height;
+        };
+        const auto shownAt = [](AgendaEventRow &row, int width) {
+            row.resize(width, row.heightForWidth(width));
+            return Shown{row.grab().toImage(), row.toolTip(), row.sizeHint(), row.heightForWidth(width)};
+        };
+        for (const int width : {320, 200, 150}) {
+            AgendaTextHeight::forgetKeptTexts();
+            AgendaEventRow fresh(events, 0, context, today);
+            const Shown expected = shownAt(fresh, width);
+            QVERIFY(!expected.toolTip.isEmpty());
+
+            // The same texts measured and painted in a larger font and at other widths first.
+            AgendaTextHeight::forgetKeptTexts();
+            AgendaEventRow other(events, 0, context, today);
+            QFont large = other.font();
+            large.setPointSize(large.pointSize() + 5);
+            other.setFont(large);
+            for (const int otherWidth : {width + 40, width - 30, width})
+                shownAt(other, otherWidth);
+            AgendaEventRow reused(events, 1, context, today);
+            for (const int otherWidth : {width + 40, width})
+                shownAt(reused, otherWidth);
+            reused.setOccurrence(events, 0, context, today);
+            const Shown shown = shownAt(reused, width);
+            QCOMPARE(shown.height, expected.height);
+            QCOMPARE(shown.sizeHint, expected.sizeHint);
+            QCOMPARE(shown.toolTip, expected.toolTip);
+            QVERIFY2(shown.image == expected.image, qPrintable(QString::number(width)));
+        }
     }
 
     // Every title is shown one way at any width: wrapped between words, a word wider than the
