@@ -1528,6 +1528,83 @@ private slots:
             QCOMPARE(stepped.first().last(), QStringLiteral("chore") + back);
     }
 
+    // A step to days worked out ahead shows the first screen made for them out of sight: at once
+    // it paints what an agenda opened there paints, and so does the whole list once built.
+    void stepToAFirstScreenMadeAheadPaintsAsOneOpenedThere_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("step");  // days from today
+        QTest::addColumn<int>("width");
+        QTest::newRow("days from tomorrow") << int(ViewMode::Month) << 1 << 320;
+        QTest::newRow("next week, narrow") << int(ViewMode::Week) << 7 << 200;
+    }
+
+    void stepToAFirstScreenMadeAheadPaintsAsOneOpenedThere()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, step);
+        QFETCH(int, width);
+        const ApplicationLook look(QStringLiteral("en"));
+        // Eight to ten occurrences a day, of titles and places that wrap, some with reminders; an
+        // all-day one every third day and a task every other day.
+        QList<Event> events;
+        QList<Task> tasks;
+        for (int n = 0; n < 40 * 10; ++n) {
+            const int day = n / 10;
+            const int i = n % 10;
+            const QDate date = today.addDays(day);
+            if (i < day % 3 + 8) {
+                Event event = makeEvent(QStringLiteral("e%1-%2").arg(day).arg(i), QDateTime(date, QTime(8 + i, 15 * (i % 4))),
+                                        QDateTime(date, QTime(9 + i, 0)));
+                event.title = QString(QStringLiteral("Review of the plan ")).repeated((day + i) % 4 + 1).trimmed();
+                event.location = (day + i) % 2 == 0 ? QStringLiteral("Room %1 by the long corridor on the left").arg(day) : QString();
+                event.reminders.resize((day + i) % 5 == 0 ? 1 : 0);
+                events.append(event);
+            } else if (i == 9 && day % 3 == 0) {
+                events.append(makeAllDay(QStringLiteral("all%1").arg(day), date, 1 + day % 2));
+            }
+            if (i == 0 && day % 2 == 1) {
+                tasks.append(makeTask(QStringLiteral("t%1").arg(day)));
+                tasks.last().dueDate = QDateTime(date, QTime(18, 0));
+                tasks.last().dueIsDateOnly = false;
+            }
+        }
+        QVERIFY(storeEvents(state, events));
+        QVERIFY(storeTasks(state, tasks));
+        state->navigation->setViewMode(ViewMode(mode));
+        const QDate to = today.addDays(step);
+        state->navigation->setCurrentDate(today.addDays(20));
+
+        const QDateTime now(today, QTime(8, 0));
+        const auto opened = [this, now, width](QWidget &window) { return openedAgenda(window, now, QSize(width, 600)); };
+        const auto painted = [](AgendaListWidget &agenda) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return agenda.findChild<QScrollArea *>()->viewport()->grab().toImage();
+        };
+        QWidget stepped;
+        AgendaListWidget *agenda = opened(stepped);
+        QVERIFY(QTest::qWaitForWindowExposed(&stepped));
+        state->navigation->setLikelyDates({to});
+        QTRY_VERIFY(!state->occurrences->isLoadingAhead());
+        QCoreApplication::processEvents();
+
+        const QList<QWidget *> before = agenda->items();
+        state->navigation->setCurrentDate(to);
+        agenda->reload();
+        // Rows made ahead, not those shown before the step.
+        QVERIFY(agenda->isBuilding());
+        QVERIFY(!before.contains(agenda->items().constFirst()));
+        const QImage firstScreen = painted(*agenda);
+        agenda->finishBuilding();
+
+        QWidget fresh;
+        AgendaListWidget *made = opened(fresh);
+        QCOMPARE(agenda->shownDays(), made->shownDays());
+        QCOMPARE(agenda->shownDays().constFirst(), to.addDays(mode == int(ViewMode::Week) ? -1 : 0));
+        QVERIFY(firstScreen == painted(*made));
+        QVERIFY(painted(*agenda) == painted(*made));
+    }
+
     // Stepped over dates, the agenda paints what one opened on each date paints, to the pixel.
     void steppedAgendaPaintsAsOneOpenedThere()
     {
@@ -1560,14 +1637,7 @@ private slots:
         state->navigation->setViewMode(ViewMode::Week);
 
         const auto opened = [this](QWidget &window, const QDateTime &now) {
-            auto *agenda = new AgendaListWidget(SessionParts::agenda(state), false, 10, QString(), &window);
-            agenda->setClock([now] { return now; });
-            window.resize(320, 700);
-            agenda->resize(320, 700);
-            window.show();
-            agenda->reload();
-            agenda->finishBuilding();
-            return agenda;
+            return openedAgenda(window, now, QSize(320, 700));
         };
         const auto painted = [](QWidget &window) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -1604,6 +1674,19 @@ private slots:
     }
 
 private:
+    // An agenda of ten days in `window`, shown at `size`, its clock at `now`, built to the end.
+    AgendaListWidget *openedAgenda(QWidget &window, const QDateTime &now, const QSize &size)
+    {
+        auto *agenda = new AgendaListWidget(SessionParts::agenda(state), false, 10, QString(), &window);
+        agenda->setClock([now] { return now; });
+        window.resize(size);
+        agenda->resize(size);
+        window.show();
+        agenda->reload();
+        agenda->finishBuilding();
+        return agenda;
+    }
+
     std::unique_ptr<StateFixture> fixture;
     AppState *state = nullptr;
     PortRecorder port;
