@@ -332,7 +332,10 @@ void AgendaListWidget::retirePage()
     m_retiredPages.append(m_page);
     m_page = nullptr;
     m_block = nullptr;
-    // The spares are the page's, and go with it.
+    // The spares and the blocks made ahead are the page's, and go with it.
+    m_preparedBlocks.clear();
+    for (Prepared &prepared : m_prepared)
+        prepared.block = nullptr;
     m_spareBlocks.clear();
     m_spares.headers.clear();
     m_spares.eventRows.clear();
