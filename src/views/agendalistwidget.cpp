@@ -188,9 +188,8 @@ AgendaListWidget::AgendaListWidget(const AgendaParts &parts, bool showEmptyDays,
         if (reader == this)
             prepare(range);
     });
-    const auto dropPrepared = [this] { m_prepared.clear(); };
-    connect(m_parts.occurrences, &OccurrenceSource::changed, this, dropPrepared);
-    connect(m_parts.actions.changes->tasks(), &TaskRepository::tasksChanged, this, dropPrepared);
+    connect(m_parts.occurrences, &OccurrenceSource::changed, this, &AgendaListWidget::dropPrepared);
+    connect(m_parts.actions.changes->tasks(), &TaskRepository::tasksChanged, this, &AgendaListWidget::dropPrepared);
 
     auto *tick = new QTimer(this);
     tick->setInterval(60000);
@@ -209,7 +208,7 @@ AgendaListWidget::~AgendaListWidget()
 void AgendaListWidget::setClock(std::function<QDateTime()> clock)
 {
     m_clock = std::move(clock);
-    m_prepared.clear();
+    dropPrepared();
     m_changedSinceLoad = true;
 }
 
@@ -235,6 +234,7 @@ void AgendaListWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        dropPrepared();  // their rows hold the old language's texts
         // The day headings and rows are written anew.
         m_changedSinceLoad = true;
         m_rewriteRows = true;
@@ -332,11 +332,14 @@ void AgendaListWidget::retirePage()
     m_retiredPages.append(m_page);
     m_page = nullptr;
     m_block = nullptr;
-    // The spares are the page's, and go with it.
+    // The spares and the blocks made ahead are the page's, and go with it.
+    m_preparedBlocks.clear();
+    for (Prepared &prepared : m_prepared)
+        prepared.block = nullptr;
     m_spareBlocks.clear();
-    m_spareHeaders.clear();
-    m_spareEventRows.clear();
-    m_spareTaskRows.clear();
+    m_spares.headers.clear();
+    m_spares.eventRows.clear();
+    m_spares.taskRows.clear();
     m_disposeTimer->start();
 }
 
@@ -371,18 +374,23 @@ QWidget *AgendaListWidget::takeBlock()
         return block;
     }
     QWidget *block = m_spareBlocks.takeFirst();
+    takeItems(block, m_spares);
+    return block;
+}
+
+void AgendaListWidget::takeItems(QWidget *block, Spares &spares)
+{
     QLayout *blockLayout = block->layout();
     while (QLayoutItem *item = blockLayout->takeAt(0)) {
         QWidget *widget = item->widget();
         delete item;
         if (auto *row = qobject_cast<AgendaEventRow *>(widget))
-            m_spareEventRows.append(row);
+            spares.eventRows.append(row);
         else if (auto *task = qobject_cast<AgendaTaskRow *>(widget))
-            m_spareTaskRows.append(task);
+            spares.taskRows.append(task);
         else if (widget)
-            m_spareHeaders.append(widget);
+            spares.headers.append(widget);
     }
-    return block;
 }
 
 void AgendaListWidget::placeBlock()
@@ -390,11 +398,11 @@ void AgendaListWidget::placeBlock()
     if (m_list->indexOf(m_block) < 0) {
         m_list->insertWidget(m_list->count() - 1, m_block);
         // What it did not reuse (yet) stays where it was laid out before: out of sight now.
-        for (QWidget *widget : std::as_const(m_spareHeaders))
+        for (QWidget *widget : std::as_const(m_spares.headers))
             widget->move(outOfSight);
-        for (QWidget *widget : std::as_const(m_spareEventRows))
+        for (QWidget *widget : std::as_const(m_spares.eventRows))
             widget->move(outOfSight);
-        for (QWidget *widget : std::as_const(m_spareTaskRows))
+        for (QWidget *widget : std::as_const(m_spares.taskRows))
             widget->move(outOfSight);
         // Laid out now, its rows and then the page, as showing a new block lays them out: a kept
         // block is shown already, and would wait for later passes of the event loop, its rows in
@@ -409,12 +417,12 @@ void AgendaListWidget::placeBlock()
 
 void AgendaListWidget::finishBlock()
 {
-    qDeleteAll(m_spareHeaders);
-    qDeleteAll(m_spareEventRows);
-    qDeleteAll(m_spareTaskRows);
-    m_spareHeaders.clear();
-    m_spareEventRows.clear();
-    m_spareTaskRows.clear();
+    qDeleteAll(m_spares.headers);
+    qDeleteAll(m_spares.eventRows);
+    qDeleteAll(m_spares.taskRows);
+    m_spares.headers.clear();
+    m_spares.eventRows.clear();
+    m_spares.taskRows.clear();
 }
 
 void AgendaListWidget::disposeSlice()
@@ -483,7 +491,7 @@ void AgendaListWidget::expectLoads()
         for (const QDate &start : std::as_const(starts))
             ranges.append(firstRead(start));
     } else {
-        m_prepared.clear();
+        dropPrepared();
     }
     m_parts.occurrences->expectLoads(this, ranges);
 }
@@ -513,17 +521,23 @@ void AgendaListWidget::prepare(const LoadRange &range)
         // Only a first read that fills the first screen stands alone (see `reload`).
         if (loaded.plan.size() < firstScreenItems)
             return;
-        m_prepared.removeIf([&start](const Prepared &prepared) { return prepared.rangeStart == start; });
-        m_prepared.append(Prepared{start, read.from, read.to, ids, m_showEmptyDays, changeCounts(ids), std::move(loaded)});
+        m_prepared.removeIf([this, &start](const Prepared &prepared) {
+            if (prepared.rangeStart != start)
+                return false;
+            releaseBlock(prepared.block);
+            return true;
+        });
         // The likely steps from here and from the date a key has just shown, before its reload.
-        if (m_prepared.size() > maxPrepared)
-            m_prepared.removeFirst();
+        if (m_prepared.size() >= maxPrepared)
+            releaseBlock(m_prepared.takeFirst().block);
+        QWidget *block = prepareBlock(loaded);
+        m_prepared.append(Prepared{start, read.from, read.to, ids, m_showEmptyDays, changeCounts(ids), std::move(loaded), block});
         return;
     }
 }
 
-std::optional<AgendaListWidget::Loaded> AgendaListWidget::takePrepared(const QDate &rangeStart,
-                                                                        const QStringList &ids, const QDateTime &now)
+std::optional<AgendaListWidget::Prepared> AgendaListWidget::takePrepared(const QDate &rangeStart,
+                                                                          const QStringList &ids, const QDateTime &now)
 {
     const auto found = std::find_if(m_prepared.begin(), m_prepared.end(),
                                     [&rangeStart](const Prepared &prepared) { return prepared.rangeStart == rangeStart; });
@@ -531,6 +545,15 @@ std::optional<AgendaListWidget::Loaded> AgendaListWidget::takePrepared(const QDa
         return std::nullopt;
     Prepared prepared = std::move(*found);
     m_prepared.erase(found);
+    std::optional<Prepared> taken = checkedPrepared(std::move(prepared), rangeStart, ids, now);
+    if (!taken)
+        releaseBlock(prepared.block);
+    return taken;
+}
+
+std::optional<AgendaListWidget::Prepared> AgendaListWidget::checkedPrepared(Prepared &&prepared, const QDate &rangeStart,
+                                                                             const QStringList &ids, const QDateTime &now)
+{
     const Loaded &loaded = prepared.loaded;
     const LoadRange read = firstRead(rangeStart);
     if (read.from != prepared.readFrom || read.to != prepared.readTo)
@@ -550,7 +573,67 @@ std::optional<AgendaListWidget::Loaded> AgendaListWidget::takePrepared(const QDa
     if (answer.events.size() != loaded.events.size() || answer.calendarColors != loaded.context.calendarColors
         || answer.syncableCalendarIds != loaded.context.syncableCalendarIds)
         return std::nullopt;
-    return std::move(prepared.loaded);
+    return std::move(prepared);
+}
+
+void AgendaListWidget::dropPrepared()
+{
+    for (const Prepared &prepared : std::as_const(m_prepared))
+        releaseBlock(prepared.block);
+    m_prepared.clear();
+}
+
+void AgendaListWidget::releaseBlock(QWidget *block)
+{
+    if (!block)
+        return;
+    if (m_preparedBlocks.size() < maxPrepared) {
+        m_preparedBlocks.append(block);
+        return;
+    }
+    m_retiredPages.append(block);
+    m_disposeTimer->start();
+}
+
+QWidget *AgendaListWidget::prepareBlock(const Loaded &loaded)
+{
+    // Made as the step would make them (see `showLoaded`): as many items as fill the viewport.
+    if (!m_page || !m_page->isVisible() || !m_scroll->isVisible() || loaded.plan.isEmpty())
+        return nullptr;
+    QWidget *block = nullptr;
+    while (!block && !m_preparedBlocks.isEmpty())
+        block = m_preparedBlocks.takeLast();
+    Spares spares;
+    if (block) {
+        takeItems(block, spares);
+    } else {
+        block = new QWidget(m_page);
+        auto *blockLayout = new QVBoxLayout(block);
+        blockLayout->setContentsMargins(0, 0, 0, 0);
+        blockLayout->setSpacing(0);
+        block->move(outOfSight);
+        block->show();
+    }
+    auto *blockLayout = static_cast<QVBoxLayout *>(block->layout());
+    const ItemSource source{loaded.events, loaded.tasks, loaded.context, loaded.today};
+    const int width = m_scroll->viewport()->width();
+    int fillHeight = m_scroll->viewport()->height();
+    for (qsizetype i = 0; i < loaded.plan.size() && i < firstScreenItems; ++i) {
+        QWidget *widget = itemFor(loaded.plan.at(i), source, spares);
+        blockLayout->addWidget(widget);
+        if (widget->isHidden())
+            widget->show();
+        fillHeight -= widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+        if (fillHeight <= 0)
+            break;
+    }
+    qDeleteAll(spares.headers);
+    qDeleteAll(spares.eventRows);
+    qDeleteAll(spares.taskRows);
+    block->resize(width, blockLayout->totalHeightForWidth(width));
+    blockLayout->invalidate();
+    blockLayout->activate();
+    return block;
 }
 
 QList<quint64> AgendaListWidget::changeCounts(const QStringList &ids) const
@@ -775,26 +858,29 @@ void AgendaListWidget::reload()
     m_calendarIds = ids;
     m_loadTime = now;
     // Taken before the likely steps from here replace those worked out for.
-    std::optional<Loaded> prepared = m_days > firstDays ? takePrepared(rangeStart, ids, now) : std::nullopt;
+    std::optional<Prepared> prepared = m_days > firstDays ? takePrepared(rangeStart, ids, now) : std::nullopt;
+    QWidget *preparedBlock = prepared ? prepared->block.data() : nullptr;
     expectLoads();
 
     // A busy range starts from its first days: when they alone fill the first screen, the rest
     // is read from the event loop, and the first screen need not wait for it.
     if (m_days > firstDays) {
-        Loaded first = prepared ? std::move(*prepared) : load(rangeStart, firstDays, now, ids);
+        Loaded first = prepared ? std::move(prepared->loaded) : load(rangeStart, firstDays, now, ids);
         if (first.plan.size() >= firstScreenItems) {
             m_restPending = true;
             if (!rewrite && sameItems(first, first.plan.size())) {
                 // The same first days as shown: the rows stay, and the rest is compared later.
+                releaseBlock(preparedBlock);
                 m_sliceTimer->start();
                 noteBlock(timer.elapsed());
                 return;
             }
-            showLoaded(std::move(first));
+            showLoaded(std::move(first), preparedBlock);
             noteBlock(timer.elapsed());
             return;
         }
     }
+    releaseBlock(preparedBlock);
     Loaded loaded = load(rangeStart, m_days, now, ids);
     if (!rewrite && loaded.plan.size() == m_plan.size() && sameItems(loaded, loaded.plan.size())) {
         noteBlock(timer.elapsed());
@@ -804,7 +890,7 @@ void AgendaListWidget::reload()
     noteBlock(timer.elapsed());
 }
 
-void AgendaListWidget::showLoaded(Loaded &&loaded)
+void AgendaListWidget::showLoaded(Loaded &&loaded, QWidget *prepared)
 {
     ++m_generation;
     m_sliceTimer->stop();
@@ -813,10 +899,32 @@ void AgendaListWidget::showLoaded(Loaded &&loaded)
     m_hasContents = true;
     m_nextItem = 0;
     m_buildLimit = itemsAhead;
-    // The first screen is what the list shows: the rest follows in the next slices.
-    buildSlice(0, firstScreenItems, m_scroll->isVisible() ? m_scroll->viewport()->height() : 0);
-    if (m_block)
-        placeBlock();
+    // A first screen made ahead serves while it still fills the list as the step would.
+    const int viewportHeight = m_scroll->viewport()->height();
+    if (prepared
+        && (prepared->parentWidget() != m_page || !m_scroll->isVisible() || prepared->width() != m_scroll->viewport()->width()
+            || (prepared->height() < viewportHeight && prepared->layout()->count() < std::min<qsizetype>(m_plan.size(), firstScreenItems)))) {
+        releaseBlock(prepared);
+        prepared = nullptr;
+    }
+    if (prepared) {
+        // Made and laid out from the event loop: it only joins the list, and the next slice
+        // starts a block of its own.
+        m_list->insertWidget(m_list->count() - 1, prepared);
+        m_list->activate();
+        m_nextItem = prepared->layout()->count();
+        for (qsizetype i = 0; i < m_nextItem; ++i) {
+            if (m_plan.at(i).kind != PlanItem::Header)
+                ++m_rowsMade;
+        }
+        if (m_nextItem < buildEnd())
+            m_sliceTimer->start();
+    } else {
+        // The first screen is what the list shows: the rest follows in the next slices.
+        buildSlice(0, firstScreenItems, m_scroll->isVisible() ? viewportHeight : 0);
+        if (m_block)
+            placeBlock();
+    }
     // Shown after its first rows are in, so that they are shown with it rather than one by one.
     m_page->show();
     m_stack->setCurrentIndex(m_plan.isEmpty() ? 1 : 0);
@@ -945,25 +1053,31 @@ void AgendaListWidget::finishBuilding()
 
 QWidget *AgendaListWidget::makeItem(const PlanItem &item)
 {
+    if (item.kind != PlanItem::Header)
+        ++m_rowsMade;
+    return itemFor(item, ItemSource{m_events, m_tasks, m_context, m_today}, m_spares);
+}
+
+QWidget *AgendaListWidget::itemFor(const PlanItem &item, const ItemSource &source, Spares &spares)
+{
     if (item.kind == PlanItem::Header) {
-        if (m_spareHeaders.isEmpty())
-            return makeHeader(item.date);
-        QWidget *header = m_spareHeaders.takeFirst();
+        if (spares.headers.isEmpty())
+            return makeHeader(item.date, source.today);
+        QWidget *header = spares.headers.takeFirst();
         header->setProperty("agendaDate", item.date);
         auto *label = header->findChild<QLabel *>(QStringLiteral("agendaDayLabel"), Qt::FindDirectChildrenOnly);
-        const QString text = headerText(item.date);
+        const QString text = headerText(item.date, source.today);
         if (label->text() != text)
             label->setText(text);
         return header;
     }
-    ++m_rowsMade;
     if (item.kind == PlanItem::EventRow) {
-        if (!m_spareEventRows.isEmpty()) {
-            AgendaEventRow *row = m_spareEventRows.takeFirst();
-            row->setOccurrence(m_events, item.index, m_context, item.date);
+        if (!spares.eventRows.isEmpty()) {
+            AgendaEventRow *row = spares.eventRows.takeFirst();
+            row->setOccurrence(source.events, item.index, source.context, item.date);
             return row;
         }
-        auto *row = new AgendaEventRow(m_events, item.index, m_context, item.date);
+        auto *row = new AgendaEventRow(source.events, item.index, source.context, item.date);
         // The occurrence is read when the row sends, as the row is reused for others later; the
         // handler is queued, so that the row's own handler has returned before a popover, menu or
         // form runs, and a reload started meanwhile never deletes a row under its own feet.
@@ -983,19 +1097,19 @@ QWidget *AgendaListWidget::makeItem(const PlanItem &item)
         });
         return row;
     }
-    if (!m_spareTaskRows.isEmpty()) {
-        AgendaTaskRow *row = m_spareTaskRows.takeFirst();
-        row->setTask(m_tasks.at(item.index), m_context);
+    if (!spares.taskRows.isEmpty()) {
+        AgendaTaskRow *row = spares.taskRows.takeFirst();
+        row->setTask(source.tasks.at(item.index), source.context);
         return row;
     }
-    auto *row = new AgendaTaskRow(m_parts.actions.changes, m_tasks.at(item.index), m_context);
+    auto *row = new AgendaTaskRow(m_parts.actions.changes, source.tasks.at(item.index), source.context);
     connect(row, &AgendaTaskRow::rowSelected, this, &AgendaListWidget::onTaskSelected, Qt::QueuedConnection);
     connect(row, &AgendaTaskRow::rowActivated, this, &AgendaListWidget::onTaskActivated, Qt::QueuedConnection);
     connect(row, &AgendaTaskRow::rowContextRequested, this, &AgendaListWidget::taskContextMenu, Qt::QueuedConnection);
     return row;
 }
 
-QWidget *AgendaListWidget::makeHeader(const QDate &date)
+QWidget *AgendaListWidget::makeHeader(const QDate &date, const QDate &today)
 {
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("agendaDayHeader"));
@@ -1008,7 +1122,7 @@ QWidget *AgendaListWidget::makeHeader(const QDate &date)
     QFont dotFont = dot->font();
     dotFont.setPointSize(dotFont.pointSize() + 2);
     dot->setFont(dotFont);
-    auto *label = new QLabel(headerText(date), header);
+    auto *label = new QLabel(headerText(date, today), header);
     label->setObjectName(QStringLiteral("agendaDayLabel"));
     QFont font = label->font();
     font.setWeight(QFont::Bold);
@@ -1019,11 +1133,11 @@ QWidget *AgendaListWidget::makeHeader(const QDate &date)
     return header;
 }
 
-QString AgendaListWidget::headerText(const QDate &date) const
+QString AgendaListWidget::headerText(const QDate &date, const QDate &today)
 {
-    if (date == m_today)
+    if (date == today)
         return tr("Today");
-    if (date == m_today.addDays(1))
+    if (date == today.addDays(1))
         return tr("Tomorrow");
     return localDateText(date, WeekdayForm::Short, MonthForm::Short, false);
 }

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -48,7 +49,8 @@ struct AgendaParts
 // first days of the range fill the first screen, a reload reads only them and the rest of the
 // range follows from the event loop; the rows end as one read of the whole range makes them. The
 // first days a likely step reads are worked out from the event loop once the source has loaded
-// them ahead, and the step takes them when nothing they were read from changed since.
+// them ahead, their first screen of rows made and laid out out of sight, and the step takes them
+// when nothing they were read from changed since.
 class AgendaListWidget : public QWidget
 {
     Q_OBJECT
@@ -123,6 +125,23 @@ private:
         bool showEmptyDays = false;
         QList<quint64> changeCounts;  // the event store's writes per calendar of `ids`, when read
         Loaded loaded;
+        // Its first screen of rows, made and laid out out of sight in a block of the page.
+        QPointer<QWidget> block;
+    };
+    // The rows of a block that its next items reuse, by kind.
+    struct Spares
+    {
+        QList<QWidget *> headers;
+        QList<AgendaEventRow *> eventRows;
+        QList<AgendaTaskRow *> taskRows;
+    };
+    // What the items of one read show.
+    struct ItemSource
+    {
+        const QList<Event> &events;
+        const QList<Task> &tasks;
+        const AgendaRowContext &context;
+        const QDate &today;
     };
 
     // A change notice: the stores, the group or the date may list other rows now.
@@ -145,6 +164,8 @@ private:
     QList<QWidget *> pageBlocks() const;
     // The block the next items go into: a kept one with its rows as spares, or a new one.
     QWidget *takeBlock();
+    // Takes the items out of `block`'s layout, as spares.
+    static void takeItems(QWidget *block, Spares &spares);
     // Puts the block being filled in the list, shown and laid out, its unused spares out of sight.
     void placeBlock();
     // Deletes what the block being filled did not reuse.
@@ -163,13 +184,21 @@ private:
     void prepare(const LoadRange &range);
     // The first read prepared for `rangeStart`, when it lists what a read now would: no write or
     // change notice since, the same calendars, time format and today, and no today among its days.
-    std::optional<Loaded> takePrepared(const QDate &rangeStart, const QStringList &ids, const QDateTime &now);
+    std::optional<Prepared> takePrepared(const QDate &rangeStart, const QStringList &ids, const QDateTime &now);
+    std::optional<Prepared> checkedPrepared(Prepared &&prepared, const QDate &rangeStart, const QStringList &ids,
+                                            const QDateTime &now);
+    // Forgets the first reads worked out ahead; their blocks are kept to be filled again.
+    void dropPrepared();
+    void releaseBlock(QWidget *block);
+    // Makes the first screen of `loaded` in a block of the page out of sight, laid out at the
+    // list's width; none when the list is not shown.
+    QWidget *prepareBlock(const Loaded &loaded);
     // Whether the first `count` items of a read are those of the rows shown, with the same contents.
     bool sameItems(const Loaded &loaded, qsizetype count) const;
     // Takes a read's items and contents as the ones shown.
     void adopt(Loaded &&loaded);
-    // Puts a read on a new page and makes its first screen.
-    void showLoaded(Loaded &&loaded);
+    // Puts a read on a new page and makes its first screen, or takes `prepared` as its first screen.
+    void showLoaded(Loaded &&loaded, QWidget *prepared = nullptr);
     // Reads the whole range after a reload that read its first days only.
     void loadRest();
     bool isBuildingRest() const { return m_restPending || m_rebuildPending; }
@@ -184,9 +213,11 @@ private:
     void buildNextStep(qint64 budgetMs, int maximumItems);
     void noteBlock(qint64 ms);
     QWidget *makeItem(const PlanItem &item);
-    QWidget *makeHeader(const QDate &date);
-    // The text of the header of `date`.
-    QString headerText(const QDate &date) const;
+    // The widget of `item`: a spare of its kind set to show it, or a new one.
+    QWidget *itemFor(const PlanItem &item, const ItemSource &source, Spares &spares);
+    QWidget *makeHeader(const QDate &date, const QDate &today);
+    // The text of the header of `date` when it is `today`.
+    static QString headerText(const QDate &date, const QDate &today);
     void eventContextMenu(const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos);
     void taskContextMenu(const QString &taskId, const QPoint &globalPos);
     void onEventSelected(const Event &event, const QRect &screenRect);
@@ -213,9 +244,7 @@ private:
     // Blocks of an earlier read, out of sight, that the next blocks reuse in order; and the rows
     // of the block being filled that are not reused yet.
     QList<QWidget *> m_spareBlocks;
-    QList<QWidget *> m_spareHeaders;
-    QList<AgendaEventRow *> m_spareEventRows;
-    QList<AgendaTaskRow *> m_spareTaskRows;
+    Spares m_spares;
     QTimer *m_sliceTimer = nullptr;
     QTimer *m_disposeTimer = nullptr;
     QTimer *m_debounce = nullptr;
@@ -250,4 +279,6 @@ private:
     Loaded m_rest;
     // First reads worked out ahead, for the likely steps' range starts; a change notice drops them.
     QList<Prepared> m_prepared;
+    // Blocks of first reads dropped, out of sight, that the next ones fill again.
+    QList<QPointer<QWidget>> m_preparedBlocks;
 };

@@ -25,6 +25,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -378,26 +379,94 @@ private:
     QString m_elidedLast;
 };
 
+// A text in a font, and the widths it is laid out at (0 where only its one line is measured).
+struct KeptTextKey
+{
+    QString text;
+    QFont font;
+    int width = 0;
+    int firstLineWidth = 0;
+
+    bool operator==(const KeptTextKey &) const = default;
+};
+
+size_t qHash(const KeptTextKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.width, key.firstLineWidth);
+}
+
+// The most texts the rows keep laid out, and measured on one line.
+constexpr qsizetype maxKeptTexts = 2048;
+
+// The texts the rows lay out and measure, shared by all rows: a busy list shows the same titles
+// and places over and over, and a step to other days sets them on rows again. Never destroyed,
+// so that no layout outlives the application's fonts at exit.
+QHash<KeptTextKey, std::shared_ptr<const WrappedText>> &keptLayouts()
+{
+    static auto *kept = new QHash<KeptTextKey, std::shared_ptr<const WrappedText>>;
+    return *kept;
+}
+
+QHash<KeptTextKey, std::pair<int, int>> &keptOneLineMeasures()
+{
+    static auto *kept = new QHash<KeptTextKey, std::pair<int, int>>;
+    return *kept;
+}
+
+// `text` wrapped as WrappedText wraps it, laid out once per font and widths.
+std::shared_ptr<const WrappedText> keptWrappedText(const QString &text, const QFont &font, int width,
+                                                   int firstLineWidth = -1)
+{
+    QHash<KeptTextKey, std::shared_ptr<const WrappedText>> &kept = keptLayouts();
+    KeptTextKey key{text, font, width, firstLineWidth};
+    auto found = kept.constFind(key);
+    if (found != kept.constEnd())
+        return *found;
+    if (kept.size() >= maxKeptTexts)
+        kept.clear();  // rows hold on to what they paint
+    return *kept.insert(std::move(key), std::make_shared<const WrappedText>(text, font, width, firstLineWidth));
+}
+
+// The natural width of `text` on one line (-1 when it has line breaks) and its line height.
+std::pair<int, int> oneLineMeasure(const QString &text, const QFont &font)
+{
+    QHash<KeptTextKey, std::pair<int, int>> &kept = keptOneLineMeasures();
+    KeptTextKey key{text, font};
+    auto found = kept.constFind(key);
+    if (found != kept.constEnd())
+        return *found;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    // A line is laid out only once it has a width; unbounded, it holds the whole text.
+    line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    line.setPosition(QPointF(0, 0));
+    const bool oneLine = !text.contains(QLatin1Char('\n'));
+    const std::pair<int, int> measure{oneLine ? int(std::ceil(line.naturalTextWidth())) : -1,
+                                      int(std::ceil(line.height()))};
+    layout.endLayout();
+    if (kept.size() >= maxKeptTexts)
+        kept.clear();
+    return *kept.insert(std::move(key), measure);
+}
+
 } // namespace
 
 QStringList agendaTextLines(const QString &text, const QFont &font, int width, int firstLineWidth)
 {
-    return WrappedText(text, font, width, firstLineWidth).shownLines();
+    return keptWrappedText(text, font, width, firstLineWidth)->shownLines();
+}
+
+void AgendaTextHeight::forgetKeptTexts()
+{
+    keptLayouts().clear();
+    keptOneLineMeasures().clear();
 }
 
 bool AgendaTextHeight::fitsOneLine(const QString &text, const QFont &font, int width)
 {
     if (!m_measured) {
-        QTextLayout layout(text, font);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        // A line is laid out only once it has a width; unbounded, it holds the whole text.
-        line.setLineWidth(std::numeric_limits<int>::max() / 4);
-        line.setPosition(QPointF(0, 0));
-        const bool oneLine = !text.contains(QLatin1Char('\n'));
-        m_naturalWidth = oneLine ? int(std::ceil(line.naturalTextWidth())) : -1;
-        m_lineHeight = int(std::ceil(line.height()));
-        layout.endLayout();
+        std::tie(m_naturalWidth, m_lineHeight) = oneLineMeasure(text, font);
         m_measured = true;
     }
     return m_naturalWidth >= 0 && m_naturalWidth <= width;
@@ -407,11 +476,11 @@ void AgendaTextHeight::layOut(const QString &text, const QFont &font, int width,
 {
     if (width == m_lastWidth && firstLineWidth == m_lastFirstWidth)
         return;
-    const WrappedText wrapped(text, font, width, firstLineWidth);
+    const std::shared_ptr<const WrappedText> wrapped = keptWrappedText(text, font, width, firstLineWidth);
     m_lastWidth = width;
     m_lastFirstWidth = firstLineWidth;
-    m_lastHeight = wrapped.height();
-    m_lastCut = wrapped.isCut();
+    m_lastHeight = wrapped->height();
+    m_lastCut = wrapped->isCut();
 }
 
 int AgendaTextHeight::at(const QString &text, const QFont &font, int width, int firstLineWidth)
@@ -597,8 +666,8 @@ struct AgendaEventRow::PaintedTexts
     QString location;
     QFont locationFont;
     int locationWidth = 0;
-    std::optional<WrappedText> titleText;
-    std::optional<WrappedText> locationText;
+    std::shared_ptr<const WrappedText> titleText;
+    std::shared_ptr<const WrappedText> locationText;
 };
 
 AgendaEventRow::~AgendaEventRow() = default;
@@ -904,7 +973,7 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
         painted.titleFont = fonts.title;
         painted.titleWidth = textWidth(width);
         painted.titleFirstLineWidth = titleFirstLineWidth(width);
-        painted.titleText.emplace(m_title, fonts.title, painted.titleWidth, painted.titleFirstLineWidth);
+        painted.titleText = keptWrappedText(m_title, fonts.title, painted.titleWidth, painted.titleFirstLineWidth);
     }
     painter.setPen(Theme::textPrimary());
     const WrappedText &title = *painted.titleText;
@@ -932,7 +1001,7 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
             painted.location = m_location;
             painted.locationFont = fonts.small;
             painted.locationWidth = locationWidth(width);
-            painted.locationText.emplace(m_location, fonts.small, painted.locationWidth);
+            painted.locationText = keptWrappedText(m_location, fonts.small, painted.locationWidth);
         }
         painted.locationText->draw(painter, QPoint(textX + glyphWidth + glyphGap, top));
     }
@@ -1127,12 +1196,12 @@ void AgendaTaskRow::paintEvent(QPaintEvent *)
     if (m_completed)
         titleColor.setAlpha(140);
     painter.setPen(titleColor);
-    const WrappedText title(m_title, titleFont(), width);
-    title.draw(painter, QPoint(textX, marginY));
+    const std::shared_ptr<const WrappedText> title = keptWrappedText(m_title, titleFont(), width);
+    title->draw(painter, QPoint(textX, marginY));
     if (m_overdue) {
         painter.setFont(fonts.smallBold);
         painter.setPen(Theme::danger());
-        painter.drawText(QRect(textX, marginY + title.height() + lineGap, width, fonts.smallBoldHeight),
+        painter.drawText(QRect(textX, marginY + title->height() + lineGap, width, fonts.smallBoldHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, tr("Overdue"));
     }
     paintChevron(painter, fonts, rect());

@@ -41,11 +41,14 @@ QStringList agendaTextLines(const QString &text, const QFont &font, int width, i
 // A wrapped text's height at a width, and whether it is cut there, from its one-line size
 // measured once: only a text wider than the width (or with line breaks) is laid out again, and
 // the last width asked is kept. Layouts ask each of thousands of rows for its height at several
-// widths on every pass.
+// widths on every pass. The one-line sizes and the layouts are kept for all rows by text, font
+// and widths: rows set to a text shown before measure nothing.
 class AgendaTextHeight
 {
 public:
     void reset() { *this = AgendaTextHeight(); }
+    // Drops what all rows keep measured and laid out: the next rows measure their texts anew.
+    static void forgetKeptTexts();
     // As agendaTextLines lays the text out at `width` and `firstLineWidth`.
     int at(const QString &text, const QFont &font, int width, int firstLineWidth = -1);
     // Whether the text goes on past its last shown line at `width` and `firstLineWidth`.

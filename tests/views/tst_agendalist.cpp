@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -196,6 +197,118 @@ private slots:
         QVERIFY(height.at(title, font, 60) > 2 * oneLine);
         QCOMPARE(height.at(title, font, 5000), oneLine);
         QVERIFY(height.at(title, font, 120) > oneLine);
+    }
+
+    // Texts measured and laid out for one row serve the next row with the same text, font and
+    // widths only: asked after every other font and width of the same text, each gives what it
+    // gives measured first.
+    void keptMeasuresFollowTheTextFontAndWidths()
+    {
+        const QString longTitle = QStringLiteral("Release week with a rather long name for a bar and then some more");
+        const QStringList texts{QStringLiteral("Standup"), longTitle, QStringLiteral("Two\nlines"),
+                                QStringLiteral("Supercalifragilisticexpialidocious")};
+        QFont base;
+        QFont large = base;
+        large.setPointSize(base.pointSize() + 6);
+        QFont bold = base;
+        bold.setWeight(QFont::Bold);
+        QFont italic = base;
+        italic.setItalic(true);
+        struct Widths
+        {
+            int width;
+            int firstLineWidth;
+        };
+        const QList<Widths> widths{{5000, -1}, {200, -1}, {200, 150}, {120, -1}, {120, 60}, {60, -1}};
+        struct Measure
+        {
+            int height;
+            bool cut;
+            QStringList lines;
+            bool operator==(const Measure &) const = default;
+        };
+        const auto measure = [](const QString &text, const QFont &font, const Widths &w) {
+            AgendaTextHeight height;
+            return Measure{height.at(text, font, w.width, w.firstLineWidth),
+                           height.isCutAt(text, font, w.width, w.firstLineWidth),
+                           agendaTextLines(text, font, w.width, w.firstLineWidth)};
+        };
+        QList<Measure> first;
+        for (const QString &text : texts) {
+            for (const QFont &font : {base, large, bold, italic}) {
+                for (const Widths &w : widths) {
+                    AgendaTextHeight::forgetKeptTexts();
+                    first.append(measure(text, font, w));
+                }
+            }
+        }
+        // The texts differ in height and cut across fonts and widths, or the check shows nothing.
+        QVERIFY(std::any_of(first.begin(), first.end(), [](const Measure &m) { return m.cut; }));
+        QVERIFY(first.at(0).height != first.at(widths.size()).height);
+
+        AgendaTextHeight::forgetKeptTexts();
+        qsizetype index = 0;
+        for (const QString &text : texts) {
+            for (const QFont &font : {base, large, bold, italic}) {
+                for (const Widths &w : widths) {
+                    const Measure kept = measure(text, font, w);
+                    QVERIFY2(kept == first.at(index), qPrintable(QStringLiteral("%1 in %2 at %3/%4")
+                                                                     .arg(text, font.toString())
+                                                                     .arg(w.width)
+                                                                     .arg(w.firstLineWidth)));
+                    ++index;
+                }
+            }
+        }
+    }
+
+    // A row set to an occurrence whose texts other rows measured in other fonts and widths has the
+    // size, tooltip and pixels of a row made for it with nothing measured yet.
+    void rowFromKeptMeasuresMatchesOneMeasuredAfresh()
+    {
+        Event longTitle = makeEvent(QStringLiteral("a"), QDateTime(today, QTime(9, 0)), QDateTime(today, QTime(10, 0)));
+        longTitle.title = QStringLiteral("Release week with a rather long name for a bar, then some more words, and then "
+                                         "the last ones that no narrow row shows");
+        longTitle.location = QStringLiteral("Conference room on the third floor, east wing, by the stairs");
+        Event shortTitle = makeEvent(QStringLiteral("b"), QDateTime(today, QTime(11, 0)), QDateTime(today, QTime(12, 0)));
+        shortTitle.title = QStringLiteral("Standup");
+        const QList<Event> events{longTitle, shortTitle};
+        const AgendaRowContext context;
+        struct Shown
+        {
+            QImage image;
+            QString toolTip;
+            QSize sizeHint;
+            int height;
+        };
+        const auto shownAt = [](AgendaEventRow &row, int width) {
+            row.resize(width, row.heightForWidth(width));
+            return Shown{row.grab().toImage(), row.toolTip(), row.sizeHint(), row.heightForWidth(width)};
+        };
+        for (const int width : {320, 200, 150}) {
+            AgendaTextHeight::forgetKeptTexts();
+            AgendaEventRow fresh(events, 0, context, today);
+            const Shown expected = shownAt(fresh, width);
+            QVERIFY(!expected.toolTip.isEmpty());
+
+            // The same texts measured and painted in a larger font and at other widths first.
+            AgendaTextHeight::forgetKeptTexts();
+            AgendaEventRow other(events, 0, context, today);
+            QFont large = other.font();
+            large.setPointSize(large.pointSize() + 5);
+            other.setFont(large);
+            for (const int otherWidth : {width + 40, width - 30, width})
+                shownAt(other, otherWidth);
+            AgendaEventRow reused(events, 1, context, today);
+            for (const int otherWidth : {width + 40, width})
+                shownAt(reused, otherWidth);
+            reused.setOccurrence(events, 0, context, today);
+            const Shown shown = shownAt(reused, width);
+            QCOMPARE(shown.height, expected.height);
+            QCOMPARE(shown.sizeHint, expected.sizeHint);
+            QCOMPARE(shown.toolTip, expected.toolTip);
+            QVERIFY2(shown.image == expected.image, qPrintable(QString::number(width)));
+        }
     }
 
     // Every title is shown one way at any width: wrapped between words, a word wider than the
@@ -1415,6 +1528,83 @@ private slots:
             QCOMPARE(stepped.first().last(), QStringLiteral("chore") + back);
     }
 
+    // A step to days worked out ahead shows the first screen made for them out of sight: at once
+    // it paints what an agenda opened there paints, and so does the whole list once built.
+    void stepToAFirstScreenMadeAheadPaintsAsOneOpenedThere_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("step");  // days from today
+        QTest::addColumn<int>("width");
+        QTest::newRow("days from tomorrow") << int(ViewMode::Month) << 1 << 320;
+        QTest::newRow("next week, narrow") << int(ViewMode::Week) << 7 << 200;
+    }
+
+    void stepToAFirstScreenMadeAheadPaintsAsOneOpenedThere()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, step);
+        QFETCH(int, width);
+        const ApplicationLook look(QStringLiteral("en"));
+        // Eight to ten occurrences a day, of titles and places that wrap, some with reminders; an
+        // all-day one every third day and a task every other day.
+        QList<Event> events;
+        QList<Task> tasks;
+        for (int n = 0; n < 40 * 10; ++n) {
+            const int day = n / 10;
+            const int i = n % 10;
+            const QDate date = today.addDays(day);
+            if (i < day % 3 + 8) {
+                Event event = makeEvent(QStringLiteral("e%1-%2").arg(day).arg(i), QDateTime(date, QTime(8 + i, 15 * (i % 4))),
+                                        QDateTime(date, QTime(9 + i, 0)));
+                event.title = QString(QStringLiteral("Review of the plan ")).repeated((day + i) % 4 + 1).trimmed();
+                event.location = (day + i) % 2 == 0 ? QStringLiteral("Room %1 by the long corridor on the left").arg(day) : QString();
+                event.reminders.resize((day + i) % 5 == 0 ? 1 : 0);
+                events.append(event);
+            } else if (i == 9 && day % 3 == 0) {
+                events.append(makeAllDay(QStringLiteral("all%1").arg(day), date, 1 + day % 2));
+            }
+            if (i == 0 && day % 2 == 1) {
+                tasks.append(makeTask(QStringLiteral("t%1").arg(day)));
+                tasks.last().dueDate = QDateTime(date, QTime(18, 0));
+                tasks.last().dueIsDateOnly = false;
+            }
+        }
+        QVERIFY(storeEvents(state, events));
+        QVERIFY(storeTasks(state, tasks));
+        state->navigation->setViewMode(ViewMode(mode));
+        const QDate to = today.addDays(step);
+        state->navigation->setCurrentDate(today.addDays(20));
+
+        const QDateTime now(today, QTime(8, 0));
+        const auto opened = [this, now, width](QWidget &window) { return openedAgenda(window, now, QSize(width, 600)); };
+        const auto painted = [](AgendaListWidget &agenda) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return agenda.findChild<QScrollArea *>()->viewport()->grab().toImage();
+        };
+        QWidget stepped;
+        AgendaListWidget *agenda = opened(stepped);
+        QVERIFY(QTest::qWaitForWindowExposed(&stepped));
+        state->navigation->setLikelyDates({to});
+        QTRY_VERIFY(!state->occurrences->isLoadingAhead());
+        QCoreApplication::processEvents();
+
+        const QList<QWidget *> before = agenda->items();
+        state->navigation->setCurrentDate(to);
+        agenda->reload();
+        // Rows made ahead, not those shown before the step.
+        QVERIFY(agenda->isBuilding());
+        QVERIFY(!before.contains(agenda->items().constFirst()));
+        const QImage firstScreen = painted(*agenda);
+        agenda->finishBuilding();
+
+        QWidget fresh;
+        AgendaListWidget *made = opened(fresh);
+        QCOMPARE(agenda->shownDays(), made->shownDays());
+        QCOMPARE(agenda->shownDays().constFirst(), to.addDays(mode == int(ViewMode::Week) ? -1 : 0));
+        QVERIFY(firstScreen == painted(*made));
+        QVERIFY(painted(*agenda) == painted(*made));
+    }
+
     // Stepped over dates, the agenda paints what one opened on each date paints, to the pixel.
     void steppedAgendaPaintsAsOneOpenedThere()
     {
@@ -1447,14 +1637,7 @@ private slots:
         state->navigation->setViewMode(ViewMode::Week);
 
         const auto opened = [this](QWidget &window, const QDateTime &now) {
-            auto *agenda = new AgendaListWidget(SessionParts::agenda(state), false, 10, QString(), &window);
-            agenda->setClock([now] { return now; });
-            window.resize(320, 700);
-            agenda->resize(320, 700);
-            window.show();
-            agenda->reload();
-            agenda->finishBuilding();
-            return agenda;
+            return openedAgenda(window, now, QSize(320, 700));
         };
         const auto painted = [](QWidget &window) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -1491,6 +1674,19 @@ private slots:
     }
 
 private:
+    // An agenda of ten days in `window`, shown at `size`, its clock at `now`, built to the end.
+    AgendaListWidget *openedAgenda(QWidget &window, const QDateTime &now, const QSize &size)
+    {
+        auto *agenda = new AgendaListWidget(SessionParts::agenda(state), false, 10, QString(), &window);
+        agenda->setClock([now] { return now; });
+        window.resize(size);
+        agenda->resize(size);
+        window.show();
+        agenda->reload();
+        agenda->finishBuilding();
+        return agenda;
+    }
+
     std::unique_ptr<StateFixture> fixture;
     AppState *state = nullptr;
     PortRecorder port;
