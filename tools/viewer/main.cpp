@@ -2,6 +2,7 @@
 // data folder, and optionally saves a screenshot.
 //
 //   calendar-viewer [--view day|week|days|month|grid|year|mini|window|window-days|window-month|window-year|window-empty]
+//                   [--steps TJK...]
 //                   [--days N] [--theme light|dark] [--lang de] [--clock 12|24]
 //                   [--date yyyy-MM-dd] [--time HH:mm] [--size 900x700] [--expand-strip]
 //                   [--interact move|resize|scope|menu|taskmenu] [--out shot.png]
@@ -254,6 +255,10 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("switch-theme"),
                       QStringLiteral("Switch to this theme (light or dark) once shown, before the screenshot."),
                       QStringLiteral("mode")});
+    parser.addOption({QStringLiteral("steps"),
+                      QStringLiteral("With a window view: step with these keys once shown (T today, J next, K previous "
+                                     "period), a key every 150 ms, before the screenshot."),
+                      QStringLiteral("keys")});
     parser.process(app);
 
     installShotLanguage(app, parser);
@@ -334,6 +339,26 @@ int main(int argc, char **argv)
         });
     }
 
+    const QString steps = parser.value(QStringLiteral("steps"));
+    if (!steps.isEmpty()) {
+        if (!window) {
+            std::fprintf(stderr, "calendar-viewer: --steps needs a window view\n");
+            return 2;
+        }
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const QChar key = steps.at(i).toUpper();
+            QAction *action = key == u'T' ? window->actions()->goToday
+                : key == u'J'             ? window->actions()->nextPeriod
+                : key == u'K'             ? window->actions()->previousPeriod
+                                          : nullptr;
+            if (!action) {
+                std::fprintf(stderr, "calendar-viewer: --steps takes T, J and K\n");
+                return 2;
+            }
+            QTimer::singleShot(int(300 + 150 * i), window, [action] { action->trigger(); });
+        }
+    }
+
     bool grabScreen = false;
     const QString interaction = parser.value(QStringLiteral("interact"));
     if (!interaction.isEmpty()) {
@@ -360,7 +385,7 @@ int main(int argc, char **argv)
         });
     } else if (!out.isEmpty()) {
         // Let the store's change notices and the layout settle before grabbing.
-        QTimer::singleShot(1400, view.get(), [&view, &out, &grabScreen] {
+        QTimer::singleShot(int(1400 + 150 * steps.size()), view.get(), [&view, &out, &grabScreen] {
             const QPixmap shot = grabScreen ? QGuiApplication::primaryScreen()->grabWindow(0) : view->grab();
             const bool saved = shot.save(out);
             if (QWidget *popup = QApplication::activePopupWidget())
