@@ -280,30 +280,48 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("drawsAhead");
-        QTest::newRow("nothing") << QString() << true;
-        QTest::newRow("prepared before the first paint") << QStringLiteral("first paint") << true;
-        QTest::newRow("size") << QStringLiteral("size") << false;
-        QTest::newRow("font") << QStringLiteral("font") << false;
-        QTest::newRow("clock") << QStringLiteral("clock") << false;
-        QTest::newRow("first day") << QStringLiteral("first day") << false;
-        QTest::newRow("another load") << QStringLiteral("load") << false;
-        QTest::newRow("next day") << QStringLiteral("day") << false;
-        QTest::newRow("dark palette, painted again") << QStringLiteral("palette") << true;
-        QTest::newRow("machine zone") << QStringLiteral("zone") << false;
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("firstStart");  // of the prepared month's events, an hour apart
+        const QDateTime april(QDate(2026, 4, 15), QTime(8, 15));
+        const QByteArray berlin = "Europe/Berlin";
+        QTest::newRow("nothing") << QString() << true << berlin << april;
+        QTest::newRow("prepared before the first paint") << QStringLiteral("first paint") << true << berlin << april;
+        QTest::newRow("size") << QStringLiteral("size") << false << berlin << april;
+        QTest::newRow("font") << QStringLiteral("font") << false << berlin << april;
+        QTest::newRow("clock") << QStringLiteral("clock") << false << berlin << april;
+        QTest::newRow("first day") << QStringLiteral("first day") << false << berlin << april;
+        QTest::newRow("another load") << QStringLiteral("load") << false << berlin << april;
+        QTest::newRow("next day") << QStringLiteral("day") << false << berlin << april;
+        QTest::newRow("dark palette, painted again") << QStringLiteral("palette") << true << berlin << april;
+        QTest::newRow("machine zone") << QStringLiteral("zone") << false << berlin << april;
+        // Events in and around the hour a clock change skips or repeats, and a midnight skipped.
+        QTest::newRow("spring change, Berlin")
+            << QString() << true << berlin << QDateTime(QDate(2026, 3, 29), QTime(0, 30));
+        QTest::newRow("autumn change, Berlin")
+            << QString() << true << berlin << QDateTime(QDate(2026, 10, 25), QTime(0, 30));
+        QTest::newRow("midnight skipped, Santiago")
+            << QString() << true << QByteArray("America/Santiago") << QDateTime(QDate(2026, 9, 6), QTime(0, 30));
+        QTest::newRow("east of UTC, Auckland, zone moved")
+            << QStringLiteral("zone") << false << QByteArray("Pacific/Auckland") << QDateTime(QDate(2026, 4, 5), QTime(1, 30));
     }
 
     void preparedMonthShowsWhatAFreshGridShows()
     {
         QFETCH(QString, change);
         QFETCH(bool, drawsAhead);
-        MachineZone machine("Europe/Berlin");
-        const QDate march(2026, 3, 11);
-        const QDate april(2026, 4, 15);
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, firstStart);
+        MachineZone machine(zone.constData());
+        const QDate april = firstStart.date();  // in the month prepared
+        const QDate march = april.addMonths(-1);
         QDate today = april.addDays(1);
         const auto clock = [&today] { return today; };
         QList<Event> nextMonth;
         for (int i = 0; i < 8; ++i) {
-            Event event = timedEvent(QStringLiteral("n%1").arg(i), april.addDays(i % 3), QTime(8 + i, 15));
+            // Local date-times, made in the test's zone, an hour apart in wall-clock time.
+            const QDateTime wall = firstStart.addDays(i % 3);
+            const QDateTime start(wall.date(), wall.time().addSecs(3600 * i), Qt::LocalTime);
+            Event event = timedEvent(QStringLiteral("n%1").arg(i), start, start.addSecs(3600));
             event.title = QStringLiteral("Quarterly planning with the whole team %1").arg(i);
             nextMonth.append(event);
         }
