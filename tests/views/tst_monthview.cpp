@@ -294,11 +294,11 @@ private slots:
         QTest::newRow("next day") << QStringLiteral("day") << false << berlin << april;
         QTest::newRow("dark palette, painted again") << QStringLiteral("palette") << true << berlin << april;
         QTest::newRow("machine zone") << QStringLiteral("zone") << false << berlin << april;
-        // Events in and around the hour a clock change skips or repeats, and a midnight skipped.
+        // The first event starts in the hour a clock change skips or repeats, or at a midnight skipped.
         QTest::newRow("spring change, Berlin")
-            << QString() << true << berlin << QDateTime(QDate(2026, 3, 29), QTime(0, 30));
+            << QString() << true << berlin << QDateTime(QDate(2026, 3, 29), QTime(2, 30));
         QTest::newRow("autumn change, Berlin")
-            << QString() << true << berlin << QDateTime(QDate(2026, 10, 25), QTime(0, 30));
+            << QString() << true << berlin << QDateTime(QDate(2026, 10, 25), QTime(2, 30));
         QTest::newRow("midnight skipped, Santiago")
             << QString() << true << QByteArray("America/Santiago") << QDateTime(QDate(2026, 9, 6), QTime(0, 30));
         QTest::newRow("east of UTC, Auckland, zone moved")
