@@ -337,9 +337,7 @@ void AgendaListWidget::retirePage()
     for (Prepared &prepared : m_prepared)
         prepared.block = nullptr;
     m_spareBlocks.clear();
-    m_spares.headers.clear();
-    m_spares.eventRows.clear();
-    m_spares.taskRows.clear();
+    m_spares = Spares();
     m_disposeTimer->start();
 }
 
@@ -417,12 +415,7 @@ void AgendaListWidget::placeBlock()
 
 void AgendaListWidget::finishBlock()
 {
-    qDeleteAll(m_spares.headers);
-    qDeleteAll(m_spares.eventRows);
-    qDeleteAll(m_spares.taskRows);
-    m_spares.headers.clear();
-    m_spares.eventRows.clear();
-    m_spares.taskRows.clear();
+    m_spares.deleteAll();
 }
 
 void AgendaListWidget::disposeSlice()
@@ -627,9 +620,7 @@ QWidget *AgendaListWidget::prepareBlock(const Loaded &loaded)
         if (fillHeight <= 0)
             break;
     }
-    qDeleteAll(spares.headers);
-    qDeleteAll(spares.eventRows);
-    qDeleteAll(spares.taskRows);
+    spares.deleteAll();
     block->resize(width, blockLayout->totalHeightForWidth(width));
     blockLayout->invalidate();
     blockLayout->activate();

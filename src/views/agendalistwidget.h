@@ -134,6 +134,15 @@ private:
         QList<QWidget *> headers;
         QList<AgendaEventRow *> eventRows;
         QList<AgendaTaskRow *> taskRows;
+
+        // Deletes the rows left over.
+        void deleteAll()
+        {
+            qDeleteAll(headers);
+            qDeleteAll(eventRows);
+            qDeleteAll(taskRows);
+            *this = Spares();
+        }
     };
     // What the items of one read show.
     struct ItemSource

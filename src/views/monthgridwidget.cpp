@@ -96,14 +96,9 @@ void MonthGridWidget::setData(const QDate &anchorDate, const QList<Event> &occur
     m_calendarColors = calendarColors;
     m_dimmedIds = dimmedIds;
     m_weatherByDate = weatherByDate;
-    const auto sameData = [&](const PreparedGrid &grid) {
-        // The occurrences first: a list that is not the prepared one's (shared) data is another load.
-        return grid.occurrences.constData() == occurrences.constData() && grid.occurrences.size() == occurrences.size()
-               && grid.anchorDate == anchorDate && grid.settings.firstDayOfWeek == m_firstDayOfWeek
-               && grid.calendarColors == calendarColors && grid.dimmedIds == dimmedIds
-               && grid.weatherByDate == weatherByDate;
-    };
-    auto prepared = std::find_if(m_prepared.begin(), m_prepared.end(), sameData);
+    auto prepared = std::find_if(m_prepared.begin(), m_prepared.end(), [&](const PreparedGrid &grid) {
+        return grid.holds(anchorDate, occurrences, calendarColors, dimmedIds, weatherByDate, m_firstDayOfWeek);
+    });
     // Days and times are those of the zone it was prepared in.
     if (prepared != m_prepared.end() && !prepared->localDates.agreesWith(localDatesFrom(gridStart())))
         prepared = m_prepared.end();
@@ -405,10 +400,8 @@ void MonthGridWidget::prepare(const QDate &anchorDate, const QList<Event> &occur
     LocalDates localDates = localDatesFrom(start);
     for (qsizetype i = 0; i < m_prepared.size(); ++i) {
         PreparedGrid &grid = m_prepared[i];
-        if (grid.occurrences.constData() == occurrences.constData() && grid.occurrences.size() == occurrences.size()
-            && grid.anchorDate == anchorDate && grid.settings == settings && grid.calendarColors == calendarColors
-            && grid.dimmedIds == dimmedIds && grid.weatherByDate == weatherByDate
-            && grid.localDates.agreesWith(localDates)) {
+        if (grid.holds(anchorDate, occurrences, calendarColors, dimmedIds, weatherByDate, m_firstDayOfWeek)
+            && grid.settings == settings && grid.localDates.agreesWith(localDates)) {
             if (grid.picture.isNull())
                 paintAhead(grid);
             m_prepared.move(i, 0);

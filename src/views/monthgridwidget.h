@@ -189,6 +189,16 @@ private:
         QList<TimelineHitRect> hitRects;
         PaintInputs painted;  // what `picture` was painted with; null picture when none
         QImage picture;
+
+        // Whether it is of this data on a grid starting on `firstDayOfWeek`; the occurrences by
+        // identity, since a list that is not the held one's (shared) data is another load.
+        bool holds(const QDate &anchor, const QList<Event> &events, const QHash<QString, QString> &colors,
+                   const QSet<QString> &dimmed, const QHash<QDate, QString> &weather, Qt::DayOfWeek firstDay) const
+        {
+            return occurrences.constData() == events.constData() && occurrences.size() == events.size()
+                   && anchorDate == anchor && settings.firstDayOfWeek == firstDay && calendarColors == colors
+                   && dimmedIds == dimmed && weatherByDate == weather;
+        }
     };
     struct LineGeometry
     {

@@ -299,8 +299,14 @@ private slots:
             << QString() << true << berlin << QDateTime(QDate(2026, 3, 29), QTime(2, 30));
         QTest::newRow("autumn change, Berlin")
             << QString() << true << berlin << QDateTime(QDate(2026, 10, 25), QTime(2, 30));
+        QTest::newRow("autumn change, New York")
+            << QString() << true << QByteArray("America/New_York") << QDateTime(QDate(2026, 11, 1), QTime(1, 30));
         QTest::newRow("midnight skipped, Santiago")
             << QString() << true << QByteArray("America/Santiago") << QDateTime(QDate(2026, 9, 6), QTime(0, 30));
+        QTest::newRow("midnight skipped, Havana")
+            << QString() << true << QByteArray("America/Havana") << QDateTime(QDate(2026, 3, 8), QTime(0, 30));
+        QTest::newRow("midnight skipped, Cairo")
+            << QString() << true << QByteArray("Africa/Cairo") << QDateTime(QDate(2026, 4, 24), QTime(0, 30));
         QTest::newRow("east of UTC, Auckland, zone moved")
             << QStringLiteral("zone") << false << QByteArray("Pacific/Auckland") << QDateTime(QDate(2026, 4, 5), QTime(1, 30));
     }
