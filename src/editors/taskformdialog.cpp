@@ -124,8 +124,15 @@ bool sameTaskDate(const std::optional<QDateTime> &a, bool aDateOnly, const std::
     return aDateOnly ? a->toUTC().date() == b->toUTC().date() : *a == *b;
 }
 
+// Whether two tasks are equally far along: status, percent complete and completion time.
+bool sameCompletion(const Task &a, const Task &b)
+{
+    return a.status == b.status && a.percentComplete == b.percentComplete && a.completedDate == b.completedDate;
+}
+
 // The parts of a task the form edits, as a save compares and writes them. A priority the form
-// shows as its bucket, and a status other than completed, are stored as the form shows them.
+// shows as its bucket, and a status other than completed, are stored as the form shows them
+// unless the user left them and they were changed elsewhere (see `TaskFormDialog::applyForm`).
 QList<FormPart<Task>> taskPatchParts()
 {
     return {
@@ -161,11 +168,7 @@ QList<FormPart<Task>> taskPatchParts()
         {QObject::tr("Priority"),
          [](const Task &a, const Task &b) { return a.priority == b.priority; },
          [](Task &to, const Task &from) { to.priority = from.priority; }},
-        {QObject::tr("Completed"),
-         [](const Task &a, const Task &b) {
-             return a.status == b.status && a.percentComplete == b.percentComplete
-                 && a.completedDate == b.completedDate;
-         },
+        {QObject::tr("Completed"), sameCompletion,
          [](Task &to, const Task &from) {
              to.status = from.status;
              to.percentComplete = from.percentComplete;
@@ -600,6 +603,16 @@ void TaskFormDialog::applyReminderLayout()
     resizeWithinScreen(this, 480);
 }
 
+bool TaskFormDialog::isPriorityTouched() const
+{
+    return editedTask && priorityCombo->currentData().toInt() != priorityBucket(editedTask->priority);
+}
+
+bool TaskFormDialog::isCompletionTouched() const
+{
+    return editedTask && completedCheck->isChecked() != (editedTask->status == kCompleted);
+}
+
 QList<Reminder> TaskFormDialog::remindersFor(const Task &stored) const
 {
     // An offset that stays keeps its row (id, acknowledgement, trigger); the store re-arms it
@@ -629,7 +642,12 @@ void TaskFormDialog::applyForm(Task &task, const QDateTime &nowUtc) const
     task.calendarId = calendarCombo->currentData().toString();
     task.title = titleEdit->text().trimmed();
     task.description = notesEdit->toPlainText();
-    task.priority = priorityCombo->currentData().toInt();
+    // The form shows a bucket of the priority and only whether the task is completed. Left as
+    // shown, they write the form's value over the row it loaded; a value stored elsewhere
+    // meanwhile stays, as it is no change of the user's.
+    const bool isLoadedRow = editedTask && !task.id.isEmpty();
+    if (!isLoadedRow || isPriorityTouched() || task.priority == editedTask->priority)
+        task.priority = priorityCombo->currentData().toInt();
 
     const bool dueDateOnly = duePicker->isAllDay() && !reminderLayoutApplied;
     const bool startDateOnly = startPicker->isAllDay();
@@ -657,15 +675,17 @@ void TaskFormDialog::applyForm(Task &task, const QDateTime &nowUtc) const
             task.categories.append(category);
     }
 
-    if (completedCheck->isChecked()) {
-        task.status = kCompleted;
-        task.percentComplete = 100;
-        if (!task.completedDate)
-            task.completedDate = nowUtc;
-    } else {
-        task.status = QStringLiteral("needs-action");
-        task.percentComplete = 0;
-        task.completedDate.reset();
+    if (!isLoadedRow || isCompletionTouched() || sameCompletion(task, *editedTask)) {
+        if (completedCheck->isChecked()) {
+            task.status = kCompleted;
+            task.percentComplete = 100;
+            if (!task.completedDate)
+                task.completedDate = nowUtc;
+        } else {
+            task.status = QStringLiteral("needs-action");
+            task.percentComplete = 0;
+            task.completedDate.reset();
+        }
     }
     task.reminders = remindersFor(task);
 }

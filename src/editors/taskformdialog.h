@@ -96,7 +96,13 @@ private:
     // Tells the user that `text` in a date or time field names no date or time.
     void tellUnreadable(const QString &text);
     // Copies what the form shows into `task` (a new draft or the row as stored at save time).
+    // The priority and the completion the user left as loaded stay as `task` holds them when
+    // they differ from the loaded task's.
     void applyForm(Task &task, const QDateTime &nowUtc) const;
+    // Whether the user changed the priority bucket, resp. the completed box, from what the form
+    // showed of the loaded task.
+    bool isPriorityTouched() const;
+    bool isCompletionTouched() const;
     QList<Reminder> remindersFor(const Task &stored) const;
 
     TaskFormParts parts;

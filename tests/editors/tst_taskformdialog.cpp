@@ -152,6 +152,8 @@ private slots:
     void reminderListShowsWhatTheTaskHolds();
     void changedElsewhereToo_data();
     void changedElsewhereToo();
+    void untouchedPartsYieldToElsewhere_data();
+    void untouchedPartsYieldToElsewhere();
 };
 
 void TestTaskFormDialog::modes_data()
@@ -769,6 +771,70 @@ void TestTaskFormDialog::changedElsewhereToo()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(saved.title, storedTitle);
     QCOMPARE(saved.categories, QStringList{QStringLiteral("Errands")});
+}
+
+void TestTaskFormDialog::untouchedPartsYieldToElsewhere_data()
+{
+    QTest::addColumn<int>("theirPriority");  // what a sync stored meanwhile
+    QTest::addColumn<bool>("theyCompleted");
+    QTest::addColumn<int>("pickedPriority");  // -1: the user leaves the priority as shown
+    QTest::addColumn<int>("answer");  // NoButton: no question is expected
+    QTest::addColumn<int>("savedPriority");
+    QTest::addColumn<QString>("savedStatus");
+    const int none = int(QMessageBox::NoButton);
+    QTest::newRow("priority set there") << 3 << false << -1 << none << 3 << "needs-action";
+    QTest::newRow("completed there") << 2 << true << -1 << none << 1 << "completed";
+    QTest::newRow("priority set here too, mine kept") << 3 << false << 5 << int(QMessageBox::Yes) << 5
+                                                      << "needs-action";
+    QTest::newRow("priority set here too, theirs kept") << 3 << false << 5 << int(QMessageBox::No) << 3
+                                                        << "needs-action";
+}
+
+// The form shows a priority of 2 as High and an in-process task as not completed. A priority or
+// completion the user leaves as shown is no change of the user's: one a sync stored meanwhile
+// stays without a question; one stored nowhere else is saved as the form shows it.
+void TestTaskFormDialog::untouchedPartsYieldToElsewhere()
+{
+    QFETCH(int, theirPriority);
+    QFETCH(bool, theyCompleted);
+    QFETCH(int, pickedPriority);
+    QFETCH(int, answer);
+    Fixture fixture;
+    Task task = storedTask(QStringLiteral("t1"), QStringLiteral("File taxes"));
+    task.priority = 2;
+    task.status = QStringLiteral("in-process");
+    task.percentComplete = 40;
+    QVERIFY(fixture.tasks.insert(task));
+    PortQuestions questions{QMessageBox::StandardButton(answer)};
+
+    TaskFormDialog dialog(fixture.parts(), *fixture.tasks.getById(task.id));
+    QCOMPARE(child<QComboBox>(dialog, "priorityCombo")->currentData().toInt(), 1);
+    child<QLineEdit>(dialog, "titleEdit")->setText(QStringLiteral("File the taxes"));
+    if (pickedPriority >= 0) {
+        QComboBox *priority = child<QComboBox>(dialog, "priorityCombo");
+        priority->setCurrentIndex(priority->findData(pickedPriority));
+    }
+    const QDateTime completedAt(QDate(2027, 2, 27), QTime(16, 0), QTimeZone::utc());
+    Task synced = *fixture.tasks.getById(task.id);
+    synced.priority = theirPriority;
+    if (theyCompleted) {
+        synced.status = QStringLiteral("completed");
+        synced.percentComplete = 100;
+        synced.completedDate = completedAt;
+    }
+    QVERIFY(fixture.tasks.update(synced));
+    pressOk(dialog);
+
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(questions.asked.size(), answer == int(QMessageBox::NoButton) ? 0 : 1);
+    if (!questions.asked.isEmpty())
+        QVERIFY2(questions.asked.first().contains(QStringLiteral(": Priority.")), qPrintable(questions.asked.first()));
+    const Task saved = *fixture.tasks.getById(task.id);
+    QCOMPARE(saved.title, QStringLiteral("File the taxes"));
+    QTEST(saved.priority, "savedPriority");
+    QTEST(saved.status, "savedStatus");
+    QCOMPARE(saved.percentComplete, theyCompleted ? 100 : 0);
+    QCOMPARE(saved.completedDate.value_or(QDateTime()), theyCompleted ? completedAt : QDateTime());
 }
 
 CALENDAR_TEST_MAIN(TestTaskFormDialog)

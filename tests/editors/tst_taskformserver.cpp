@@ -17,6 +17,7 @@
 #include "storage/taskrepository.h"
 #include "support/dialogchildren.h"
 #include "support/modalscript.h"
+#include "support/portquestions.h"
 #include "support/radicaleserver.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
@@ -54,6 +55,7 @@ class TestTaskFormServer : public QObject
 
 private slots:
     void createdAndMovedOnTheServer();
+    void priorityPulledWhileOpen();
 
 private:
     bool startRadicale()
@@ -104,6 +106,21 @@ private:
         return copy;
     }
 
+    // Another client's write of a resource; the HTTP status.
+    int put(const QString &href, const QString &text)
+    {
+        QNetworkAccessManager manager;
+        QNetworkRequest request(m_radicale->baseUrl().resolved(QUrl(href)));
+        request.setRawHeader("Authorization", "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/calendar; charset=utf-8"));
+        QNetworkReply *reply = manager.put(request, text.toUtf8());
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+            return 0;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return status;
+    }
+
     TaskFormParts parts()
     {
         TaskFormParts parts;
@@ -114,6 +131,7 @@ private:
         parts.saveTask = [this](const QString &id, const std::function<void(Task &)> &edit) {
             return m_changes.saveTask(id, edit);
         };
+        parts.storedTask = [this](const QString &id) { return m_changes.liveTask(id); };
         parts.now = [] { return QDateTime(QDate(2027, 3, 1), QTime(9, 0)); };
         return parts;
     }
@@ -239,6 +257,52 @@ void TestTaskFormServer::createdAndMovedOnTheServer()
     // A later sync of the first calendar does not bring it back.
     QVERIFY(sync(QStringLiteral("cal-home")));
     QVERIFY(m_tasks.getForCalendar(QStringLiteral("cal-home")).isEmpty());
+}
+
+// Priority 2 shows as High. Another client sets 3 while the form is open and a sync pulls it;
+// the user only renames: the task keeps 3 here and on the server, and nothing is asked.
+void TestTaskFormServer::priorityPulledWhileOpen()
+{
+    if (!startRadicale())
+        return;
+    if (!m_accounts.getById(QStringLiteral("acc"))) {
+        Account account;
+        account.id = QStringLiteral("acc");
+        account.name = QStringLiteral("Server");
+        account.type = AccountKind::CalDav;
+        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_accounts.insert(account));
+    }
+    addCalendar(QStringLiteral("cal-taxes"), QStringLiteral("home"));
+    Task draft;
+    draft.calendarId = QStringLiteral("cal-taxes");
+    draft.title = QStringLiteral("File taxes");
+    draft.priority = 2;
+    const QString taskId = m_changes.addTask(draft);
+    QVERIFY(!taskId.isEmpty());
+    QVERIFY(sync(QStringLiteral("cal-taxes")));
+    const QString href = m_tasks.getById(taskId)->href;
+    const ServerCopy pushed = fetch(href);
+    QVERIFY2(pushed.text.contains(QStringLiteral("PRIORITY:2")), qPrintable(pushed.text));
+
+    PortQuestions questions{QMessageBox::NoButton};
+    TaskFormDialog form(parts(), m_tasks.getById(taskId));
+    QCOMPARE(child<QComboBox>(form, "priorityCombo")->currentData().toInt(), 1);
+    const int written = put(href, QString(pushed.text).replace(QStringLiteral("PRIORITY:2"), QStringLiteral("PRIORITY:3")));
+    QVERIFY2(written == 201 || written == 204, qPrintable(QString::number(written)));
+    QVERIFY(sync(QStringLiteral("cal-taxes")));
+    QCOMPARE(m_tasks.getById(taskId)->priority, 3);
+    child<QLineEdit>(form, "titleEdit")->setText(QStringLiteral("File the taxes"));
+    pressOk(form);
+
+    QCOMPARE(questions.asked, QStringList());
+    QCOMPARE(form.QDialog::result(), int(QDialog::Accepted));
+    QCOMPARE(m_tasks.getById(taskId)->priority, 3);
+    QVERIFY(sync(QStringLiteral("cal-taxes")));
+    const QList<Task> onServer = parseIcsTasks(fetch(href).text);
+    QCOMPARE(onServer.size(), 1);
+    QCOMPARE(onServer.first().title, QStringLiteral("File the taxes"));
+    QCOMPARE(onServer.first().priority, 3);
 }
 
 CALENDAR_TEST_MAIN(TestTaskFormServer)
