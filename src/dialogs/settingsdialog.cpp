@@ -4,6 +4,7 @@
 #include "app/calendarlabel.h"
 #include "app/shellintegration.h"
 #include "dialogs/dialogmessages.h"
+#include "editors/formpatch.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
@@ -63,6 +64,80 @@ constexpr int fontScales[] = {85, 100, 115, 130, 150};
 QString boolText(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A key OK writes and the text it stands for while it is absent.
+struct SavedKey
+{
+    const QString &key;
+    QString absentText;
+};
+
+// Every key OK writes, in the order it writes them.
+const QList<SavedKey> &savedKeys()
+{
+    static const QList<SavedKey> keys = {
+        {weekStartKey, QStringLiteral("0")},
+        {workdayStartKey, QString::number(defaultWorkdayStart)},
+        {workdayEndKey, QString::number(defaultWorkdayEnd)},
+        {weekNumbersKey, boolText(false)},
+        {defaultCalendarKey, QString()},
+        {defaultTaskCalendarKey, QString()},
+        {timeFormatKey, QStringLiteral("12")},
+        {weatherEnabledKey, boolText(false)},
+        {syncFiltersKey, boolText(true)},
+        {syncViewsKey, boolText(true)},
+        {syncTemplatesKey, boolText(true)},
+        {syncAccountsKey, boolText(true)},
+        {syncSettingsKey, boolText(true)},
+        {closeToTrayKey, boolText(true)},
+        {startMinimizedKey, boolText(false)},
+        {taskDropKey, QStringLiteral("ask")},
+    };
+    return keys;
+}
+
+// The settings as texts by key, as the dialog writes them.
+using PreferenceTexts = QHash<QString, QString>;
+
+// A part of the preferences as the dialog names it: the keys of one control (both workday
+// hours together, as the end follows the start).
+FormPart<PreferenceTexts> preferencePart(const QString &label, const QStringList &keys)
+{
+    return {label,
+            [keys](const PreferenceTexts &a, const PreferenceTexts &b) {
+                return std::all_of(keys.cbegin(), keys.cend(),
+                                   [&](const QString &key) { return a.value(key) == b.value(key); });
+            },
+            [keys](PreferenceTexts &to, const PreferenceTexts &from) {
+                for (const QString &key : keys)
+                    to.insert(key, from.value(key));
+            }};
+}
+
+QList<FormPart<PreferenceTexts>> preferenceParts()
+{
+    // The task-drop row's label ends with a colon of its own.
+    QString taskDrop = SettingsDialog::tr("Drop a task onto the calendar:").trimmed();
+    while (taskDrop.endsWith(u':') || taskDrop.endsWith(QChar(0xFF1A)))
+        taskDrop = taskDrop.chopped(1).trimmed();
+    return {
+        preferencePart(SettingsDialog::tr("Week starts on"), {weekStartKey}),
+        preferencePart(SettingsDialog::tr("Workday hours"), {workdayStartKey, workdayEndKey}),
+        preferencePart(SettingsDialog::tr("Show week numbers in mini-cal"), {weekNumbersKey}),
+        preferencePart(SettingsDialog::tr("Default for new events"), {defaultCalendarKey}),
+        preferencePart(SettingsDialog::tr("Default for new tasks"), {defaultTaskCalendarKey}),
+        preferencePart(SettingsDialog::tr("Time format"), {timeFormatKey}),
+        preferencePart(SettingsDialog::tr("Show weather in calendar headers"), {weatherEnabledKey}),
+        preferencePart(SettingsDialog::tr("Filters"), {syncFiltersKey}),
+        preferencePart(SettingsDialog::tr("Calendar groups"), {syncViewsKey}),
+        preferencePart(SettingsDialog::tr("Event templates"), {syncTemplatesKey}),
+        preferencePart(SettingsDialog::tr("Account credentials (CalDAV servers and tokens)"), {syncAccountsKey}),
+        preferencePart(SettingsDialog::tr("App preferences (theme, time format, etc.)"), {syncSettingsKey}),
+        preferencePart(SettingsDialog::tr("Close to tray"), {closeToTrayKey}),
+        preferencePart(SettingsDialog::tr("Start minimized to tray"), {startMinimizedKey}),
+        preferencePart(taskDrop, {taskDropKey}),
+    };
 }
 
 QFormLayout *sectionForm()
@@ -234,6 +309,8 @@ SettingsDialog::SettingsDialog(const SettingsDialogParts &parts, QWidget *parent
 
     readValues();
     refreshAccentButton();
+    m_openingStored = storedTexts();
+    m_openingShown = shownTexts();
 
     // Connected only now: reading the values writes nothing.
     connect(m_themeCombo, &QComboBox::currentIndexChanged, this, [this] {
@@ -398,6 +475,10 @@ void SettingsDialog::buildWeather(QFormLayout *form)
             return;
         m_parts.openWeatherSettings(this);
         m_weatherBox->setChecked(m_parts.preferences->getBool(weatherEnabledKey, false));
+        // What the weather dialog stored is what this one showed since.
+        const QString shown = boolText(m_weatherBox->isChecked());
+        m_openingStored.insert(weatherEnabledKey, shown);
+        m_openingShown.insert(weatherEnabledKey, shown);
     });
     column->addWidget(configure, 0, Qt::AlignLeft);
     form->addRow(column);
@@ -576,44 +657,79 @@ void SettingsDialog::showSyncState(SettingsSyncState state, const QString &detai
     }
 }
 
-void SettingsDialog::save()
+QHash<QString, QString> SettingsDialog::shownTexts() const
 {
     const int start = m_workdayStartBox->value();
     const int end = m_workdayEndBox->value() > start ? m_workdayEndBox->value() : std::min(start + 1, 24);
-    const struct
-    {
-        const QString &key;
-        QString text;
-        QString absentText;
-    } values[] = {
-        {weekStartKey, QString::number(m_weekStartCombo->currentData().toInt()), QStringLiteral("0")},
-        {workdayStartKey, QString::number(start), QString::number(defaultWorkdayStart)},
-        {workdayEndKey, QString::number(end), QString::number(defaultWorkdayEnd)},
-        {weekNumbersKey, boolText(m_weekNumbersBox->isChecked()), boolText(false)},
-        {defaultCalendarKey, m_defaultEventCalendarCombo->currentData().toString(), QString()},
-        {defaultTaskCalendarKey, m_defaultTaskCalendarCombo->currentData().toString(), QString()},
-        {timeFormatKey, m_timeFormatCombo->currentData().toString(), QStringLiteral("12")},
-        {weatherEnabledKey, boolText(m_weatherBox->isChecked()), boolText(false)},
-        {syncFiltersKey, boolText(m_syncFiltersBox->isChecked()), boolText(true)},
-        {syncViewsKey, boolText(m_syncViewsBox->isChecked()), boolText(true)},
-        {syncTemplatesKey, boolText(m_syncTemplatesBox->isChecked()), boolText(true)},
-        {syncAccountsKey, boolText(m_syncAccountsBox->isChecked()), boolText(true)},
-        {syncSettingsKey, boolText(m_syncSettingsBox->isChecked()), boolText(true)},
-        {closeToTrayKey, boolText(m_closeToTrayBox->isChecked()), boolText(true)},
-        {startMinimizedKey, boolText(m_startMinimizedBox->isChecked()), boolText(false)},
-        {taskDropKey, m_taskDropCombo->currentData().toString(), QStringLiteral("ask")},
+    return {
+        {weekStartKey, QString::number(m_weekStartCombo->currentData().toInt())},
+        {workdayStartKey, QString::number(start)},
+        {workdayEndKey, QString::number(end)},
+        {weekNumbersKey, boolText(m_weekNumbersBox->isChecked())},
+        {defaultCalendarKey, m_defaultEventCalendarCombo->currentData().toString()},
+        {defaultTaskCalendarKey, m_defaultTaskCalendarCombo->currentData().toString()},
+        {timeFormatKey, m_timeFormatCombo->currentData().toString()},
+        {weatherEnabledKey, boolText(m_weatherBox->isChecked())},
+        {syncFiltersKey, boolText(m_syncFiltersBox->isChecked())},
+        {syncViewsKey, boolText(m_syncViewsBox->isChecked())},
+        {syncTemplatesKey, boolText(m_syncTemplatesBox->isChecked())},
+        {syncAccountsKey, boolText(m_syncAccountsBox->isChecked())},
+        {syncSettingsKey, boolText(m_syncSettingsBox->isChecked())},
+        {closeToTrayKey, boolText(m_closeToTrayBox->isChecked())},
+        {startMinimizedKey, boolText(m_startMinimizedBox->isChecked())},
+        {taskDropKey, m_taskDropCombo->currentData().toString()},
     };
+}
+
+QHash<QString, QString> SettingsDialog::storedTexts() const
+{
+    QHash<QString, QString> texts;
+    for (const SavedKey &saved : savedKeys())
+        texts.insert(saved.key, m_parts.preferences->get(saved.key).value_or(saved.absentText));
+    return texts;
+}
+
+void SettingsDialog::save()
+{
+    // What the user changed in the dialog goes over the settings as stored now, so that what a
+    // sync stored meanwhile stays; a key both changed is the user's choice. A stored value the
+    // dialog could not show (no item names it) is replaced by what it showed, unless it was
+    // changed meanwhile.
+    const PreferenceTexts shown = shownTexts();
+    const PreferenceTexts stored = storedTexts();
+    PreferenceTexts mine = m_openingStored;
+    PreferenceTexts mineOverStored = stored;
+    for (const SavedKey &saved : savedKeys()) {
+        const QString &key = saved.key;
+        const bool changedByUser = shown.value(key) != m_openingShown.value(key);
+        const bool replacesUnshown = m_openingShown.value(key) != m_openingStored.value(key)
+            && stored.value(key) == m_openingStored.value(key);
+        if (changedByUser || replacesUnshown) {
+            mine.insert(key, shown.value(key));
+            mineOverStored.insert(key, shown.value(key));
+        }
+    }
+    const std::optional<QList<FormPart<PreferenceTexts>>> patch =
+        partsToWrite<PreferenceTexts>(this, preferenceParts(), m_openingStored, mine, stored, mineOverStored);
+    if (!patch)
+        return;
+    PreferenceTexts written = stored;
+    copyParts(*patch, written, mineOverStored);
+
     // Only the keys whose text changes are written, all in one transaction: a file that another
     // program holds keeps the window waiting once, and either every key is stored or none is.
     QList<std::pair<QString, QString>> changed;
-    for (const auto &value : values) {
-        if (m_parts.preferences->get(value.key).value_or(value.absentText) != value.text)
-            changed.append({value.key, value.text});
+    for (const SavedKey &saved : savedKeys()) {
+        if (written.value(saved.key) != stored.value(saved.key))
+            changed.append({saved.key, written.value(saved.key)});
     }
     if (!changed.isEmpty() && !m_parts.preferences->setValues(changed)) {
         DialogMessages::critical(this, tr("Database Error"), tr("Could not save your preferences."));
         return;
     }
+    // Stored: an OK again compares with what is stored now.
+    m_openingStored = written;
+    m_openingShown = shown;
 
     // The login entry lies outside the file; it is only touched when the choice differs from it.
     const bool openAtLogin = m_openAtLoginBox->isChecked();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -54,8 +55,9 @@ struct SettingsDialogParts
 
 // "Preferences": every user preference of the settings table plus opening at login. Theme,
 // accent and font size apply at once and are put back when the dialog is cancelled or closed;
-// the rest is written at OK, only the keys whose text changes. A failed write says so and keeps
-// the dialog open. GUI thread only.
+// the rest is written at OK: only the keys the user changed in the dialog, over the settings as
+// stored then, and a key also changed elsewhere meanwhile (a sync) only as the user chooses. A
+// failed write says so and keeps the dialog open. GUI thread only.
 class SettingsDialog : public QDialog
 {
     Q_OBJECT
@@ -95,8 +97,10 @@ private:
     // Makes the dialog wide enough for its page (a larger font, a longer translation), within
     // the screen, so the page never scrolls sideways.
     void widenForContent();
-    // Writes `text` under `key` unless the stored text (or `absentText` when none is stored)
-    // already equals it; false when the write failed.
+    // The texts OK writes, by key: what the controls show now, resp. what is stored now (the
+    // default text of a key that is absent).
+    QHash<QString, QString> shownTexts() const;
+    QHash<QString, QString> storedTexts() const;
 
     SettingsDialogParts m_parts;
     // The accent being shown: empty for the theme's own, else "#rrggbb".
@@ -104,6 +108,10 @@ private:
     QString m_openingMode;
     QString m_openingAccent;
     int m_openingFontScale = 100;
+    // The texts of the keys OK writes as stored and as shown when the dialog opened (or last
+    // stored them): a key counts as the user's change when what it shows differs from this.
+    QHash<QString, QString> m_openingStored;
+    QHash<QString, QString> m_openingShown;
 
     QScrollArea *m_scroll = nullptr;
     QComboBox *m_themeCombo = nullptr;

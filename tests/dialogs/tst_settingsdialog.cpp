@@ -1,16 +1,19 @@
 #include "app/appstate.h"
 #include "app/shellintegration.h"
 #include "app/viewsettings.h"
+#include "cloudsync/configsyncservice.h"
 #include "dialogs/dialogmessages.h"
 #include "dialogs/settingsdialog.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "storage/database.h"
 #include "storage/preferencesrepository.h"
+#include "support/portquestions.h"
 #include "support/testmain.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
 #include "../app/statefixture.h"
+#include "../cloudsync/cloudsyncfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -57,6 +61,78 @@ T *child(QWidget *parent, const QString &text)
     for (T *widget : parent->findChildren<T *>()) {
         if (widget->text() == text)
             return widget;
+    }
+    return nullptr;
+}
+
+// A device of the user with its settings-bucket sync on the fake account service: a first day
+// of the week another device put in the bucket lands here through a pull.
+struct SyncedDevice
+{
+    explicit SyncedDevice(const QString &folder)
+        : listening(startService(service))
+        , device(QStringLiteral("device"), folder)
+        , api(service, QStringLiteral("u1"))
+        , sync(syncParts(), nullptr)
+    {
+    }
+
+    static bool startService(FakeAccountService &service)
+    {
+        const bool listens = service.listen();
+        service.addUser({"u1", "ann@example.org", "Ann"});
+        return listens;
+    }
+
+    Velmora::ConfigSyncParts syncParts()
+    {
+        Velmora::ConfigSyncParts parts;
+        parts.stores = device.stores();
+        parts.accountWriter = &device.accountWriter;
+        parts.syncApi = &api.api;
+        parts.isSignedIn = [] { return true; };
+        return parts;
+    }
+
+    // One run to its end: this device's push, then the pull.
+    bool run()
+    {
+        sync.syncNow();
+        return QTest::qWaitFor([this] { return !sync.isRunning(); }, 20000);
+    }
+
+    // Another device's first day of the week, set `minutes` ago, lands here.
+    bool land(int weekStartDay, int minutes)
+    {
+        const QDateTime changedAt = QDateTime::currentDateTimeUtc().addSecs(-60 * minutes);
+        service.sync.putBucketRecord(QStringLiteral("initial_settings"),
+                                     {{"key", "ui/weekStartDay"},
+                                      {"value", QString::number(weekStartDay)},
+                                      {"updated_at", double(changedAt.toMSecsSinceEpoch())}});
+        return run();
+    }
+
+    // The first day of the week the bucket holds for every device.
+    QString inBucket() const
+    {
+        return service.sync.bucketRecord(QStringLiteral("initial_settings"), QStringLiteral("ui/weekStartDay"))
+            .value(QLatin1String("value"))
+            .toString();
+    }
+
+    FakeAccountService service;
+    bool listening = false;
+    Device device;
+    SyncApi api;
+    Velmora::ConfigSyncService sync;
+};
+
+// The combo box that lists an item with this data.
+QComboBox *comboWith(QWidget *dialog, const QVariant &data)
+{
+    for (QComboBox *box : dialog->findChildren<QComboBox *>()) {
+        if (box->findData(data) >= 0)
+            return box;
     }
     return nullptr;
 }
@@ -203,6 +279,74 @@ private slots:
         QCOMPARE(combo(dialog, 2)->currentText(), QStringLiteral("System default"));
         pressOk(dialog);
         QCOMPARE(pref(QStringLiteral("ui/weekStartDay")), QStringLiteral("0"));
+    }
+
+    void recordLandsWhileOpen_data()
+    {
+        QTest::addColumn<int>("userWeekStart");  // -1: the user leaves the week start as shown
+        QTest::addColumn<int>("answer");  // NoButton: no question is expected
+        QTest::addColumn<int>("storedWeekStart");  // after OK; -1: nothing written, the dialog stays open
+        QTest::newRow("only the clock changed") << -1 << int(QMessageBox::NoButton) << 7;
+        QTest::newRow("week start too, mine kept") << 2 << int(QMessageBox::Yes) << 2;
+        QTest::newRow("week start too, theirs kept") << 2 << int(QMessageBox::No) << 7;
+        QTest::newRow("week start too, back to the dialog") << 2 << int(QMessageBox::Cancel) << -1;
+    }
+
+    // Another device sets Sunday first while Preferences is open on Monday: OK writes only what
+    // the user changed there, over the settings as the pull stored them; a week start the user
+    // changed too is the user's choice, and only a choice of the user's is sent as the newer one.
+    void recordLandsWhileOpen()
+    {
+        QFETCH(int, userWeekStart);
+        QFETCH(int, answer);
+        QFETCH(int, storedWeekStart);
+        QTemporaryDir folder;
+        SyncedDevice synced(folder.path());
+        QVERIFY(synced.listening && synced.device.isOpen);
+        QVERIFY(synced.land(1, 60));
+        PreferencesRepository &preferences = synced.device.preferences;
+        QCOMPARE(preferences.getInt(QStringLiteral("ui/weekStartDay"), 0), 1);
+
+        SettingsDialogParts dialogParts = parts();
+        dialogParts.preferences = &preferences;
+        dialogParts.theme = nullptr;
+        dialogParts.accounts = &synced.device.accounts;
+        dialogParts.calendars = &synced.device.calendars;
+        SettingsDialog dialog(dialogParts, nullptr);
+        QComboBox *weekStart = comboWith(&dialog, 7);
+        QComboBox *clock = comboWith(&dialog, QStringLiteral("24"));
+        QVERIFY(weekStart && clock);
+        QCOMPARE(weekStart->currentData().toInt(), 1);
+
+        QVERIFY(synced.land(7, 1));
+        QCOMPARE(preferences.getInt(QStringLiteral("ui/weekStartDay"), 0), 7);
+        clock->setCurrentIndex(clock->findData(QStringLiteral("24")));
+        if (userWeekStart >= 0)
+            weekStart->setCurrentIndex(weekStart->findData(userWeekStart));
+        PortQuestions questions{QMessageBox::StandardButton(answer)};
+        pressOk(dialog);
+
+        QCOMPARE(questions.asked.size(), answer == int(QMessageBox::NoButton) ? 0 : 1);
+        if (!questions.asked.isEmpty())
+            QVERIFY2(questions.asked.first().endsWith(QStringLiteral(": Week starts on.\n\nYes: save what you "
+                                                                     "entered over them.\nNo: keep what is stored "
+                                                                     "now for them; your other changes are saved.\n"
+                                                                     "Cancel: go back to the form.")),
+                     qPrintable(questions.asked.first()));
+        if (storedWeekStart < 0) {
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QCOMPARE(preferences.getInt(QStringLiteral("ui/weekStartDay"), 0), 7);
+            QCOMPARE(preferences.get(QStringLiteral("ui/timeFormat"), QStringLiteral("12")), QStringLiteral("12"));
+            return;
+        }
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(preferences.getInt(QStringLiteral("ui/weekStartDay"), 0), storedWeekStart);
+        QCOMPARE(preferences.get(QStringLiteral("ui/timeFormat"), QString()), QStringLiteral("24"));
+        // The next run sends the user's choice as the newer one and leaves the other device's
+        // choice where the user kept it.
+        QVERIFY(synced.run());
+        QCOMPARE(synced.inBucket(), QString::number(storedWeekStart));
+        QCOMPARE(preferences.getInt(QStringLiteral("ui/weekStartDay"), 0), storedWeekStart);
     }
 
     // The 24-hour clock and Sunday first reach the views' settings on OK and hold after a restart.
