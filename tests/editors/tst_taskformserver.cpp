@@ -136,6 +136,19 @@ private:
         return parts;
     }
 
+    // The CalDAV account "acc" the calendars belong to, added once for the whole run.
+    bool addServerAccount()
+    {
+        if (m_accounts.getById(QStringLiteral("acc")))
+            return true;
+        Account account;
+        account.id = QStringLiteral("acc");
+        account.name = QStringLiteral("Server");
+        account.type = AccountKind::CalDav;
+        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
+        return m_accounts.insert(account);
+    }
+
     void addCalendar(const QString &id, const QString &collection)
     {
         Calendar calendar;
@@ -164,12 +177,7 @@ void TestTaskFormServer::createdAndMovedOnTheServer()
 {
     if (!startRadicale())
         return;
-    Account account;
-    account.id = QStringLiteral("acc");
-    account.name = QStringLiteral("Server");
-    account.type = AccountKind::CalDav;
-    account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
-    QVERIFY(m_accounts.insert(account));
+    QVERIFY(addServerAccount());
     addCalendar(QStringLiteral("cal-home"), QStringLiteral("home"));
     addCalendar(QStringLiteral("cal-work"), QStringLiteral("work"));
 
@@ -265,14 +273,7 @@ void TestTaskFormServer::priorityPulledWhileOpen()
 {
     if (!startRadicale())
         return;
-    if (!m_accounts.getById(QStringLiteral("acc"))) {
-        Account account;
-        account.id = QStringLiteral("acc");
-        account.name = QStringLiteral("Server");
-        account.type = AccountKind::CalDav;
-        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
-        QVERIFY(m_accounts.insert(account));
-    }
+    QVERIFY(addServerAccount());
     addCalendar(QStringLiteral("cal-taxes"), QStringLiteral("home"));
     Task draft;
     draft.calendarId = QStringLiteral("cal-taxes");
