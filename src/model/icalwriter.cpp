@@ -1593,8 +1593,9 @@ QString propertyLine(QStringView name, const QString &params, const QString &val
 }
 
 // The lines of one task property written from the record. `original` is the stored line being
-// replaced (empty for a property the text lacked): its unknown parameters stay, and a time
-// written with a zone the program knows keeps that zone.
+// replaced (empty for a property the text lacked): its unknown parameters stay, a time written
+// with a zone the program knows keeps that zone, and a floating one stays floating while the
+// record holds it as a wall time.
 class TaskLines
 {
 public:
@@ -1699,6 +1700,10 @@ private:
                                     formatWallTime(value->toTimeZone(*zone)));
             }
         }
+        // A floating value in place of a floating line stays a wall time, as other clients read it.
+        const bool wasFloating = !found && view.value.size() == 15 && isDateTimeValue(view.value);
+        if (wasFloating && value->timeSpec() == Qt::LocalTime)
+            return propertyLine(name, extra, formatWallTime(*value));
         return propertyLine(name, extra, formatUtc(*value));
     }
 

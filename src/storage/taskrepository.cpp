@@ -1,6 +1,7 @@
 #include "storage/taskrepository.h"
 
 #include "model/event.h"
+#include "model/icalreader.h"
 #include "model/icalwriter.h"
 #include "model/localday.h"
 #include "model/recurrence.h"
@@ -363,6 +364,28 @@ QString ruleWithCountLowered(const QString &rule, int taken)
     return parts.join(QLatin1Char(';'));
 }
 
+// The zones the task's text writes its due and its start in: the zone a TZID names, when the
+// program knows it; invalid for a date, a UTC or floating time, and a task its text lacks.
+struct TextZones
+{
+    QTimeZone due;
+    QTimeZone start;
+};
+
+TextZones zonesOfText(const Task &task)
+{
+    if (task.rawIcalendar.isEmpty())
+        return {};
+    const auto zoneOf = [](const std::optional<QDateTime> &value, bool isDateOnly) {
+        return value && !isDateOnly && value->timeSpec() == Qt::TimeZone ? value->timeZone() : QTimeZone();
+    };
+    for (const Task &row : parseIcsTaskRows(task.rawIcalendar)) {
+        if (row.uid == task.uid)
+            return { zoneOf(row.dueDate, row.dueIsDateOnly), zoneOf(row.startDate, row.startIsDateOnly) };
+    }
+    return {};
+}
+
 // The repeating task moved on to its next occurrence, or nothing when its series has no next one.
 // The series starts at the current occurrence (or, repeating from completion, now): the due and
 // the start move together by the step to the next occurrence, so the gap between them and the
@@ -374,28 +397,36 @@ std::optional<Task> nextRepetition(Task task)
     const bool hasStart = task.startDate && task.startDate->isValid();
     if (!hasDue && !hasStart)
         return std::nullopt;
-    // A timed series repeats on the user's clock: a value that names an instant is read on it, and
-    // stored as an instant again (in UTC), so that it stays put when the machine's zone changes; a
-    // floating one stays a wall time.
+    // A timed series repeats on the clock of the zone its text names for the value, as every
+    // client expands it; a value stored as an instant without one (entered here) on the user's
+    // clock. Either is read on its clock and stored as an instant again (in UTC), so that it stays
+    // put when the machine's zone changes; a floating one stays a wall time.
+    const TextZones textZones = zonesOfText(task);
     const QTimeZone userZone = QTimeZone::systemTimeZone();
-    const auto onUserClock = [&](const QDateTime &value, bool isDateOnly) {
-        return isDateOnly || value.timeSpec() == Qt::LocalTime ? value : value.toTimeZone(userZone);
+    const auto onItsClock = [&](const QDateTime &value, bool isDateOnly, const QTimeZone &textZone) {
+        if (isDateOnly || value.timeSpec() == Qt::LocalTime)
+            return value;
+        return value.toTimeZone(textZone.isValid() ? textZone : userZone);
     };
     const auto asStored = [](const QDateTime &value, bool isDateOnly) {
         return isDateOnly || value.timeSpec() == Qt::LocalTime ? value : value.toUTC();
     };
     if (hasDue)
-        task.dueDate = onUserClock(*task.dueDate, task.dueIsDateOnly);
+        task.dueDate = onItsClock(*task.dueDate, task.dueIsDateOnly, textZones.due);
     if (hasStart)
-        task.startDate = onUserClock(*task.startDate, task.startIsDateOnly);
+        task.startDate = onItsClock(*task.startDate, task.startIsDateOnly, textZones.start);
     const bool leadIsDateOnly = hasDue ? task.dueIsDateOnly : task.startIsDateOnly;
     const QDateTime lead = hasDue ? *task.dueDate : *task.startDate;
 
     QDateTime anchor = lead;
     if (task.repeatMode == QLatin1String("fromCompletionDate")) {
-        // Today, on the user's clock: a date-only series steps from today's date.
-        const QDateTime now = QDateTime::currentDateTime().toTimeZone(QTimeZone::systemTimeZone());
-        anchor = leadIsDateOnly ? dateOnlyValue(now.date()) : now;
+        // Now, on the lead's clock: a floating series steps from the wall time now, a date-only
+        // one from today's date on the user's clock.
+        const QDateTime now = QDateTime::currentDateTime();
+        if (leadIsDateOnly)
+            anchor = dateOnlyValue(now.toTimeZone(userZone).date());
+        else
+            anchor = lead.timeSpec() == Qt::LocalTime ? now : now.toTimeZone(lead.timeZone());
     } else if (leadIsDateOnly) {
         anchor = dateOnlyValue(lead.date());
     }

@@ -12,6 +12,7 @@
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
+#include "support/machinezone.h"
 #include "support/radicaleserver.h"
 #include "support/storestest.h"
 #include "support/tempdatabase.h"
@@ -85,7 +86,7 @@ private slots:
         if (!RadicaleServer::isAvailable())
             QSKIP("radicale is not installed (scripts/setup.sh installs it)");
         m_radicale.addUser(user, password);
-        for (const char *collection : {"repeat", "deleted", "duration", "series", "loops", "carried"})
+        for (const char *collection : {"repeat", "deleted", "duration", "series", "loops", "carried", "forms"})
             m_radicale.addCalendar(user, QLatin1StringView(collection), QLatin1StringView(collection), QString(),
                                    {QStringLiteral("VEVENT"), QStringLiteral("VTODO")});
         QVERIFY2(m_radicale.start(), qPrintable(m_radicale.errorString()));
@@ -359,6 +360,98 @@ private slots:
             QVERIFY2(lines.contains(QLatin1StringView(line)), line);
     }
 
+    // A repeating task another client made, pulled in Santiago, then left, renamed or completed
+    // here, in some rows after the machine moved to Tokyo: the server gets back the form of its
+    // times. A floating time stays floating, a zoned one steps on its own zone's clock (Santiago
+    // goes back an hour on 4 April 2027), a UTC one on the user's clock, a date stays a date; the
+    // row and the server agree on the new due.
+    void completedSeriesKeepsTheFormOfItsTimes_data()
+    {
+        QTest::addColumn<QString>("start"); // the other client's DTSTART line
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QByteArray>("editZone");
+        QTest::addColumn<QString>("action"); // "leave", "rename" or "complete"
+        QTest::addColumn<QString>("expectedStart");
+        QTest::addColumn<QString>("expectedDue");
+
+        const QByteArray santiago("America/Santiago");
+        const QByteArray tokyo("Asia/Tokyo");
+        const QString floatingStart = QStringLiteral("DTSTART:20270402T090000");
+        const QString floatingDue = QStringLiteral("DUE:20270403T090000");
+        const QString santiagoStart = QStringLiteral("DTSTART;TZID=America/Santiago:20270402T090000");
+        const QString santiagoDue = QStringLiteral("DUE;TZID=America/Santiago:20270403T090000");
+        QTest::newRow("floating, completed in Santiago")
+            << floatingStart << floatingDue << santiago << "complete" << "DTSTART:20270409T090000"
+            << "DUE:20270410T090000";
+        QTest::newRow("floating, completed in Tokyo")
+            << floatingStart << floatingDue << tokyo << "complete" << "DTSTART:20270409T090000"
+            << "DUE:20270410T090000";
+        QTest::newRow("Santiago's zone, completed in Tokyo")
+            << santiagoStart << santiagoDue << tokyo << "complete"
+            << "DTSTART;TZID=America/Santiago:20270409T090000" << "DUE;TZID=America/Santiago:20270410T090000";
+        QTest::newRow("Santiago's zone, completed in Santiago")
+            << santiagoStart << santiagoDue << santiago << "complete"
+            << "DTSTART;TZID=America/Santiago:20270409T090000" << "DUE;TZID=America/Santiago:20270410T090000";
+        QTest::newRow("Tokyo's zone, completed in Santiago")
+            << "DTSTART;TZID=Asia/Tokyo:20270402T210000" << "DUE;TZID=Asia/Tokyo:20270403T210000" << santiago
+            << "complete" << "DTSTART;TZID=Asia/Tokyo:20270409T210000" << "DUE;TZID=Asia/Tokyo:20270410T210000";
+        QTest::newRow("UTC, completed in Santiago")
+            << "DTSTART:20270402T120000Z" << "DUE:20270403T120000Z" << santiago << "complete"
+            << "DTSTART:20270409T130000Z" << "DUE:20270410T130000Z";
+        QTest::newRow("UTC, completed in Tokyo")
+            << "DTSTART:20270402T120000Z" << "DUE:20270403T120000Z" << tokyo << "complete"
+            << "DTSTART:20270409T120000Z" << "DUE:20270410T120000Z";
+        QTest::newRow("dates, completed in Tokyo")
+            << "DTSTART;VALUE=DATE:20270402" << "DUE;VALUE=DATE:20270403" << tokyo << "complete"
+            << "DTSTART;VALUE=DATE:20270409" << "DUE;VALUE=DATE:20270410";
+        QTest::newRow("floating, renamed in Tokyo")
+            << floatingStart << floatingDue << tokyo << "rename" << floatingStart << floatingDue;
+        QTest::newRow("Santiago's zone, renamed in Tokyo")
+            << santiagoStart << santiagoDue << tokyo << "rename" << santiagoStart << santiagoDue;
+        QTest::newRow("floating, left in Tokyo")
+            << floatingStart << floatingDue << tokyo << "leave" << floatingStart << floatingDue;
+    }
+
+    void completedSeriesKeepsTheFormOfItsTimes()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, due);
+        QFETCH(QByteArray, editZone);
+        QFETCH(QString, action);
+        QFETCH(QString, expectedStart);
+        QFETCH(QString, expectedDue);
+        MachineZone machine("America/Santiago");
+        const Calendar calendar = addCalendar(QStringLiteral("forms"));
+        const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:")
+            + uid + QStringLiteral("\r\nDTSTAMP:20270101T000000Z\r\nSUMMARY:Bins out\r\n") + start + QStringLiteral("\r\n")
+            + due + QStringLiteral("\r\nRRULE:FREQ=WEEKLY\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        QVERIFY(putObject(calendar, uid + QStringLiteral(".ics"), text.toUtf8()));
+        QVERIFY(sync(calendar).completed);
+        Task task = *m_tasks->getByUid(uid, calendar.id);
+
+        machine.set(editZone);
+        if (action == u"rename") {
+            task.title = QStringLiteral("Bins and recycling out");
+            QVERIFY(m_tasks->updateLocalChange(task));
+        } else if (action == u"complete") {
+            QVERIFY(m_tasks->setCompleted(task.id, true));
+        }
+        const Outcome outcome = sync(calendar);
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+
+        const std::optional<Task> onServer = serverTask(calendar, uid);
+        QVERIFY(onServer);
+        const QString written = onServer->rawIcalendar;
+        QVERIFY2(taskLine(written, u"DTSTART") == expectedStart, qPrintable(written));
+        QVERIFY2(taskLine(written, u"DUE") == expectedDue, qPrintable(written));
+        const Task row = *m_tasks->getById(task.id);
+        QCOMPARE(row.syncStatus, SyncStatus::Synced);
+        QCOMPARE(instantOf(row.dueDate, row.dueIsDateOnly), instantOf(onServer->dueDate, onServer->dueIsDateOnly));
+        QCOMPARE(instantOf(row.startDate, row.startIsDateOnly),
+                 instantOf(onServer->startDate, onServer->startIsDateOnly));
+    }
+
 private:
     Calendar addCalendar(const QString &collection)
     {
@@ -386,6 +479,24 @@ private:
         for (const QString &line : unfoldIcsLines(text)) {
             if (line.startsWith(u"TRIGGER"))
                 return line;
+        }
+        return {};
+    }
+
+    // The first line named `name` among the VTODO's own properties (not its alarms'), unfolded.
+    static QString taskLine(const QString &text, QStringView name)
+    {
+        int depth = 0;
+        for (const QString &line : unfoldIcsLines(text)) {
+            if (line.startsWith(u"BEGIN:")) {
+                depth += depth > 0 || line == u"BEGIN:VTODO" ? 1 : 0;
+            } else if (line.startsWith(u"END:")) {
+                depth = std::max(0, depth - 1);
+            } else if (depth == 1 && line.startsWith(name)) {
+                const QChar after = line.at(name.size());
+                if (after == u':' || after == u';')
+                    return line;
+            }
         }
         return {};
     }

@@ -212,6 +212,8 @@ private slots:
     void updateTaskNeverSendsDueWithDuration_data();
     void updateTaskNeverSendsDueWithDuration();
     void updateTaskWritesTheSeries();
+    void updateTaskKeepsTheFormOfItsTimes_data();
+    void updateTaskKeepsTheFormOfItsTimes();
 
     void rewriteTimes_data();
     void rewriteTimes();
@@ -785,6 +787,37 @@ void TestIcalWriter::updateTaskWritesTheSeries()
     QCOMPARE(components.size(), 2);
     QCOMPARE(components.at(1).title, QStringLiteral("Bins out"));
     QCOMPARE(components.at(1).recurrenceRule, QStringLiteral("FREQ=WEEKLY"));
+}
+
+// A moved due takes the form of the line it replaces: a wall time in place of a floating line
+// stays floating, a zoned line keeps its zone, and an instant set in place of a floating line,
+// or any time in place of a UTC one, is written in UTC.
+void TestIcalWriter::updateTaskKeepsTheFormOfItsTimes_data()
+{
+    QTest::addColumn<QString>("storedDue");
+    QTest::addColumn<QDateTime>("due");
+    QTest::addColumn<QString>("expected");
+    const QDateTime wallTime(QDate(2027, 4, 10), QTime(9, 0), Qt::LocalTime); // 13:00 UTC in New York
+    QTest::newRow("floating line, wall time") << "DUE:20270403T090000" << wallTime << "DUE:20270410T090000";
+    QTest::newRow("floating line, instant") << "DUE:20270403T090000" << wallTime.toUTC() << "DUE:20270410T130000Z";
+    QTest::newRow("UTC line, wall time") << "DUE:20270403T130000Z" << wallTime << "DUE:20270410T130000Z";
+    QTest::newRow("zoned line, wall time") << "DUE;TZID=America/Santiago:20270403T090000" << wallTime
+                                           << "DUE;TZID=America/Santiago:20270410T090000";
+}
+
+void TestIcalWriter::updateTaskKeepsTheFormOfItsTimes()
+{
+    QFETCH(QString, storedDue);
+    QFETCH(QDateTime, due);
+    QFETCH(QString, expected);
+    const QString stored = crlf(QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:bins\n"
+                                               "DTSTAMP:20270101T000000Z\nSUMMARY:Bins\n"))
+        + storedDue + crlf(QStringLiteral("\nRRULE:FREQ=WEEKLY\nEND:VTODO\nEND:VCALENDAR\n"));
+    Task task = parseIcsTasks(stored).value(0);
+    task.dueDate = due;
+    const QString updated = updateIcsTask(stored, task);
+    QVERIFY2(unfoldIcsLines(updated).contains(expected), qPrintable(updated));
+    QCOMPARE(parseIcsTasks(updated).value(0).dueDate->toUTC(), due.toUTC());
 }
 
 void TestIcalWriter::updateTaskKeepsWhatTheRecordDoesNotHold()

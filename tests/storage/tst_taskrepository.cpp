@@ -1,9 +1,12 @@
 // test-env: TZ=America/New_York
+#include "model/icalreader.h"
 #include "storage/database.h"
 #include "storage/taskrepository.h"
+#include "support/machinezone.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -264,6 +267,47 @@ private slots:
         const QDate expected = QDate::currentDate().addDays(7);
         const QString stored = m_database->scalar(QStringLiteral("SELECT due_date FROM tasks")).toString();
         QCOMPARE(stored, expected.toString(Qt::ISODate) + QStringLiteral("T00:00:00Z"));
+    }
+
+    // A repeating task whose text names a zone steps on that zone's clock wherever the machine
+    // is (Santiago goes back an hour on 4 April 2027), and a floating one stays a wall time, also
+    // repeating from completion: the row and its text keep the form the text gave.
+    void completingKeepsTheClockOfItsText_data()
+    {
+        QTest::addColumn<QString>("dueLine");
+        QTest::addColumn<bool>("fromCompletion");
+        QTest::addColumn<QString>("storedDue"); // a pattern
+        QTest::addColumn<QString>("writtenDue"); // a pattern
+        QTest::newRow("Santiago's zone") << "DUE;TZID=America/Santiago:20270403T090000" << false
+                                         << "2027-04-10T13:00:00Z" << "DUE;TZID=America/Santiago:20270410T090000";
+        QTest::newRow("floating") << "DUE:20270403T090000" << false << "2027-04-10T09:00:00" << "DUE:20270410T090000";
+        QTest::newRow("floating, from completion")
+            << "DUE:20270403T090000" << true << "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d" << "DUE:\\d{8}T\\d{6}";
+    }
+
+    void completingKeepsTheClockOfItsText()
+    {
+        QFETCH(QString, dueLine);
+        QFETCH(bool, fromCompletion);
+        QFETCH(QString, storedDue);
+        QFETCH(QString, writtenDue);
+        MachineZone machine("America/Santiago");
+        Task task = parseIcsTasks(QStringLiteral("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:z\r\nSUMMARY:Bins\r\n") + dueLine
+                                  + QStringLiteral("\r\nRRULE:FREQ=WEEKLY\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"))
+                        .value(0);
+        task.id = task.uid;
+        task.calendarId = QStringLiteral("cal-a");
+        task.repeatMode = fromCompletion ? QStringLiteral("fromCompletionDate") : QStringLiteral("fromDueDate");
+        QVERIFY(m_tasks->insert(task));
+
+        machine.set("Asia/Tokyo");
+        QVERIFY(m_tasks->setCompleted(task.id, true));
+        const QString stored = m_database->scalar(QStringLiteral("SELECT due_date FROM tasks")).toString();
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(storedDue)).match(stored).hasMatch(),
+                 qPrintable(stored));
+        const QStringList lines = unfoldIcsLines(m_tasks->getById(task.id)->rawIcalendar);
+        QVERIFY2(!lines.filter(QRegularExpression(QRegularExpression::anchoredPattern(writtenDue))).isEmpty(),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
     }
 
     void failedWriteKeepsReminders()
