@@ -1119,7 +1119,7 @@ void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, PullA
     }
     if (!isFeedUrl(feedUrl))
         return;
-    const Account subscriptions = Webcal::ensureSubscriptionsAccount(m_parts.stores.accounts);
+    const Account subscriptions = Webcal::ensureSubscriptionsAccount(m_parts.accountWriter, m_parts.stores.accounts);
     pull.accounts = true;
     if (existing)
         return;
