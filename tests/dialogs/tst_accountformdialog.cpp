@@ -1,5 +1,6 @@
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
+#include "account/secretwrites.h"
 #include "app/appstate.h"
 #include "app/syncdriver.h"
 #include "app/syncjob.h"
