@@ -109,9 +109,10 @@ struct AccountWrite
     int calendarsRemoved = 0;
 };
 
-// The one writer of accounts: their rows, their passwords and held passwords in the credential
-// store, the hosts the user confirmed for them and their yes to plain http. Forms and the
-// settings bucket ask it; none of them writes these themselves.
+// The one writer of accounts: their rows, their passwords in the credential store, the moves held
+// for the user's yes with the passwords that came with them, the hosts the user confirmed for
+// them and their yes to plain http. Forms and the settings bucket ask it; none of them writes
+// these themselves.
 //
 // A change is a patch applied to the account as stored at that moment; a field the caller sets
 // that was changed meanwhile is told back instead of written. A move (another server origin or

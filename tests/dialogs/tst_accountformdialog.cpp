@@ -308,6 +308,28 @@ class TestAccountFormDialog : public QObject
         return account;
     }
 
+    // A CalDAV account of ann on `server` with its password in the keyring and its calendar
+    // "work" there (so that a record of it looks nothing up on the server).
+    Account storedWithCalendarOn(const LocalHttpServer &server, const QString &password)
+    {
+        Account account = stored(AccountKind::CalDav);
+        account.serverUrl = server.url(QStringLiteral("/")).toString();
+        account.username = QStringLiteral("ann");
+        if (!state->accounts->update(account))
+            qWarning("account update failed");
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", password);
+        Calendar work;
+        work.id = QStringLiteral("work");
+        work.accountId = account.id;
+        work.url = server.url(QStringLiteral("/ann/work/")).toString();
+        work.name = QStringLiteral("Work");
+        work.syncEnabled = true;
+        work.createdAt = work.updatedAt = QDateTime::currentDateTimeUtc();
+        if (!state->calendars->insert(work))
+            qWarning("calendar insert failed");
+        return account;
+    }
+
     // Puts the keyring slow to confirm a write in place; the returned guard lets its writes go
     // and puts the in-memory keyring back.
     auto useSlowToConfirmStore(const std::shared_ptr<RefusingStore::Gate> &gate)
@@ -1251,20 +1273,7 @@ private slots:
         QFETCH(QString, theirPassword);
         LocalHttpServer a;
         QVERIFY(a.listen());
-        Account account = stored(AccountKind::CalDav);
-        account.serverUrl = a.url(QStringLiteral("/")).toString();
-        account.username = QStringLiteral("ann");
-        QVERIFY(state->accounts->update(account));
-        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "pw-ann");
-        // With a calendar, the record looks nothing up on the account's server.
-        Calendar work;
-        work.id = QStringLiteral("work");
-        work.accountId = account.id;
-        work.url = a.url(QStringLiteral("/ann/work/")).toString();
-        work.name = QStringLiteral("Work");
-        work.syncEnabled = true;
-        work.createdAt = work.updatedAt = QDateTime::currentDateTimeUtc();
-        QVERIFY(state->calendars->insert(work));
+        const Account account = storedWithCalendarOn(a, QStringLiteral("pw-ann"));
         SettingsBucket bucket(state);
         QVERIFY(bucket.listening);
         QStringList questions;
@@ -1360,20 +1369,9 @@ private slots:
         QVERIFY(a.listen());
         const auto c = davServer();
         const auto d = davServer();
-        Account account = stored(AccountKind::CalDav);
-        account.serverUrl = a.url(QStringLiteral("/")).toString();
-        account.username = QStringLiteral("ann");
+        Account account = storedWithCalendarOn(a, QStringLiteral("pw-a"));
         account.updatedAt = QDateTime::currentDateTimeUtc().addSecs(-600);
         QVERIFY(state->accounts->update(account, ChangeTime::Recorded));
-        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "pw-a");
-        Calendar work;
-        work.id = QStringLiteral("work");
-        work.accountId = account.id;
-        work.url = a.url(QStringLiteral("/ann/work/")).toString();
-        work.name = QStringLiteral("Work");
-        work.syncEnabled = true;
-        work.createdAt = work.updatedAt = QDateTime::currentDateTimeUtc();
-        QVERIFY(state->calendars->insert(work));
         SettingsBucket bucket(state);
         QVERIFY(bucket.listening);
 
