@@ -199,6 +199,18 @@ QList<QByteArray> logins(const LocalHttpServer &server)
     return found;
 }
 
+// Answers every question of the forms with `answer`, noting "title: text" in `questions`, until
+// the returned guard goes.
+auto answerQuestions(QStringList &questions, QMessageBox::StandardButton answer)
+{
+    formsPort().question = [&questions, answer](QWidget *, const QString &title, const QString &text,
+                                                QMessageBox::StandardButtons, QMessageBox::StandardButton) {
+        questions << title + QStringLiteral(": ") + text;
+        return answer;
+    };
+    return qScopeGuard([] { formsPort().question = {}; });
+}
+
 QByteArray basicLogin(const QByteArray &user, const QByteArray &password)
 {
     return "Basic " + (user + ':' + password).toBase64();
@@ -1147,12 +1159,7 @@ private slots:
         SettingsBucket bucket(state);
         QVERIFY(bucket.listening);
         QStringList questions;
-        formsPort().question = [&](QWidget *, const QString &title, const QString &text, QMessageBox::StandardButtons,
-                                   QMessageBox::StandardButton) {
-            questions << title + QStringLiteral(": ") + text;
-            return yes ? QMessageBox::Yes : QMessageBox::No;
-        };
-        const auto restore = qScopeGuard([] { formsPort().question = {}; });
+        const auto restore = answerQuestions(questions, yes ? QMessageBox::Yes : QMessageBox::No);
 
         AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
         dialog.show();
@@ -1277,15 +1284,8 @@ private slots:
         SettingsBucket bucket(state);
         QVERIFY(bucket.listening);
         QStringList questions;
-        formsPort().question = [&](QWidget *, const QString &title, const QString &text, QMessageBox::StandardButtons,
-                                   QMessageBox::StandardButton) {
-            questions << title + QStringLiteral(": ") + text;
-            return yes ? QMessageBox::Yes : QMessageBox::No;
-        };
-        const auto restore = qScopeGuard([&bucket] {
-            formsPort().question = {};
-            bucket.service.sync.replyDelay = {};
-        });
+        const auto restore = answerQuestions(questions, yes ? QMessageBox::Yes : QMessageBox::No);
+        const auto undelay = qScopeGuard([&bucket] { bucket.service.sync.replyDelay = {}; });
         const QJsonObject record = userChangedRecord(account, QStringLiteral("ann2"), theirPassword);
 
         AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
