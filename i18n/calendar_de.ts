@@ -258,6 +258,10 @@
         <source>While this form was open, this account&apos;s username or stored password changed elsewhere, so the stored password is not sent to the new server. Type the password for the new server to save. The account was not changed.</source>
         <translation>Während dieses Formular geöffnet war, wurden der Benutzername oder das gespeicherte Passwort dieses Kontos an anderer Stelle geändert; daher wird das gespeicherte Passwort nicht an den neuen Server gesendet. Geben Sie zum Speichern das Passwort für den neuen Server ein. Das Konto wurde nicht geändert.</translation>
     </message>
+    <message>
+        <source>While this form was open, the %1 of this account changed elsewhere (by a sync or another device). The password you typed is for %2 on %3, as this form shows. Save that address with your password? No keeps the address changed elsewhere and does not store your password.</source>
+        <translation>Während dieses Formular geöffnet war, wurde %1 dieses Kontos an anderer Stelle geändert (durch eine Synchronisierung oder ein anderes Gerät). Das eingegebene Passwort gilt für %2 auf %3, wie dieses Formular es zeigt. Diese Adresse mit Ihrem Passwort speichern? „Nein“ behält die an anderer Stelle geänderte Adresse und speichert Ihr Passwort nicht.</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>

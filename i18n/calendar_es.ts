@@ -258,6 +258,10 @@
         <source>While this form was open, this account&apos;s username or stored password changed elsewhere, so the stored password is not sent to the new server. Type the password for the new server to save. The account was not changed.</source>
         <translation>Mientras este formulario estaba abierto, el nombre de usuario o la contraseña guardada de esta cuenta cambiaron en otro lugar, por lo que la contraseña guardada no se envía al nuevo servidor. Escriba la contraseña del nuevo servidor para guardar. La cuenta no se ha cambiado.</translation>
     </message>
+    <message>
+        <source>While this form was open, the %1 of this account changed elsewhere (by a sync or another device). The password you typed is for %2 on %3, as this form shows. Save that address with your password? No keeps the address changed elsewhere and does not store your password.</source>
+        <translation>Mientras este formulario estaba abierto, %1 de esta cuenta cambió en otro lugar (por una sincronización u otro dispositivo). La contraseña que escribió es para %2 en %3, como muestra este formulario. ¿Guardar esa dirección con su contraseña? «No» mantiene la dirección cambiada en otro lugar y no guarda su contraseña.</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>

@@ -258,6 +258,10 @@
         <source>While this form was open, this account&apos;s username or stored password changed elsewhere, so the stored password is not sent to the new server. Type the password for the new server to save. The account was not changed.</source>
         <translation>Pendant que ce formulaire était ouvert, le nom d&apos;utilisateur ou le mot de passe enregistré de ce compte a été modifié ailleurs : le mot de passe enregistré n&apos;est donc pas envoyé au nouveau serveur. Saisissez le mot de passe du nouveau serveur pour enregistrer. Le compte n&apos;a pas été modifié.</translation>
     </message>
+    <message>
+        <source>While this form was open, the %1 of this account changed elsewhere (by a sync or another device). The password you typed is for %2 on %3, as this form shows. Save that address with your password? No keeps the address changed elsewhere and does not store your password.</source>
+        <translation>Pendant que ce formulaire était ouvert, %1 de ce compte a été modifié ailleurs (par une synchronisation ou un autre appareil). Le mot de passe que vous avez saisi est celui de %2 sur %3, comme l&apos;affiche ce formulaire. Enregistrer cette adresse avec votre mot de passe ? « Non » conserve l&apos;adresse modifiée ailleurs et n&apos;enregistre pas votre mot de passe.</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>

@@ -257,6 +257,10 @@
         <source>While this form was open, this account&apos;s username or stored password changed elsewhere, so the stored password is not sent to the new server. Type the password for the new server to save. The account was not changed.</source>
         <translation>このフォームを開いている間に、このアカウントのユーザー名または保存済みパスワードが他の場所で変更されたため、保存済みパスワードは新しいサーバーに送信されません。保存するには新しいサーバーのパスワードを入力してください。アカウントは変更されていません。</translation>
     </message>
+    <message>
+        <source>While this form was open, the %1 of this account changed elsewhere (by a sync or another device). The password you typed is for %2 on %3, as this form shows. Save that address with your password? No keeps the address changed elsewhere and does not store your password.</source>
+        <translation>このフォームを開いている間に、このアカウントの%1が他の場所（同期または別のデバイス）で変更されました。入力したパスワードは、このフォームに表示されている %3 の %2 のものです。このアドレスをパスワードと一緒に保存しますか？「いいえ」を選ぶと、他の場所で変更されたアドレスのままになり、パスワードは保存されません。</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>

@@ -146,6 +146,59 @@ void writeSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, c
         TokenStore::SaveFailure::NoAnswer, saved, std::move(done));
 }
 
+struct ReplacedSecret
+{
+    QString key;
+    QString value;
+    bool written = false;
+    bool known = false;  // the store told what the key held before
+    std::optional<QString> before;
+};
+
+std::shared_ptr<ReplacedSecret> replaceSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store,
+                                                       const QString &key, const QString &value,
+                                                       std::function<void(TokenStore::SaveFailure)> done)
+{
+    auto replaced = std::make_shared<ReplacedSecret>();
+    replaced->key = key;
+    replaced->value = value;
+    runWrite(
+        context, {key},
+        [store = std::move(store), replaced] {
+            if (!store)
+                return TokenStore::SaveFailure::NoStore;
+            const TokenStore::Lookup found = store->lookup(replaced->key);
+            replaced->known = found.found == TokenStore::Found::Value || found.found == TokenStore::Found::Nothing;
+            if (found.found == TokenStore::Found::Value)
+                replaced->before = found.value;
+            const TokenStore::SaveFailure failure = store->store(replaced->key, replaced->value);
+            replaced->written = failure == TokenStore::SaveFailure::None;
+            return failure;
+        },
+        TokenStore::SaveFailure::NoAnswer, saved, std::move(done));
+    return replaced;
+}
+
+void takeBackSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store,
+                             std::shared_ptr<ReplacedSecret> replaced, std::function<void(bool settled)> done)
+{
+    if (!replaced)
+        return;
+    const QString key = replaced->key;
+    runWrite(
+        context, {key},
+        [store = std::move(store), replaced] {
+            if (!store || !replaced->written || !replaced->known)
+                return true;
+            const TokenStore::Lookup found = store->lookup(replaced->key);
+            if (found.found != TokenStore::Found::Value || found.value != replaced->value)
+                return true;
+            replaced->written = false;
+            return replaced->before ? store->save(replaced->key, *replaced->before) : store->remove(replaced->key);
+        },
+        false, succeeded, std::move(done));
+}
+
 void updateSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &key,
                            const QString &value, std::function<void(bool stored)> done)
 {

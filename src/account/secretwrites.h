@@ -22,6 +22,22 @@ namespace VelAccount {
 void writeSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &key,
                           const QString &value, std::function<void(TokenStore::SaveFailure)> done);
 
+// What a write through replaceSecretOffThread found under its key, so that the write can be
+// taken back; filled in and read on the writer thread only.
+struct ReplacedSecret;
+
+// Stores `value` under `key` as writeSecretOffThread does, first noting what the key held.
+std::shared_ptr<ReplacedSecret> replaceSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store,
+                                                       const QString &key, const QString &value,
+                                                       std::function<void(TokenStore::SaveFailure)> done);
+
+// Takes the write of `replaced` back while its key still holds what that write stored: what the
+// key held before goes back in (a key that held nothing is removed). A later write of the key, or
+// one whose earlier value the store did not tell, stays. `done` gets false when the store
+// refused to take it back.
+void takeBackSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store,
+                             std::shared_ptr<ReplacedSecret> replaced, std::function<void(bool settled)> done);
+
 // Stores `value` under `key` unless the store holds it already (so that an unchanged value does
 // not ask the keyring to write); `done` gets whether the value is in the store now.
 void updateSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &key,

@@ -7,6 +7,8 @@
 #include "storage/capabilities.h"
 #include "storage/preferencesrepository.h"
 
+#include <QJsonDocument>
+
 namespace {
 
 // Records in `conflicts` a field the patch sets that was changed meanwhile to another value.
@@ -25,7 +27,9 @@ void apply(const std::optional<T> &patched, T &field)
         field = *patched;
 }
 
-Account patched(Account account, const AccountPatch &patch)
+} // namespace
+
+Account patchedAccount(Account account, const AccountPatch &patch)
 {
     apply(patch.name, account.name);
     apply(patch.serverUrl, account.serverUrl);
@@ -40,6 +44,8 @@ Account patched(Account account, const AccountPatch &patch)
     apply(patch.trustedCertSha256, account.trustedCertSha256);
     return account;
 }
+
+namespace {
 
 bool sameRow(const Account &a, const Account &b)
 {
@@ -77,6 +83,47 @@ bool sameServerOrigin(const Account &a, const Account &b)
 
 } // namespace
 
+AccountPatch withoutFields(AccountPatch patch, const QList<AccountField> &fields)
+{
+    for (AccountField field : fields) {
+        switch (field) {
+        case AccountField::Name:
+            patch.name.reset();
+            break;
+        case AccountField::ServerUrl:
+            patch.serverUrl.reset();
+            break;
+        case AccountField::Username:
+            patch.username.reset();
+            break;
+        case AccountField::CalendarHomeSet:
+            patch.calendarHomeSet.reset();
+            break;
+        case AccountField::PrincipalUrl:
+            patch.principalUrl.reset();
+            break;
+        case AccountField::SyncInterval:
+            patch.syncIntervalMinutes.reset();
+            break;
+        case AccountField::Color:
+            patch.color.reset();
+            break;
+        case AccountField::ExcludeFromSync:
+            patch.excludeFromSync.reset();
+            break;
+        case AccountField::State:
+            patch.state.reset();
+            break;
+        case AccountField::TrustedCertificate:
+            patch.trustedCertSha256.reset();
+            break;
+        case AccountField::Password:
+            break;
+        }
+    }
+    return patch;
+}
+
 AccountWriter::AccountWriter(const AccountWriterParts &parts, QObject *parent)
     : QObject(parent)
     , m_parts(parts)
@@ -105,10 +152,14 @@ std::shared_ptr<VelAccount::TokenStore> AccountWriter::openStore() const
     return std::shared_ptr<VelAccount::TokenStore>(m_parts.openCredentialStore());
 }
 
+bool AccountWriter::holdsMove(const QString &accountId) const
+{
+    return m_parts.preferences && m_parts.preferences->get(heldMoveKey(accountId));
+}
+
 bool AccountWriter::isConnected(const Account &account) const
 {
-    return account.state != AccountState::ConfirmConnection
-        || (m_parts.preferences && m_parts.preferences->get(heldMoveKey(account.id)));
+    return account.state != AccountState::ConfirmConnection || holdsMove(account.id);
 }
 
 bool AccountWriter::isMove(const Account &before, const Account &after) const
@@ -144,7 +195,7 @@ QList<AccountField> AccountWriter::conflictsWith(const AccountChange &change, co
     // A move is judged on the address the caller read: its server and user travel together, so
     // a change of either meanwhile is a change of the address the caller moves from.
     QList<AccountField> conflicts = conflictsOf(change.base, stored, change.patch);
-    if (isMove(change.base, patched(change.base, change.patch))) {
+    if (isMove(change.base, patchedAccount(change.base, change.patch))) {
         if (stored.serverUrl != change.base.serverUrl && !conflicts.contains(AccountField::ServerUrl))
             conflicts.append(AccountField::ServerUrl);
         if (stored.username != change.base.username && !conflicts.contains(AccountField::Username))
@@ -178,7 +229,7 @@ AccountWrite AccountWriter::change(const AccountChange &change)
         return write;
     }
 
-    Account after = patched(*stored, patch);
+    Account after = patchedAccount(*stored, patch);
     write.moved = isMove(*stored, after);
     // The home set and principal found at the old address are not the new address's.
     if (write.moved) {
@@ -187,6 +238,12 @@ AccountWrite AccountWriter::change(const AccountChange &change)
         if (!patch.principalUrl)
             after.principalUrl = QStringLiteral("");
     }
+    // The user's own address is newer than a move held for their yes, and was looked up or kept
+    // the origin and user they were connected to: the account syncs there.
+    const bool endsHeldMove = change.changeTime == ChangeTime::Now
+        && (after.serverUrl != stored->serverUrl || after.username != stored->username) && holdsMove(after.id);
+    if (endsHeldMove && !patch.state && after.state == AccountState::ConfirmConnection)
+        after.state = AccountState::None;
     if (change.changeTime == ChangeTime::Recorded)
         apply(patch.updatedAt, after.updatedAt);
     else
@@ -200,6 +257,8 @@ AccountWrite AccountWriter::change(const AccountChange &change)
     }
     write.outcome = AccountWrite::Outcome::Saved;
     write.account = after;
+    if (endsHeldMove)
+        dropHeldMove(after.id);
 
     if (isCalDavFamily(after.type)) {
         // The hosts confirmed for the old address stay with it; those agreed to now replace them.
@@ -229,7 +288,7 @@ bool AccountWriter::remove(const QString &accountId)
     if (!account || !m_parts.accounts->remove(accountId))
         return false;
     CalDavOrigins::forgetAccount(m_parts.preferences, accountId);
-    if (m_parts.preferences->get(heldMoveKey(accountId)))
+    if (holdsMove(accountId))
         m_parts.preferences->remove(heldMoveKey(accountId));
     // Queued behind every write asked for before, so what they stored goes too.
     if (std::shared_ptr<VelAccount::TokenStore> store = openStore()) {
@@ -257,10 +316,17 @@ bool AccountWriter::reapTombstone(const QString &accountId)
     return m_parts.accounts->reapTombstone(accountId);
 }
 
-void AccountWriter::storePassword(QObject *context, const QString &accountId, const QString &password,
-                                  std::function<void(VelAccount::TokenStore::SaveFailure)> done)
+std::shared_ptr<VelAccount::ReplacedSecret>
+AccountWriter::storePassword(QObject *context, const QString &accountId, const QString &password,
+                             std::function<void(VelAccount::TokenStore::SaveFailure)> done)
 {
-    VelAccount::writeSecretOffThread(context, openStore(), passwordKey(accountId), password, std::move(done));
+    return VelAccount::replaceSecretOffThread(context, openStore(), passwordKey(accountId), password, std::move(done));
+}
+
+void AccountWriter::takeBackPassword(const std::shared_ptr<VelAccount::ReplacedSecret> &stored)
+{
+    if (std::shared_ptr<VelAccount::TokenStore> store = openStore())
+        VelAccount::takeBackSecretOffThread(this, std::move(store), stored, {});
 }
 
 void AccountWriter::updatePassword(const QString &accountId, const QString &password)
@@ -275,6 +341,21 @@ void AccountWriter::removePassword(const QString &accountId)
         VelAccount::removeSecretOffThread(this, std::move(store), passwordKey(accountId), {});
 }
 
+void AccountWriter::holdMove(const QString &accountId, const QJsonObject &record, const QString &password)
+{
+    m_parts.preferences->set(heldMoveKey(accountId),
+                             QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+    holdMovePassword(accountId, password);
+}
+
+std::optional<QJsonObject> AccountWriter::heldMove(const QString &accountId) const
+{
+    const std::optional<QString> held = m_parts.preferences->get(heldMoveKey(accountId));
+    if (!held)
+        return std::nullopt;
+    return QJsonDocument::fromJson(held->toUtf8()).object();
+}
+
 void AccountWriter::holdMovePassword(const QString &accountId, const QString &password)
 {
     std::shared_ptr<VelAccount::TokenStore> store = openStore();
@@ -286,8 +367,10 @@ void AccountWriter::holdMovePassword(const QString &accountId, const QString &pa
         VelAccount::writeSecretOffThread(this, std::move(store), heldPasswordKey(accountId), password, {});
 }
 
-void AccountWriter::takeHeldPassword(QObject *context, const QString &accountId, std::function<void()> done)
+void AccountWriter::takeHeldMove(QObject *context, const QString &accountId, std::function<void()> done)
 {
+    if (holdsMove(accountId))
+        m_parts.preferences->remove(heldMoveKey(accountId));
     std::shared_ptr<VelAccount::TokenStore> store = openStore();
     if (!store) {
         if (done)
@@ -303,7 +386,7 @@ void AccountWriter::takeHeldPassword(QObject *context, const QString &accountId,
 
 void AccountWriter::dropHeldMove(const QString &accountId)
 {
-    if (m_parts.preferences->get(heldMoveKey(accountId)))
+    if (holdsMove(accountId))
         m_parts.preferences->remove(heldMoveKey(accountId));
     if (std::shared_ptr<VelAccount::TokenStore> store = openStore())
         VelAccount::removeSecretOffThread(this, std::move(store), heldPasswordKey(accountId), {});

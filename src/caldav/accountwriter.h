@@ -1,12 +1,14 @@
 #pragma once
 
 #include "account/accountpasswordread.h"
+#include "account/secretwrites.h"
 #include "account/tokenstore.h"
 #include "caldav/caldavparse.h"
 #include "caldav/calendarimport.h"
 #include "storage/account.h"
 #include "storage/changetime.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -69,6 +71,11 @@ enum class AccountField {
     Password,
 };
 
+// The account with the fields the patch sets (its change time aside).
+Account patchedAccount(Account account, const AccountPatch &patch);
+// The patch without the fields named.
+AccountPatch withoutFields(AccountPatch patch, const QList<AccountField> &fields);
+
 // One change of a stored account, as its caller read the account.
 struct AccountChange
 {
@@ -102,18 +109,21 @@ struct AccountWrite
     int calendarsRemoved = 0;
 };
 
-// The one writer of accounts: their rows, their passwords and held passwords in the credential
-// store, the hosts the user confirmed for them and their yes to plain http. Forms and the
-// settings bucket ask it; none of them writes these themselves.
+// The one writer of accounts: their rows, their passwords in the credential store, the moves held
+// for the user's yes with the passwords that came with them, the hosts the user confirmed for
+// them and their yes to plain http. Forms and the settings bucket ask it; none of them writes
+// these themselves.
 //
 // A change is a patch applied to the account as stored at that moment; a field the caller sets
 // that was changed meanwhile is told back instead of written. A move (another server origin or
 // user name, for an account this device connected to) leaves behind the hosts confirmed for the
 // old address and the calendars its password may no longer reach, clears a home set and
 // principal the change does not name, and withdraws the yes to plain http given for another
-// server. Every secret write runs through the ordered keyring writer, so a later write of a key
-// never loses to an earlier one, and a removal takes back what was written before it.
-// GUI thread only.
+// server. A change this device makes now (`ChangeTime::Now`) that gives the account another
+// address ends a move held for the user's yes: the user's address is the newer one, and the
+// account syncs there. Every secret write runs through the ordered keyring writer, so a later
+// write of a key never loses to an earlier one, and a removal takes back what was written before
+// it. GUI thread only.
 class AccountWriter : public QObject
 {
     Q_OBJECT
@@ -157,18 +167,28 @@ public:
     bool reapTombstone(const QString &accountId);
 
     // Stores the account's password; `done` (may be empty) gets what the store said, on the GUI
-    // thread (not at all once `context` is gone).
-    void storePassword(QObject *context, const QString &accountId, const QString &password,
-                       std::function<void(VelAccount::TokenStore::SaveFailure)> done);
+    // thread (not at all once `context` is gone). What it returns takes the write back.
+    std::shared_ptr<VelAccount::ReplacedSecret>
+    storePassword(QObject *context, const QString &accountId, const QString &password,
+                  std::function<void(VelAccount::TokenStore::SaveFailure)> done);
+    // Puts back the password a `storePassword` replaced, while the store still holds the one it
+    // wrote (a password written since stays).
+    void takeBackPassword(const std::shared_ptr<VelAccount::ReplacedSecret> &stored);
     // Stores the account's password unless the store holds it already.
     void updatePassword(const QString &accountId, const QString &password);
     // Takes a password stored for an account that turned out to be gone back out of the store.
     void removePassword(const QString &accountId);
+    // Keeps another device's settings record of the account (without its password), which would
+    // move it, until the user's yes, with the password that came with it (empty: none).
+    void holdMove(const QString &accountId, const QJsonObject &record, const QString &password);
+    // The record of the account's move that waits for the user's yes, if any.
+    std::optional<QJsonObject> heldMove(const QString &accountId) const;
     // Keeps the password that came with a held move (an empty one: none), beside the account's.
     void holdMovePassword(const QString &accountId, const QString &password);
-    // Makes the held password the account's (a missing one leaves the account's as it is);
-    // `done` (may be empty) follows on the GUI thread.
-    void takeHeldPassword(QObject *context, const QString &accountId, std::function<void()> done);
+    // The user's yes was applied: forgets the held record and makes the held password the
+    // account's (a missing one leaves the account's as it is); `done` (may be empty) follows on
+    // the GUI thread.
+    void takeHeldMove(QObject *context, const QString &accountId, std::function<void()> done);
     // Forgets a held move and the password that came with it.
     void dropHeldMove(const QString &accountId);
 
@@ -178,6 +198,7 @@ signals:
 
 private:
     std::shared_ptr<VelAccount::TokenStore> openStore() const;
+    bool holdsMove(const QString &accountId) const;
     QList<AccountField> conflictsWith(const AccountChange &change, const Account &stored) const;
 
     AccountWriterParts m_parts;

@@ -1,5 +1,6 @@
 #include "caldav/webcalaccount.h"
 
+#include "caldav/accountwriter.h"
 #include "storage/accountrepository.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,7 @@
 
 namespace Webcal {
 
-Account ensureSubscriptionsAccount(AccountRepository *accounts)
+Account ensureSubscriptionsAccount(AccountWriter *writer, const AccountRepository *accounts)
 {
     const QString id = QString::fromLatin1(subscriptionsAccountId);
     if (const std::optional<Account> stored = accounts->getById(id))
@@ -15,7 +16,7 @@ Account ensureSubscriptionsAccount(AccountRepository *accounts)
 
     // A deleted row still holds the id: bring it back rather than hand out a record that no
     // live row backs (its insert would fail on the taken id).
-    if (accounts->restore(id)) {
+    if (writer->restore(id)) {
         if (const std::optional<Account> restored = accounts->getById(id))
             return *restored;
     }
@@ -31,7 +32,11 @@ Account ensureSubscriptionsAccount(AccountRepository *accounts)
     const QDateTime now = QDateTime::currentDateTimeUtc();
     account.createdAt = now;
     account.updatedAt = now;
-    accounts->insert(account);
+    if (!writer->add(account, {}, false, {})) {
+        // Added meanwhile (by a pull of the settings bucket): the stored one is the account.
+        if (const std::optional<Account> stored = accounts->getById(id))
+            return *stored;
+    }
     return account;
 }
 

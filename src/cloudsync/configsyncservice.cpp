@@ -165,6 +165,24 @@ bool flag(const QJsonObject &data, const char *key, bool fallback)
     return data.value(QLatin1String(key)).toBool(fallback);
 }
 
+// The account's fields a CalDAV account record sets.
+AccountPatch recordFields(const QJsonObject &data)
+{
+    AccountPatch patch;
+    patch.name = text(data, "display_name", QStringLiteral("CalDAV"));
+    patch.serverUrl = text(data, "server_url");
+    patch.username = text(data, "username");
+    patch.calendarHomeSet = text(data, "calendar_home_set");
+    patch.principalUrl = text(data, "principal_url");
+    patch.syncIntervalMinutes = qBound(0, data.value(QLatin1String("sync_interval_minutes")).toInt(15), 1440);
+    patch.color = CalendarRepository::normalizeColor(text(data, "color", QStringLiteral("#4285F4")));
+    patch.excludeFromSync = flag(data, "exclude_from_sync", false);
+    return patch;
+}
+
+// Where a held move keeps the account as it was when the move was held.
+const QLatin1String heldOverKey("account_when_held");
+
 } // namespace
 
 // Which stores a pull wrote to; each announces its change once, after the transaction.
@@ -1119,7 +1137,7 @@ void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, PullA
     }
     if (!isFeedUrl(feedUrl))
         return;
-    const Account subscriptions = Webcal::ensureSubscriptionsAccount(m_parts.stores.accounts);
+    const Account subscriptions = Webcal::ensureSubscriptionsAccount(m_parts.accountWriter, m_parts.stores.accounts);
     pull.accounts = true;
     if (existing)
         return;
@@ -1695,9 +1713,12 @@ void ConfigSyncService::holdAccountMove(const Account &account, const QJsonObjec
     QJsonObject held = data;
     const QString password = text(held, "password");
     held.remove(QLatin1String("password"));
-    m_parts.stores.preferences->set(AccountWriter::heldMoveKey(account.id),
-                                    QString::fromUtf8(QJsonDocument(held).toJson(QJsonDocument::Compact)));
-    m_parts.accountWriter->holdMovePassword(account.id, password);
+    // The yes applies the record over what changed here since: the account as it is now tells
+    // which fields those are.
+    QJsonObject heldOver = caldavAccountRecord(account, std::nullopt);
+    heldOver.remove(QLatin1String("password"));
+    held.insert(heldOverKey, heldOver);
+    m_parts.accountWriter->holdMove(account.id, held, password);
     if (account.state != AccountState::ConfirmConnection) {
         AccountChange change;
         change.base = account;
@@ -1718,10 +1739,7 @@ void ConfigSyncService::forgetAccount(const QString &accountId)
 
 std::optional<QJsonObject> ConfigSyncService::heldMoveOf(const QString &accountId) const
 {
-    const std::optional<QString> held = m_parts.stores.preferences->get(AccountWriter::heldMoveKey(accountId));
-    if (!held)
-        return std::nullopt;
-    return QJsonDocument::fromJson(held->toUtf8()).object();
+    return m_parts.accountWriter->heldMove(accountId);
 }
 
 QList<QUrl> ConfigSyncService::confirmedWhileKept(const std::optional<Account> &account, const QString &serverUrl,
@@ -1786,27 +1804,24 @@ void ConfigSyncService::connectAccount(const QString &accountId, const std::opti
     change.base = *account;
     change.patch.state = AccountState::None;
     if (held) {
-        const QJsonObject &data = *held;
-        change.patch.name = text(data, "display_name", QStringLiteral("CalDAV"));
-        change.patch.serverUrl = text(data, "server_url");
-        change.patch.username = text(data, "username");
-        change.patch.calendarHomeSet = text(data, "calendar_home_set");
-        change.patch.principalUrl = text(data, "principal_url");
-        change.patch.syncIntervalMinutes =
-            qBound(0, data.value(QLatin1String("sync_interval_minutes")).toInt(15), 1440);
-        change.patch.color = CalendarRepository::normalizeColor(text(data, "color", QStringLiteral("#4285F4")));
-        change.patch.excludeFromSync = flag(data, "exclude_from_sync", false);
-        change.patch.updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
+        // The record applies over the account as stored now. A field changed here since the move
+        // was held (the user's later save) keeps its value: that change is the newer one.
+        if (held->value(heldOverKey).isObject())
+            change.base = patchedAccount(*account, recordFields(held->value(heldOverKey).toObject()));
+        AccountPatch record = recordFields(*held);
+        record.state = AccountState::None;
+        change.patch = record;
+        change.patch = withoutFields(record, m_parts.accountWriter->conflicts(change));
+        change.patch.updatedAt =
+            std::max(parseBucketTime(held->value(QLatin1String("updated_at"))), account->updatedAt);
     }
+    change.changeTime = ChangeTime::Recorded;
     if (isCalDavFamily(account->type))
         change.confirmedOrigins = connection->origins.mid(1);
-    change.changeTime = ChangeTime::Recorded;
-    change.overwrite = true;
     const AccountWrite write = m_parts.accountWriter->change(change);
     if (write.outcome != AccountWrite::Outcome::Saved)
         return;
     account = write.account;
-    m_parts.stores.preferences->remove(AccountWriter::heldMoveKey(accountId));
     QPointer<ConfigSyncService> self(this);
     const auto done = [self] {
         if (self)
@@ -1818,7 +1833,7 @@ void ConfigSyncService::connectAccount(const QString &accountId, const std::opti
     const bool discovers = isCalDavFamily(account->type) && (moved || onlyPlaceholders);
     // The password that came with the move becomes the account's off the GUI thread; whatever
     // needs it goes on once it is in.
-    m_parts.accountWriter->takeHeldPassword(this, accountId, [this, accountId, discovers, done] {
+    m_parts.accountWriter->takeHeldMove(this, accountId, [this, accountId, discovers, done] {
         const std::optional<Account> current = findLiveAccount(accountId);
         if (discovers && current)
             discoverCalDavAccount(*current, done);

@@ -105,9 +105,11 @@ public:
     };
     std::optional<Connection> pendingConnection(const QString &accountId) const;
     // The user's yes to an account waiting for "Confirm connection": the addresses another
-    // device gave it take effect, the other hosts of its home set and principal become hosts
-    // confirmed for it, the state goes, the account's calendars are looked up on its server
-    // (when it moved or has none but placeholders), then a full sync is asked for.
+    // device gave it take effect (its record applies over the account as stored now; a field
+    // changed here since the move was held keeps its value), the other hosts of its home set
+    // and principal become hosts confirmed for it, the state goes, the account's calendars are
+    // looked up on its server (when it moved or has none but placeholders), then a full sync is
+    // asked for.
     // With `asked`, the yes holds only while the account would still connect there: when a
     // pull changed where meanwhile, nothing happens and the account keeps waiting.
     void connectAccount(const QString &accountId, const std::optional<Connection> &asked = std::nullopt);

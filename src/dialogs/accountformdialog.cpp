@@ -335,6 +335,12 @@ void AccountFormDialog::save()
         }
         if (server != m_account.serverUrl)
             change.patch.serverUrl = server;
+        // A typed password belongs to the address the form shows: the change names it, so that
+        // another address set meanwhile is asked about instead of getting this password.
+        if (!password.isEmpty()) {
+            change.patch.serverUrl = server;
+            change.patch.username = user;
+        }
     }
     storePasswordAndCommit(change, password);
 }
@@ -443,21 +449,23 @@ void AccountFormDialog::storePasswordAndCommit(AccountChange change, const QStri
     // What was changed elsewhere meanwhile is told before the password goes into the store.
     const QList<AccountField> conflicts = m_parts.accountWriter->conflicts(change);
     if (!conflicts.isEmpty()) {
-        if (!saveOverChangesElsewhere(conflicts))
+        if (!saveOverChangesElsewhere(conflicts, change, password))
             return;
         change.overwrite = true;
     }
     if (password.isEmpty()) {
         setWaiting(false, QString());
-        commit(change, false);
+        commit(change, password, nullptr);
         return;
     }
     // The keyring may take seconds, or wait for the user to unlock it: the window goes on, and
     // the account is saved only once the password is in.
     storingPassword = true;
     setWaiting(true, QString());
-    m_parts.accountWriter->storePassword(
-        this, change.base.id, password, [this, change](VelAccount::TokenStore::SaveFailure failure) {
+    auto stored = std::make_shared<std::shared_ptr<VelAccount::ReplacedSecret>>();
+    *stored = m_parts.accountWriter->storePassword(
+        this, change.base.id, password,
+        [this, change, password, stored](VelAccount::TokenStore::SaveFailure failure) {
             storingPassword = false;
             setWaiting(false, QString());
             if (failure != VelAccount::TokenStore::SaveFailure::None) {
@@ -465,7 +473,7 @@ void AccountFormDialog::storePasswordAndCommit(AccountChange change, const QStri
                 passwordEdit->setFocus();
                 return;
             }
-            commit(change, true);
+            commit(change, password, *stored);
         });
 }
 
@@ -485,8 +493,10 @@ void AccountFormDialog::reject()
     QDialog::reject();
 }
 
-void AccountFormDialog::commit(const AccountChange &change, bool passwordStored)
+void AccountFormDialog::commit(const AccountChange &change, const QString &password,
+                               const std::shared_ptr<VelAccount::ReplacedSecret> &storedPassword)
 {
+    const bool passwordStored = storedPassword != nullptr;
     const AccountWrite write = m_parts.accountWriter->change(change);
     switch (write.outcome) {
     case AccountWrite::Outcome::Removed:
@@ -499,15 +509,26 @@ void AccountFormDialog::commit(const AccountChange &change, bool passwordStored)
         QDialog::reject();
         return;
     case AccountWrite::Outcome::Failed:
+        // Nothing typed stays unless the save goes through.
+        if (passwordStored)
+            m_parts.accountWriter->takeBackPassword(storedPassword);
         DialogMessages::critical(this, tr("Database Error"), tr("Could not save the account."));
         return;
     case AccountWrite::Outcome::Conflict: {
         // Changed elsewhere while the password was being stored.
-        if (!saveOverChangesElsewhere(write.conflicts))
+        if (!saveOverChangesElsewhere(write.conflicts, change, password)) {
+            if (passwordStored)
+                m_parts.accountWriter->takeBackPassword(storedPassword);
             return;
+        }
         AccountChange again = change;
         again.overwrite = true;
-        commit(again, passwordStored);
+        // A password the other device's record brought may have been written after the typed
+        // one: it is written again, so that the account is saved with the one typed.
+        if (passwordStored)
+            storePasswordAndCommit(again, password);
+        else
+            commit(again, password, nullptr);
         return;
     }
     case AccountWrite::Outcome::Saved:
@@ -555,7 +576,8 @@ QString AccountFormDialog::fieldText(AccountField field)
     return QString();
 }
 
-bool AccountFormDialog::saveOverChangesElsewhere(const QList<AccountField> &conflicts)
+bool AccountFormDialog::saveOverChangesElsewhere(const QList<AccountField> &conflicts, const AccountChange &change,
+                                                 const QString &password)
 {
     if (conflicts.contains(AccountField::Password)) {
         passwordChangedElsewhere();
@@ -564,13 +586,23 @@ bool AccountFormDialog::saveOverChangesElsewhere(const QList<AccountField> &conf
     QStringList fields;
     for (AccountField field : conflicts)
         fields << fieldText(field);
-    const auto answer = askQuestion(this, tr("Changed elsewhere"),
-                                    tr("While this form was open, the %1 of this account changed elsewhere (by a sync "
-                                       "or another device). Save your changes over them?")
-                                        .arg(fields.join(QStringLiteral(", "))),
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    // A typed password goes only with the address it was typed for.
+    const bool addressMoved = conflicts.contains(AccountField::ServerUrl) || conflicts.contains(AccountField::Username);
+    const bool passwordAtStake = addressMoved && !password.isEmpty() && change.patch.serverUrl && change.patch.username;
+    const QString question = passwordAtStake
+        ? tr("While this form was open, the %1 of this account changed elsewhere (by a sync or another device). The "
+             "password you typed is for %2 on %3, as this form shows. Save that address with your password? No keeps "
+             "the address changed elsewhere and does not store your password.")
+              .arg(fields.join(QStringLiteral(", ")), *change.patch.username, *change.patch.serverUrl)
+        : tr("While this form was open, the %1 of this account changed elsewhere (by a sync or another device). Save "
+             "your changes over them?")
+              .arg(fields.join(QStringLiteral(", ")));
+    const auto answer =
+        askQuestion(this, tr("Changed elsewhere"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
         return true;
+    if (passwordAtStake)
+        passwordEdit->clear();
     // The form takes what is stored now in the fields changed elsewhere; the user's other
     // changes stay in the form.
     if (const std::optional<Account> stored = m_parts.accounts->getById(m_account.id)) {

@@ -24,8 +24,10 @@ class QPushButton;
 // background, with a visible wait and Cancel, asking before the password goes to a home set or
 // calendars on other origins); only a lookup that ends with the user's yes to every such origin
 // saves the move, with those origins confirmed and the calendars found. A new password is stored
-// off the GUI thread before anything else is saved; when the lookup fails or the credential
-// store does not take the password, the form says why and stays open with nothing changed.
+// off the GUI thread before anything else is saved, for the address the form shows: when that
+// address changed elsewhere meanwhile, the user is asked first. When the lookup fails, the
+// credential store does not take the password or the save does not go through, the form says
+// why and stays open with nothing changed (a password it stored is taken back).
 class AccountFormDialog : public QDialog
 {
     Q_OBJECT
@@ -57,12 +59,15 @@ private:
     // Tells what was changed elsewhere meanwhile, then stores the typed password, if any, off
     // the GUI thread, then commits.
     void storePasswordAndCommit(AccountChange change, const QString &password);
-    // Has the account writer apply `change` and closes; `passwordStored`: a new password was just
-    // stored for it.
-    void commit(const AccountChange &change, bool passwordStored);
+    // Has the account writer apply `change` and closes; `storedPassword`: the typed `password`
+    // was just stored for it (taken back when the change is not saved).
+    void commit(const AccountChange &change, const QString &password,
+                const std::shared_ptr<VelAccount::ReplacedSecret> &storedPassword);
     // Tells the user which fields they changed were changed elsewhere meanwhile; true when they
-    // chose to save over them. Otherwise the form shows the stored values of those fields.
-    bool saveOverChangesElsewhere(const QList<AccountField> &conflicts);
+    // chose to save over them. Otherwise the form shows the stored values of those fields (and
+    // drops a typed password when the address it was typed for changed).
+    bool saveOverChangesElsewhere(const QList<AccountField> &conflicts, const AccountChange &change,
+                                  const QString &password);
     // The stored password may not go to the new address: the form asks for it.
     void passwordChangedElsewhere();
     static QString fieldText(AccountField field);

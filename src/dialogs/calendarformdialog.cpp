@@ -355,10 +355,14 @@ void CalendarFormDialog::createOnServer(const QString &name, const QString &pass
                                   "support MKCALENDAR."));
                 return;
             }
-            // Where new calendars are made, unless one was found for the account meanwhile.
+            // Where new calendars are made, unless one was found for the account meanwhile. The
+            // collection was made as the user the form read: the change names that address, so
+            // that an account moved meanwhile to another user or server does not take it.
             if (m_account.calendarHomeSet.isEmpty()) {
                 AccountChange change;
                 change.base = m_account;
+                change.patch.serverUrl = m_account.serverUrl;
+                change.patch.username = m_account.username;
                 change.patch.calendarHomeSet = parentCollectionUrl(url).toString();
                 m_parts.accountWriter->change(change);
             }

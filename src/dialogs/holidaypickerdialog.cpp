@@ -146,7 +146,7 @@ void HolidayPickerDialog::subscribe(const QString &url, const QString &country)
         return;
     }
 
-    const Account account = Webcal::ensureSubscriptionsAccount(m_parts.accounts);
+    const Account account = Webcal::ensureSubscriptionsAccount(m_parts.accountWriter, m_parts.accounts);
     Calendar calendar;
     calendar.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     calendar.accountId = account.id;

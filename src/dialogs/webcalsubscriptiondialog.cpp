@@ -161,7 +161,7 @@ void WebcalSubscriptionDialog::subscribe()
     if (name.isEmpty())
         name = tr("New Subscription");
 
-    const Account account = Webcal::ensureSubscriptionsAccount(m_parts.accounts);
+    const Account account = Webcal::ensureSubscriptionsAccount(m_parts.accountWriter, m_parts.accounts);
 
     Calendar calendar;
     calendar.id = QUuid::createUuid().toString(QUuid::WithoutBraces);

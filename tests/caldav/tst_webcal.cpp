@@ -1,3 +1,4 @@
+#include "caldav/accountwriter.h"
 #include "caldav/webcalaccount.h"
 #include "caldav/webcalsyncclient.h"
 #include "model/recurrence.h"
@@ -574,9 +575,12 @@ private slots:
     void subscriptionsAccount()
     {
         AccountRepository accounts(m_database->database());
+        AccountWriterParts parts;
+        parts.accounts = &accounts;
+        AccountWriter writer(parts, nullptr);
         const QString id = QStringLiteral("webcal-subscriptions-account");
 
-        const Account created = Webcal::ensureSubscriptionsAccount(&accounts);
+        const Account created = Webcal::ensureSubscriptionsAccount(&writer, &accounts);
         QCOMPARE(created.id, id);
         QCOMPARE(created.type, AccountKind::Webcal);
         QCOMPARE(created.name, QStringLiteral("Calendar Subscriptions"));
@@ -588,11 +592,11 @@ private slots:
         Account renamed = created;
         renamed.name = QStringLiteral("Feeds");
         QVERIFY(accounts.update(renamed));
-        QCOMPARE(Webcal::ensureSubscriptionsAccount(&accounts).name, QStringLiteral("Feeds"));
+        QCOMPARE(Webcal::ensureSubscriptionsAccount(&writer, &accounts).name, QStringLiteral("Feeds"));
 
         QVERIFY(accounts.remove(id));
         QVERIFY(!accounts.getById(id));
-        const Account restored = Webcal::ensureSubscriptionsAccount(&accounts);
+        const Account restored = Webcal::ensureSubscriptionsAccount(&writer, &accounts);
         QCOMPARE(restored.id, id);
         QVERIFY(!restored.deletedAt);
         const std::optional<Account> live = accounts.getById(id);

@@ -1,5 +1,6 @@
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
+#include "account/secretwrites.h"
 #include "app/appstate.h"
 #include "app/syncdriver.h"
 #include "app/syncjob.h"
@@ -198,6 +199,18 @@ QList<QByteArray> logins(const LocalHttpServer &server)
     return found;
 }
 
+// Answers every question of the forms with `answer`, noting "title: text" in `questions`, until
+// the returned guard goes.
+auto answerQuestions(QStringList &questions, QMessageBox::StandardButton answer)
+{
+    formsPort().question = [&questions, answer](QWidget *, const QString &title, const QString &text,
+                                                QMessageBox::StandardButtons, QMessageBox::StandardButton) {
+        questions << title + QStringLiteral(": ") + text;
+        return answer;
+    };
+    return qScopeGuard([] { formsPort().question = {}; });
+}
+
 QByteArray basicLogin(const QByteArray &user, const QByteArray &password)
 {
     return "Basic " + (user + ':' + password).toBase64();
@@ -304,6 +317,28 @@ class TestAccountFormDialog : public QObject
         if (!state->calendars->insert(onB))
             qWarning("calendar insert failed");
         VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", password);
+        return account;
+    }
+
+    // A CalDAV account of ann on `server` with its password in the keyring and its calendar
+    // "work" there (so that a record of it looks nothing up on the server).
+    Account storedWithCalendarOn(const LocalHttpServer &server, const QString &password)
+    {
+        Account account = stored(AccountKind::CalDav);
+        account.serverUrl = server.url(QStringLiteral("/")).toString();
+        account.username = QStringLiteral("ann");
+        if (!state->accounts->update(account))
+            qWarning("account update failed");
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", password);
+        Calendar work;
+        work.id = QStringLiteral("work");
+        work.accountId = account.id;
+        work.url = server.url(QStringLiteral("/ann/work/")).toString();
+        work.name = QStringLiteral("Work");
+        work.syncEnabled = true;
+        work.createdAt = work.updatedAt = QDateTime::currentDateTimeUtc();
+        if (!state->calendars->insert(work))
+            qWarning("calendar insert failed");
         return account;
     }
 
@@ -1124,12 +1159,7 @@ private slots:
         SettingsBucket bucket(state);
         QVERIFY(bucket.listening);
         QStringList questions;
-        formsPort().question = [&](QWidget *, const QString &title, const QString &text, QMessageBox::StandardButtons,
-                                   QMessageBox::StandardButton) {
-            questions << title + QStringLiteral(": ") + text;
-            return yes ? QMessageBox::Yes : QMessageBox::No;
-        };
-        const auto restore = qScopeGuard([] { formsPort().question = {}; });
+        const auto restore = answerQuestions(questions, yes ? QMessageBox::Yes : QMessageBox::No);
 
         AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
         dialog.show();
@@ -1223,6 +1253,191 @@ private slots:
         for (const QByteArray &login : logins(c))
             QCOMPARE(login, basicLogin("ann", "pw-ann"));
         QCOMPARE(elsewhere.connections(), 0);
+    }
+
+    // Edit Account shows the account on a as "ann" while another device sets the user "ann2"
+    // on a, before the save or while the keyring still writes the password typed for ann. The
+    // typed password belongs to the address the form showed: the save asks. Yes saves that
+    // address with the typed password (written again after a password the record brought), and
+    // the sync signs in as ann with it; No saves nothing, the keyring holds what it held before
+    // the save (or what the record brought), and no login pairs ann2 with the typed password.
+    void typedPasswordBelongsToTheAddressShown_data()
+    {
+        QTest::addColumn<bool>("whileWriting");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("theirPassword");
+        QTest::newRow("before the save, keep theirs") << false << false << "pw-ann2";
+        QTest::newRow("before the save, save mine") << false << true << "pw-ann2";
+        QTest::newRow("while the keyring writes, keep theirs") << true << false << "";
+        QTest::newRow("while the keyring writes, keep theirs with their password") << true << false << "pw-ann2";
+        QTest::newRow("while the keyring writes, save mine over their password") << true << true << "pw-ann2";
+    }
+
+    void typedPasswordBelongsToTheAddressShown()
+    {
+        QFETCH(bool, whileWriting);
+        QFETCH(bool, yes);
+        QFETCH(QString, theirPassword);
+        LocalHttpServer a;
+        QVERIFY(a.listen());
+        const Account account = storedWithCalendarOn(a, QStringLiteral("pw-ann"));
+        SettingsBucket bucket(state);
+        QVERIFY(bucket.listening);
+        QStringList questions;
+        const auto restore = answerQuestions(questions, yes ? QMessageBox::Yes : QMessageBox::No);
+        const auto undelay = qScopeGuard([&bucket] { bucket.service.sync.replyDelay = {}; });
+        const QJsonObject record = userChangedRecord(account, QStringLiteral("ann2"), theirPassword);
+
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
+        dialog.show();
+        if (whileWriting) {
+            // The pull's answer is held back until the typed password is on its way into a
+            // keyring slow to confirm it: the record lands while the keyring writes.
+            auto gate = std::make_shared<RefusingStore::Gate>();
+            const auto slow = useSlowToConfirmStore(gate);
+            bool pullAsked = false;
+            bucket.service.sync.replyDelay = [&pullAsked](const LocalHttpServer::Request &, const QStringList &segments) {
+                if (!segments.contains(u"pull"))
+                    return 0;
+                pullAsked = true;
+                return 1000;
+            };
+            bucket.service.sync.putBucketRecord(QStringLiteral("caldav_accounts"), record);
+            bucket.sync.syncNow();
+            QTRY_VERIFY(pullAsked);
+            edit(dialog, 3)->setText(QStringLiteral("typed"));
+            saveButton(dialog)->click();
+            QVERIFY(!saveButton(dialog)->isEnabled());
+            QTRY_COMPARE_WITH_TIMEOUT(state->accounts->getById("acc")->username, QStringLiteral("ann2"), 10000);
+            QVERIFY(!gate->answered);
+            gate->letGo();
+            QTRY_VERIFY_WITH_TIMEOUT(!bucket.sync.isRunning(), 20000);
+            QTRY_VERIFY(saveButton(dialog)->isEnabled());
+        } else {
+            QVERIFY(bucket.land(record));
+            QCOMPARE(state->accounts->getById("acc")->username, QStringLiteral("ann2"));
+            edit(dialog, 3)->setText(QStringLiteral("typed"));
+            save(dialog);
+        }
+        QTRY_VERIFY(!VelAccount::secretWritesRunning());
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions.first().contains(QStringLiteral("The password you typed is for ann on ") + account.serverUrl),
+                 qPrintable(questions.first()));
+        const Account after = *state->accounts->getById("acc");
+        QCOMPARE(after.serverUrl, account.serverUrl);
+        if (yes) {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(after.username, QStringLiteral("ann"));
+            QCOMPARE(password(), std::optional<QString>("typed"));
+        } else {
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(statusText(dialog),
+                     QStringLiteral("Nothing was saved. The form now shows what was changed elsewhere."));
+            QCOMPARE(after.username, QStringLiteral("ann2"));
+            QCOMPARE(edit(dialog, 2)->text(), QStringLiteral("ann2"));
+            QCOMPARE(edit(dialog, 3)->text(), QString());
+            QCOMPARE(password(), std::optional<QString>(theirPassword.isEmpty() ? QStringLiteral("pw-ann") : theirPassword));
+        }
+
+        SyncDriver driver(state, defaultSyncJobFactory(state));
+        driver.runSyncNow();
+        QTRY_VERIFY_WITH_TIMEOUT(!logins(a).isEmpty(), 20000);
+        QTest::qWait(200);
+        for (const QByteArray &login : logins(a)) {
+            QVERIFY(login != basicLogin("ann2", "typed"));
+            if (yes)
+                QCOMPARE(login, basicLogin("ann", "typed"));
+        }
+    }
+
+    // A record of another device, a minute old, moves the account from a to c and waits for
+    // the user's yes; Edit Account was open on a. The user's save is the newer change: a move
+    // of their own (to d, with d's password) drops the held one, and the account syncs at d
+    // while a yes to the older question changes nothing; a rename keeps the held move, and
+    // the yes moves the account to c under the user's name.
+    void heldMoveYieldsToTheUsersLaterSave_data()
+    {
+        QTest::addColumn<bool>("userMoves");
+        QTest::newRow("the user moves the account to d") << true;
+        QTest::newRow("the user renames the account") << false;
+    }
+
+    void heldMoveYieldsToTheUsersLaterSave()
+    {
+        QFETCH(bool, userMoves);
+        LocalHttpServer a;
+        QVERIFY(a.listen());
+        const auto c = davServer();
+        const auto d = davServer();
+        Account account = storedWithCalendarOn(a, QStringLiteral("pw-a"));
+        account.updatedAt = QDateTime::currentDateTimeUtc().addSecs(-600);
+        QVERIFY(state->accounts->update(account, ChangeTime::Recorded));
+        SettingsBucket bucket(state);
+        QVERIFY(bucket.listening);
+
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
+        dialog.show();
+        QVERIFY(bucket.land(QJsonObject{{"id", account.id},
+                                        {"account_type", "caldav"},
+                                        {"display_name", "Theirs"},
+                                        {"server_url", c->url(QStringLiteral("/")).toString()},
+                                        {"username", "ann"},
+                                        {"password", "pw-c"},
+                                        {"sync_interval_minutes", account.syncIntervalMinutes},
+                                        {"updated_at", double(QDateTime::currentMSecsSinceEpoch() - 60000)}}));
+        const std::optional<Velmora::ConfigSyncService::Connection> asked = bucket.sync.pendingConnection(account.id);
+        QVERIFY(asked);
+        QCOMPARE(state->accounts->getById("acc")->state, AccountState::ConfirmConnection);
+
+        if (userMoves) {
+            edit(dialog, 1)->setText(d->url(QStringLiteral("/")).toString());
+            edit(dialog, 3)->setText(QStringLiteral("pw-d"));
+        } else {
+            edit(dialog, 0)->setText(QStringLiteral("Mine"));
+        }
+        saveButton(dialog)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.result(), int(QDialog::Accepted), 20000);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+
+        if (userMoves) {
+            const Account moved = *state->accounts->getById("acc");
+            QCOMPARE(moved.serverUrl, d->url(QStringLiteral("/")).toString());
+            QCOMPARE(moved.state, AccountState::None);
+            QVERIFY(!bucket.sync.pendingConnection(account.id));
+            QVERIFY(!state->preferences->get(AccountWriter::heldMoveKey(account.id)));
+            QTRY_VERIFY(!VelAccount::secretWritesRunning());
+            QCOMPARE(VelAccount::CredentialManagerTokenStore::make(applicationId())
+                         ->load(AccountWriter::heldPasswordKey(account.id)),
+                     std::nullopt);
+            // The older question's yes changes nothing.
+            bucket.sync.connectAccount(account.id, asked);
+            bucket.sync.connectAccount(account.id);
+            QTest::qWait(200);
+            QCOMPARE(state->accounts->getById("acc")->serverUrl, d->url(QStringLiteral("/")).toString());
+            QCOMPARE(password(), std::optional<QString>("pw-d"));
+
+            // Sync Now reaches the account's calendars at d with d's password; c gets nothing.
+            const int lookups = int(d->requests().size());
+            SyncDriver driver(state, defaultSyncJobFactory(state));
+            driver.runSyncNow();
+            QTRY_VERIFY_WITH_TIMEOUT(d->requests().size() > lookups, 20000);
+            const QList<QByteArray> atD = logins(*d).mid(lookups);
+            for (const QByteArray &login : atD)
+                QCOMPARE(login, basicLogin("ann", "pw-d"));
+            QCOMPARE(c->requests().size(), 0);
+            return;
+        }
+
+        QCOMPARE(state->accounts->getById("acc")->name, QStringLiteral("Mine"));
+        QCOMPARE(state->accounts->getById("acc")->state, AccountState::ConfirmConnection);
+        QSignalSpy wanted(&bucket.sync, &Velmora::ConfigSyncService::syncWanted);
+        bucket.sync.connectAccount(account.id, asked);
+        QVERIFY(!wanted.isEmpty() || wanted.wait(20000));
+        const Account moved = *state->accounts->getById("acc");
+        QCOMPARE(moved.serverUrl, c->url(QStringLiteral("/")).toString());
+        QCOMPARE(moved.name, QStringLiteral("Mine"));
+        QCOMPARE(moved.state, AccountState::None);
+        QCOMPARE(password(), std::optional<QString>("pw-c"));
     }
 
     void welcomeButtons()

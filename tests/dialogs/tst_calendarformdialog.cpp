@@ -2,6 +2,7 @@
 #include "account/inmemorytokenstore.h"
 #include "app/appstate.h"
 #include "app/paths.h"
+#include "caldav/accountwriter.h"
 #include "cloudsync/calendaridentity.h"
 #include "dialogs/calendarformdialog.h"
 #include "dialogs/dialogmessages.h"
@@ -293,6 +294,37 @@ private slots:
             QTest::qWait(200);
             QCOMPARE(state->calendars->getById("cal")->name, QStringLiteral("Office"));
         }
+    }
+
+    // Another device changes the account's user on the same server while the new calendar is
+    // made on it (the pull applies that at once): the collection made as alice does not become
+    // the home set of the account that is now bob's.
+    void newCollectionOfAnotherUserIsNotTheHomeSet()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        const Account account = addAccount(AccountKind::CalDav, server.url(QStringLiteral("/dav/")).toString());
+        server.setRequestHandler([this](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+            if (request.method == "MKCALENDAR") {
+                AccountChange record{*state->accounts->getById("acc"), {}};
+                record.patch.username = QStringLiteral("bob");
+                record.patch.updatedAt = QDateTime::currentDateTimeUtc();
+                record.changeTime = ChangeTime::Recorded;
+                record.overwrite = true;
+                state->accountWriter->change(record);
+                return LocalHttpServer::Response{201, {}, {}, 0, false};
+            }
+            if (request.method == "PROPFIND")
+                return LocalHttpServer::Response{207, "<multistatus xmlns=\"DAV:\"/>", {}, 0, false};
+            return std::nullopt;
+        });
+        CalendarFormDialog form(SessionParts::accountDialogs(state), account, nullptr);
+        nameEdit(form)->setText(QStringLiteral("New"));
+        button(form, QDialogButtonBox::Ok)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.result() == QDialog::Accepted || !status(form)->text().endsWith(u'…'), 15000);
+        const Account after = *state->accounts->getById("acc");
+        QCOMPARE(after.username, QStringLiteral("bob"));
+        QCOMPARE(after.calendarHomeSet, QString());
     }
 
     void missingPasswordSendsNothing()

@@ -108,7 +108,7 @@ private slots:
         fixture = std::make_unique<WindowFixture>();
         MainWindow *window = fixture->open();
         AppState *state = fixture->state;
-        Webcal::ensureSubscriptionsAccount(state->accounts);
+        Webcal::ensureSubscriptionsAccount(state->accountWriter, state->accounts);
         subscription.id = QStringLiteral("feed");
         subscription.accountId = QString::fromLatin1(Webcal::subscriptionsAccountId);
         subscription.url = server.url(QStringLiteral("/holidays.ics")).toString();
