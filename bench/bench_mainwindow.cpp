@@ -15,6 +15,8 @@
 //   (d) BM_NavigateMonth: the same in the month view (T from three months away).
 //   (e) BM_NavigateThroughData: J in the week view from half a year before the busiest week, on
 //       weeks that hold data.
+//   (f) BM_HeldKey: J or K held down in the whole window's week or month view, through weeks or
+//       months that hold data (see the case).
 // Argument `part`: 0 the whole window; 1 the view area, 2 the sidebar agenda, 3 the mini month,
 // 4 the two panes, each built alone on the same state at its size in the window, doing the same
 // work (a key is the date change it makes). The parts alone give the split of the signal fan-out;
@@ -31,15 +33,19 @@
 #include "app/appstate.h"
 #include "app/fonts.h"
 #include "app/occurrencesource.h"
+#include "app/viewsettings.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/reminderspane.h"
 #include "mainwindow/sidebar.h"
 #include "mainwindow/taskspane.h"
+#include "model/localday.h"
 #include "storage/eventrepository.h"
 #include "support/benchdata.h"
 #include "theme/theme.h"
 #include "views/agendalistwidget.h"
 #include "views/minimonthcalendar.h"
+#include "views/monthgridwidget.h"
+#include "views/timelinewidget.h"
 #include "views/viewarea.h"
 
 #include <benchmark/benchmark.h>
@@ -56,9 +62,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -113,6 +123,47 @@ struct Recorder
 
 Recorder recorder;
 
+// A key held down (see BM_HeldKey): the keys waiting for their frame and the times measured.
+struct HeldKeyRun
+{
+    struct Waiting
+    {
+        qint64 handledNs = 0;
+        qint64 dueNs = 0;
+    };
+
+    QWidget *window = nullptr;  // whose update requests are painted, as on screen
+    QElapsedTimer clock;
+    std::vector<Waiting> waiting;
+    int coalesced = 0;               // keys handled while an earlier one still waited for its frame
+    std::vector<double> keyMs;       // handling to frame
+    std::vector<double> lateMs;      // due moment to handling
+    std::vector<double> idleMs;      // the frame of the key before (or the due moment) to handling
+    qint64 lastKeyFrameNs = 0;
+    std::vector<double> dueFrameMs;  // due moment to frame
+    std::vector<double> handleMs;    // the key's own handling (its shortcut and the direct calls)
+    std::vector<double> paintMs;     // the paint of a key's frame
+    std::function<void()> framed;    // after each frame
+
+    void frameDone(qint64 paintStartNs)
+    {
+        const qint64 now = clock.nsecsElapsed();
+        if (!waiting.empty()) {
+            paintMs.push_back(double(now - paintStartNs) / 1e6);
+            lastKeyFrameNs = now;
+        }
+        for (const Waiting &key : waiting) {
+            keyMs.push_back(double(now - key.handledNs) / 1e6);
+            dueFrameMs.push_back(double(now - key.dueNs) / 1e6);
+        }
+        waiting.clear();
+        if (framed)
+            framed();
+    }
+};
+
+HeldKeyRun *heldKey = nullptr;
+
 class BenchApplication : public QApplication
 {
 public:
@@ -121,8 +172,14 @@ public:
     bool notify(QObject *receiver, QEvent *event) override
     {
         if (event->type() == QEvent::UpdateRequest && receiver->isWidgetType()
-            && static_cast<QWidget *>(receiver)->isWindow())
-            return true;
+            && static_cast<QWidget *>(receiver)->isWindow()) {
+            if (!heldKey || receiver != heldKey->window)
+                return true;
+            const qint64 paintStart = heldKey->clock.nsecsElapsed();
+            const bool result = QApplication::notify(receiver, event);
+            heldKey->frameDone(paintStart);
+            return result;
+        }
         if (!recorder.recording)
             return QApplication::notify(receiver, event);
         const Group group = recorder.groupOf(receiver);  // a deferred delete ends the receiver
@@ -542,6 +599,201 @@ void BM_NavigateThroughData(benchmark::State &state)
     navigate(state, ViewMode::Week, fixture().week.addDays(-26 * 7));
 }
 
+// (f) A key held down in the whole window (J or K, auto-repeat): `heldKeys` presses on a fixed
+// schedule, one every 33 ms (about 30 a second), in the week or month view, half of them before
+// the busiest week (month) and half after it, so every step shows data. The event loop runs
+// between the keys as on screen: the idle work that prepares the next steps (loads ahead, layouts
+// and pictures painted ahead, the agenda's first screens) competes with the keys, and the window's
+// update requests are painted into its backing store as on screen (posted at low priority, so
+// posted work queued before them runs first). A frame is the end of such a paint; a key's frame
+// is the first one after it is handled (a key whose frame comes only after the next key shares
+// that frame: `coalesced`). Counters, in ms: `key_med`, `key_max` from a key's handling to its
+// frame; `late_med`, `late_max` from a key's due moment to its handling (the timer's rounding to
+// whole milliseconds adds up to 1 ms); `idle_med`, `idle_max` the part of that wait after the
+// frame of the key before (what the idle work delayed the key; the rest is the keys before it
+// still being answered); `due_frame_max` from the due moment to the frame; `keys_over_8ms`,
+// `idle_over_16ms` the keys past the bounds; `handle_med` the key's own handling (the shortcut and
+// the direct calls it makes), `paint_med` the paint of its frame (the rest of a key's time is the
+// posted work run before the paint). In MB (the allocator's bytes in use): `heap_peak`, at most
+// when a key is due (everything prepared by then; sampled on every sixth key); `heap_without`,
+// once the views' prepared layouts and pictures and the occurrence source's kept answers are let
+// go and the shown range is loaded again; `prepared` their difference; after the run, `pictures_end` what the views' prepared layouts
+// and pictures held and `kept_end` what the source's kept answers held beyond the shown range.
+// (The agenda's prepared first screens and the mini month's kept grids cannot be let go from
+// outside and stay in both.) The time is `key_med`. HELD_KEY_TRACE=1 prints every key.
+constexpr int heldKeys = 90;
+constexpr qint64 repeatIntervalNs = 33'000'000;
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+double maxOf(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.cbegin(), values.cend());
+}
+
+int countOver(const std::vector<double> &values, double bound)
+{
+    return int(std::count_if(values.cbegin(), values.cend(), [bound](double value) { return value > bound; }));
+}
+
+// The bytes the allocator has handed out and not taken back (the GUI thread's arena and every
+// mapped block, which holds the pictures).
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
+// Lets go of the views' prepared layouts and pictures.
+void dropPreparedPictures(Subject &subject)
+{
+    for (TimelineWidget *timeline : subject.top->findChildren<TimelineWidget *>())
+        timeline->dropPreparedLayouts();
+    for (MonthGridWidget *grid : subject.top->findChildren<MonthGridWidget *>())
+        grid->dropPrepared();
+}
+
+// Lets go of the occurrence source's kept answers and loads the shown view's range again, as a
+// window that loads nothing ahead keeps it.
+void dropKeptAnswers(ViewMode mode)
+{
+    Fixture &f = fixture();
+    f.state->occurrences->clearCache();
+    const QDate date = f.state->navigation->currentDate();
+    const Qt::DayOfWeek firstDay = f.state->viewSettings->firstDayOfWeek();
+    const LocalDays shown = mode == ViewMode::Month
+        ? localDays(MonthGridWidget::gridStartFor(date, firstDay), 42)
+        : localDays(date.addDays(-((date.dayOfWeek() - firstDay + 7) % 7)), 7);
+    benchmark::DoNotOptimize(f.state->occurrences->load(shown.start, shown.end));
+}
+
+void BM_HeldKey(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const ViewMode mode = state.range(0) == 0 ? ViewMode::Week : ViewMode::Month;
+    const Key key = Key(state.range(1));
+    const int step = key == NextKey ? 1 : -1;
+    const int stepsBefore = -step * heldKeys / 2;
+    const QDate start = mode == ViewMode::Month ? f.week.addMonths(stepsBefore) : f.week.addDays(7 * stepsBefore);
+    f.state->navigation->setViewMode(mode);
+    const std::unique_ptr<Subject> subject = settledSubject(WholeWindow, start);
+    QWidget *window = subject->top.get();
+    QApplication::setActiveWindow(window);
+    HeldKeyRun run;
+    run.window = window;
+    heldKey = &run;
+    // Painted as on screen from here, so that what is painted ahead is for the backing store
+    // (the paint at once also clears the requests dropped before).
+    window->repaint();
+    runFor(400);
+    const QString text(QChar::fromLatin1(QTest::keyToAscii(keys[key])));
+    qint64 heapPeak = 0;
+    bool moved = true;
+    for (auto _ : state) {
+        f.state->navigation->setCurrentDate(start);
+        runFor(400);
+        run.keyMs.clear();
+        run.lateMs.clear();
+        run.idleMs.clear();
+        run.lastKeyFrameNs = 0;
+        run.dueFrameMs.clear();
+        run.handleMs.clear();
+        run.paintMs.clear();
+        run.waiting.clear();
+        run.coalesced = 0;
+        heapPeak = 0;
+        int sent = 0;
+        const auto dueNs = [](int index) { return qint64(index) * repeatIntervalNs; };
+        QEventLoop loop;
+        QTimer due;
+        due.setSingleShot(true);
+        due.setTimerType(Qt::PreciseTimer);
+        const auto startDue = [&] {
+            const qint64 waitNs = dueNs(sent) - run.clock.nsecsElapsed();
+            due.start(int(std::max<qint64>(0, (waitNs + 999'999) / 1'000'000)));
+        };
+        QObject::connect(&due, &QTimer::timeout, &loop, [&] {
+            const qint64 handled = run.clock.nsecsElapsed();
+            run.lateMs.push_back(double(handled - dueNs(sent)) / 1e6);
+            run.idleMs.push_back(double(handled - std::max(dueNs(sent), run.lastKeyFrameNs)) / 1e6);
+            // Sampled on every sixth key only: a sample walks the allocator's lists (about a
+            // millisecond), work the window would not do.
+            if (sent % 6 == 5)
+                heapPeak = std::max(heapPeak, heapInUse());
+            if (!run.waiting.empty())
+                run.coalesced += int(run.waiting.size());
+            const qint64 keyStart = run.clock.nsecsElapsed();
+            run.waiting.push_back({keyStart, dueNs(sent)});
+            QTest::simulateEvent(window, true, keys[key], Qt::NoModifier, text, sent > 0);
+            run.handleMs.push_back(double(run.clock.nsecsElapsed() - keyStart) / 1e6);
+            ++sent;
+            if (sent < heldKeys)
+                startDue();
+        });
+        run.framed = [&] {
+            if (sent == heldKeys && run.waiting.empty())
+                loop.quit();
+        };
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            std::fprintf(stderr, "held key: no frame after the last key within 10 s\n");
+            std::abort();
+        });
+        guard.start(int(heldKeys * repeatIntervalNs / 1'000'000) + 10'000);
+        run.clock.start();
+        startDue();
+        loop.exec();
+        guard.stop();
+        run.framed = nullptr;
+        QTest::simulateEvent(window, false, keys[key], Qt::NoModifier, text, false);
+        const QDate expected = mode == ViewMode::Month ? start.addMonths(step * heldKeys)
+                                                       : start.addDays(7 * step * heldKeys);
+        moved = f.state->navigation->currentDate() == expected;
+        state.SetIterationTime(medianOf(run.keyMs) / 1e3);
+        if (qEnvironmentVariableIsSet("HELD_KEY_TRACE")) {
+            for (std::size_t i = 0; i < run.keyMs.size(); ++i)
+                std::fprintf(stderr, "key %zu: late %.1f ms (idle work %.1f ms), handled in %.1f ms, frame %.1f ms\n",
+                             i, run.lateMs.at(i), run.idleMs.at(i), run.handleMs.at(i), run.keyMs[i]);
+        }
+    }
+    heldKey = nullptr;
+    if (!moved)
+        state.SkipWithError("the held key did not step as many times as it was sent");
+    runFor(400);
+    const qint64 heapSettled = heapInUse();
+    dropPreparedPictures(*subject);
+    const qint64 heapWithoutPictures = heapInUse();
+    dropKeptAnswers(mode);
+    const qint64 heapWithout = heapInUse();
+    state.counters["key_med"] = medianOf(run.keyMs);
+    state.counters["key_max"] = maxOf(run.keyMs);
+    state.counters["late_med"] = medianOf(run.lateMs);
+    state.counters["late_max"] = maxOf(run.lateMs);
+    state.counters["due_frame_max"] = maxOf(run.dueFrameMs);
+    state.counters["handle_med"] = medianOf(run.handleMs);
+    state.counters["paint_med"] = medianOf(run.paintMs);
+    state.counters["keys_over_8ms"] = countOver(run.keyMs, 8);
+    state.counters["idle_med"] = medianOf(run.idleMs);
+    state.counters["idle_max"] = maxOf(run.idleMs);
+    state.counters["idle_over_16ms"] = countOver(run.idleMs, 16);
+    state.counters["coalesced"] = run.coalesced;
+    state.counters["heap_peak"] = double(heapPeak) / 1e6;
+    state.counters["heap_without"] = double(heapWithout) / 1e6;
+    state.counters["prepared"] = double(heapPeak - heapWithout) / 1e6;
+    state.counters["pictures_end"] = double(heapSettled - heapWithoutPictures) / 1e6;
+    state.counters["kept_end"] = double(heapWithoutPictures - heapWithout) / 1e6;
+    state.SetLabel(std::string(mode == ViewMode::Month ? "month, " : "week, ") + keyNames[key] + " held");
+    f.state->navigation->setViewMode(ViewMode::Week);
+}
+
 } // namespace
 
 BENCHMARK(BM_Startup)->ArgName("part")->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseManualTime()
@@ -557,6 +809,8 @@ BENCHMARK(BM_NavigateMonth)->ArgNames({"part", "key"})->ArgsProduct({{0, 1, 2, 3
 BENCHMARK(BM_NavigateThroughData)->ArgNames({"part", "key"})->ArgsProduct({{0, 1, 2, 3}, {1}})
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(stepRepetitions)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeldKey)->ArgNames({"month", "key"})->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMillisecond)
+    ->UseManualTime()->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -21,7 +21,42 @@ const QString fontScaleKey = QStringLiteral("ui/fontScale");
 constexpr int minimumFontScale = 70;
 constexpr int maximumFontScale = 200;
 
+// Under an application style sheet, Qt keeps the font a widget had when the sheet first styled it
+// in this property and gives it back to the widget whenever the sheet is replaced.
 const char *const styleSheetFontProperty = "_q_styleSheetWidgetFont";
+// A font set in code: its point size at 100 % and the size the last rescale gave it.
+const char *const sizeAtHundredProperty = "velmoraFontSizeAt100";
+const char *const rescaledSizeProperty = "velmoraRescaledFontSize";
+
+// Point sizes scale as the theme's sizes and the application font do: rounded down.
+int scaledPointSize(int sizeAtHundred, int scale)
+{
+    return std::max(1, scale * sizeAtHundred / 100);
+}
+
+// The size at 100 % that `size` at `scale` was scaled from: the smallest one that scales to it,
+// or the nearest when none does.
+int sizeAtHundredOf(int size, int scale)
+{
+    const int smallest = (100 * size + scale - 1) / scale;
+    if (scaledPointSize(smallest, scale) == size)
+        return smallest;
+    return std::max(1, int(std::lround(100.0 * size / scale)));
+}
+
+// Makes the font the style sheet gives back on its next change the one each widget has now: its
+// own font when it has one, none when it inherits its font (so that it goes on inheriting).
+// Otherwise a sheet change undoes a font set after the first styling, such as a bold title.
+void keepCurrentFontsUnderNextStyleSheet()
+{
+    const QList<QWidget *> widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        if (!widget->property(styleSheetFontProperty).isValid())
+            continue;
+        widget->setProperty(styleSheetFontProperty,
+                            widget->testAttribute(Qt::WA_SetFont) ? QVariant(widget->font()) : QVariant(QFont()));
+    }
+}
 
 } // namespace
 
@@ -80,11 +115,13 @@ void ThemeManager::setFontScale(int percent, bool persist)
 
     QFont font = baseFont;
     if (font.pointSize() > 0)
-        font.setPointSize(std::max(1, scale * font.pointSize() / 100));
+        font.setPointSize(scaledPointSize(font.pointSize(), scale));
     QApplication::setFont(font);
 
     if (previous > 0 && previous != scale) {
-        const double factor = double(scale) / double(previous);
+        // A font set in code is scaled from its size at 100 %, as a window started at this scale
+        // sizes it, so that scaling there and back returns to the same size. A widget that has
+        // set another font since the last rescale starts again from that font.
         const QList<QWidget *> widgets = QApplication::allWidgets();
         for (QWidget *widget : widgets) {
             if (!widget->testAttribute(Qt::WA_SetFont))
@@ -92,17 +129,19 @@ void ThemeManager::setFontScale(int percent, bool persist)
             QFont own = widget->font();
             if (own.pointSize() <= 0)
                 continue;
-            own.setPointSize(std::max(1, int(std::lround(factor * own.pointSize()))));
+            bool known = false;
+            int sizeAtHundred = widget->property(sizeAtHundredProperty).toInt(&known);
+            if (!known || widget->property(rescaledSizeProperty).toInt() != own.pointSize())
+                sizeAtHundred = sizeAtHundredOf(own.pointSize(), previous);
+            own.setPointSize(scaledPointSize(sizeAtHundred, scale));
             widget->setFont(own);
-            // Under an application style sheet, Qt keeps the font a widget was first given in
-            // this property and puts it back whenever the sheet is replaced; keep it current so
-            // that the next theme change does not undo the scale.
-            if (widget->property(styleSheetFontProperty).isValid())
-                widget->setProperty(styleSheetFontProperty, own);
+            widget->setProperty(sizeAtHundredProperty, sizeAtHundred);
+            widget->setProperty(rescaledSizeProperty, own.pointSize());
         }
     }
 
     // The style sheet carries the body, small and heading sizes, so it follows the scale too.
+    keepCurrentFontsUnderNextStyleSheet();
     qApp->setStyleSheet(Theme::stylesheet());
     emit fontScaleChanged(scale);
 }
@@ -127,6 +166,7 @@ void ThemeManager::applyTheme(const QString &mode)
         || (mode == QLatin1String("system") && ColorSchemeSource::instance()->isDark());
     Theme::setMode(dark ? 1 : 0);
     QApplication::setPalette(buildPalette());
+    keepCurrentFontsUnderNextStyleSheet();
     qApp->setStyleSheet(Theme::stylesheet());
 }
 

@@ -122,10 +122,16 @@ void ViewArea::buildHeader()
     auto *titleRow = new ViewTitleRow(header);
     m_titleLabel = titleRow->titleLabel();
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    QFont titleFont = m_titleLabel->font();
-    titleFont.setWeight(QFont::Bold);
-    titleFont.setPointSize(titleFont.pointSize() + 1);
-    m_titleLabel->setFont(titleFont);
+    // The title and the group's name are a point larger than the header's font and bold, worked
+    // out again from the header's font after a theme or font scale change: the new scale applied
+    // to the larger size would round otherwise than in a window started at that scale.
+    const auto headingFont = [header] {
+        QFont font = header->font();
+        font.setWeight(QFont::Bold);
+        font.setPointSize(font.pointSize() + 1);
+        return font;
+    };
+    ThemeFollower::follow(m_titleLabel, [this, headingFont] { m_titleLabel->setFont(headingFont()); });
 
     m_groupButton = titleRow->groupButton();
     m_groupButton->setObjectName(QStringLiteral("groupButton"));
@@ -133,10 +139,7 @@ void ViewArea::buildHeader()
     m_groupButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_groupButton->setAutoRaise(true);
     m_groupButton->setCursor(Qt::PointingHandCursor);
-    QFont groupFont = m_groupButton->font();
-    groupFont.setWeight(QFont::Bold);
-    groupFont.setPointSize(groupFont.pointSize() + 1);
-    m_groupButton->setFont(groupFont);
+    ThemeFollower::follow(m_groupButton, [this, headingFont] { m_groupButton->setFont(headingFont()); });
 
     auto *navigationRow = new QHBoxLayout;
     navigationRow->setContentsMargins(0, 0, 0, 0);

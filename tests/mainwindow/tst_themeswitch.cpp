@@ -1,0 +1,142 @@
+#include "mainwindowfixture.h"
+#include "support/testmain.h"
+
+#include "app/fonts.h"
+#include "storage/preferencesrepository.h"
+#include "theme/theme.h"
+#include "theme/thememanager.h"
+#include "views/viewtitlerow.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QImage>
+#include <QTest>
+
+
+// A change of the theme or the font scale made while the window is open leaves the window as a
+// start with the new settings opens it: the fonts set in code, the heights and the pixels.
+class TestThemeSwitch : public QObject
+{
+    Q_OBJECT
+
+    struct Look
+    {
+        QStringList fonts;  // "objectName: font" of every widget that has a name
+        QSize titleRow;
+        QImage titleRowPixels;
+    };
+
+    static Look lookOf(MainWindow *window)
+    {
+        Look look;
+        for (const QWidget *widget : window->findChildren<QWidget *>()) {
+            if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_")))
+                look.fonts.append(widget->objectName() + QStringLiteral(": ") + widget->font().toString());
+        }
+        auto *row = window->findChild<ViewTitleRow *>();
+        if (row) {
+            look.titleRow = row->size();
+            look.titleRowPixels = row->grab().toImage();
+        }
+        return look;
+    }
+
+    static MainWindow *shown(WindowFixture &fixture)
+    {
+        MainWindow *window = fixture.open();
+        window->resize(1280, 800);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return window;
+    }
+
+    QFont m_testFont;
+    QString m_testIconFamily;
+
+private slots:
+    // The program's own fonts, as it starts with them.
+    void initTestCase()
+    {
+        m_testFont = QApplication::font();
+        m_testIconFamily = Theme::iconFontFamily();
+        const QString iconFamily = registerEmbeddedFonts();
+        if (!iconFamily.isEmpty())
+            Theme::setIconFontFamily(iconFamily);
+        Theme::setFontScale(100);
+        QApplication::setFont(applicationUiFont(Theme::fontBody()));
+    }
+
+    void cleanupTestCase()
+    {
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(m_testFont);
+        Theme::setIconFontFamily(m_testIconFamily);
+        QFontDatabase::removeAllApplicationFonts();
+    }
+
+    void switchedWindowMatchesAFreshStart_data()
+    {
+        QTest::addColumn<int>("startScale");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("fontScale");
+        QTest::addColumn<bool>("themeFirst");
+        QTest::newRow("dark theme") << 100 << "dark" << 100 << true;
+        QTest::newRow("font scale 115 %") << 100 << "light" << 115 << true;
+        QTest::newRow("dark theme, then 125 %") << 100 << "dark" << 125 << true;
+        QTest::newRow("125 % back to 100 %") << 125 << "light" << 100 << true;
+        QTest::newRow("115 % to 200 %, then dark") << 115 << "dark" << 200 << false;
+    }
+
+    void switchedWindowMatchesAFreshStart()
+    {
+        QFETCH(int, startScale);
+        QFETCH(QString, mode);
+        QFETCH(int, fontScale);
+        QFETCH(bool, themeFirst);
+        const QFont startFont = QApplication::font();
+        WindowFixture fixture;
+        PreferencesRepository *preferences = fixture.folder.open()->preferences;
+        preferences->set(QStringLiteral("ui/theme"), QStringLiteral("light"));
+        preferences->set(QStringLiteral("ui/fontScale"), QString::number(startScale));
+        MainWindow *window = shown(fixture);
+        QVERIFY(window);
+        if (themeFirst)
+            fixture.state->theme->setMode(mode);
+        fixture.state->theme->setFontScale(fontScale, true);
+        if (!themeFirst)
+            fixture.state->theme->setMode(mode);
+        QCoreApplication::processEvents();
+        const Look switched = lookOf(window);
+
+        // A start with the stored settings: the program's font at 100 % before the theme is read.
+        fixture.window.reset();
+        fixture.state->theme->setFontScale(100, false);
+        QCOMPARE(QApplication::font().pointSize(), startFont.pointSize());
+        window = shown(fixture);
+        QVERIFY(window);
+        QCOMPARE(fixture.state->theme->mode(), mode);
+        QCOMPARE(fixture.state->theme->fontScale(), fontScale);
+        const Look fresh = lookOf(window);
+
+        // Reset for the next row before comparing, so that a failure leaves nothing behind.
+        fixture.window.reset();
+        fixture.state->theme->setMode(QStringLiteral("light"));
+        fixture.state->theme->setFontScale(100, true);
+
+        QCOMPARE(switched.fonts.size(), fresh.fonts.size());
+        QStringList differences;
+        for (int i = 0; i < fresh.fonts.size(); ++i) {
+            if (switched.fonts.at(i) != fresh.fonts.at(i))
+                differences.append(switched.fonts.at(i) + QStringLiteral(" (fresh: ") + fresh.fonts.at(i) + u')');
+        }
+        differences.removeDuplicates();
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("\n"))));
+        QCOMPARE(switched.titleRow, fresh.titleRow);
+        QCOMPARE(switched.titleRowPixels, fresh.titleRowPixels);
+    }
+};
+
+CALENDAR_TEST_MAIN(TestThemeSwitch)
+#include "tst_themeswitch.moc"
