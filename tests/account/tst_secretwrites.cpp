@@ -3,9 +3,11 @@
 #include "support/slowkeyring.h"
 #include "support/testmain.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <future>
 #include <thread>
 
 using namespace VelAccount;
@@ -88,6 +90,65 @@ private slots:
         QCOMPARE(secretsNotStored(), (QStringList{QStringLiteral("c"), QStringLiteral("d")}));
         QCOMPARE(read(keys), (QHash<QString, QString>{{QStringLiteral("a"), QStringLiteral("new a")},
                                                       {QStringLiteral("b"), QStringLiteral("newer b")}}));
+    }
+
+    // A keyring that takes a write and never answers it (an unlock prompt no one sees): the end
+    // of the run returns all the same, the write under way, the one queued behind it and the one
+    // that one's `done` asks for count as not stored, and the next start asks for what they held.
+    void quitDoesNotWaitForAWriteTheKeyringHolds()
+    {
+        QVERIFY(m_store->save(QStringLiteral("a"), QStringLiteral("old a")));
+        QVERIFY(m_store->save(QStringLiteral("b"), QStringLiteral("old b")));
+        m_hold->holdingWrites = true;
+        QHash<QString, TokenStore::SaveFailure> answers;
+        writeSecretOffThread(this, m_store, QStringLiteral("a"), QStringLiteral("new a"),
+                             [&answers](TokenStore::SaveFailure failure) { answers.insert(QStringLiteral("a"), failure); });
+        writeSecretOffThread(this, m_store, QStringLiteral("b"), QStringLiteral("new b"),
+                             [this, &answers](TokenStore::SaveFailure failure) {
+            answers.insert(QStringLiteral("b"), failure);
+            writeSecretOffThread(this, m_store, QStringLiteral("c"), QStringLiteral("new c"),
+                                 [&answers](TokenStore::SaveFailure failure) { answers.insert(QStringLiteral("c"), failure); });
+        });
+        QTRY_COMPARE(m_hold->waiting.load(), 1);
+
+        // Only a guard against a hang: a keyring that answers at last lets a waiting quit return.
+        std::promise<void> quitReturned;
+        std::thread answerAtLast([hold = m_hold, returned = quitReturned.get_future()] {
+            if (returned.wait_for(std::chrono::seconds(20)) == std::future_status::timeout)
+                hold->answer();
+        });
+        QElapsedTimer quit;
+        quit.start();
+        finishSecretWrites();
+        const qint64 quitTook = quit.elapsed();
+        quitReturned.set_value();
+        answerAtLast.join();
+
+        QVERIFY2(quitTook < 15000, qPrintable(QString::number(quitTook)));
+        QVERIFY(!secretWritesRunning());
+        const auto notAnswered = TokenStore::SaveFailure::NoAnswer;
+        QCOMPARE(answers, (QHash<QString, TokenStore::SaveFailure>{
+                              {QStringLiteral("a"), notAnswered}, {QStringLiteral("b"), notAnswered},
+                              {QStringLiteral("c"), notAnswered}}));
+        QCOMPARE(secretsNotStored(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+
+        // The next start: the keyring's old values under those keys are not read.
+        const QStringList keys = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        QCOMPARE(read(keys), (QHash<QString, QString>{}));
+
+        // The keyring takes the held write at last: no one hears it, the writes given up behind it
+        // never reach the keyring, and the writer goes on with the next write.
+        m_hold->answer();
+        QTRY_COMPARE(m_hold->ended.load(), 1);
+        bool stored = false;
+        writeSecretOffThread(this, m_store, QStringLiteral("a"), QStringLiteral("newer a"),
+                             [&stored](TokenStore::SaveFailure failure) { stored = failure == TokenStore::SaveFailure::None; });
+        QTRY_VERIFY(stored);
+        QCOMPARE(answers.size(), 3);
+        QCOMPARE(secretsNotStored(), (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+        QCOMPARE(m_store->load(QStringLiteral("b")), QStringLiteral("old b"));
+        QCOMPARE(m_store->load(QStringLiteral("c")), std::nullopt);
+        QCOMPARE(read(keys), (QHash<QString, QString>{{QStringLiteral("a"), QStringLiteral("newer a")}}));
     }
 
     // A keyring that answers: every queued write lands, nothing counts as not stored, and a write

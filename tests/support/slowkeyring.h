@@ -15,7 +15,9 @@
 // The in-memory keyring with a look-up that can be held: it finds its answer at once, then
 // keeps it until released (at most 5 s), as a slow Secret Service does. While `silent`, every
 // call (look-up, load, save, store, removal) waits for the next release first, as a Secret
-// Service that does not answer; `guiThreadCalls` counts the calls made on the GUI thread.
+// Service that does not answer; while `holdingWrites`, every save and store waits for the next
+// release without a limit, as a Secret Service that took the write and waits for an unlock
+// prompt no one answers. `guiThreadCalls` counts the calls made on the GUI thread.
 class SlowKeyring : public VelAccount::InMemoryTokenStore
 {
 public:
@@ -25,8 +27,9 @@ public:
         std::condition_variable released;
         bool holding = false;  // the next look-up waits
         bool silent = false;   // every call waits for the next release
+        bool holdingWrites = false;  // every save and store waits for the next release, for good
         quint64 releases = 0;
-        std::atomic<int> waiting = 0;  // how many look-ups (or silent calls) were held so far
+        std::atomic<int> waiting = 0;  // how many look-ups (or silent calls, or writes) were held so far
         std::atomic<int> ended = 0;    // how many of them have ended
         std::atomic<int> guiThreadCalls = 0;
 
@@ -43,12 +46,13 @@ public:
             released.notify_all();
         }
 
-        // Ends the silence and lets every call held now go.
+        // Ends the silence and the holding of writes and lets every call held now go.
         void answer()
         {
             {
                 const std::lock_guard lock(mutex);
                 silent = false;
+                holdingWrites = false;
                 ++releases;
             }
             released.notify_all();
@@ -86,12 +90,14 @@ public:
     bool save(const QString &key, const QString &value) override
     {
         waitWhileSilent();
+        holdWrite();
         return InMemoryTokenStore::save(key, value);
     }
 
     SaveFailure store(const QString &key, const QString &value) override
     {
         waitWhileSilent();
+        holdWrite();
         return InMemoryTokenStore::save(key, value) ? SaveFailure::None : SaveFailure::Refused;
     }
 
@@ -112,6 +118,17 @@ private:
         ++m_hold->waiting;
         const quint64 seen = m_hold->releases;
         m_hold->released.wait_for(lock, std::chrono::seconds(5), [this, seen] { return m_hold->releases != seen; });
+        ++m_hold->ended;
+    }
+
+    void holdWrite()
+    {
+        std::unique_lock lock(m_hold->mutex);
+        if (!m_hold->holdingWrites)
+            return;
+        ++m_hold->waiting;
+        const quint64 seen = m_hold->releases;
+        m_hold->released.wait(lock, [this, seen] { return m_hold->releases != seen; });
         ++m_hold->ended;
     }
 
