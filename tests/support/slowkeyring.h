@@ -15,9 +15,10 @@
 // The in-memory keyring with a look-up that can be held: it finds its answer at once, then
 // keeps it until released (at most 5 s), as a slow Secret Service does. While `silent`, every
 // call (look-up, load, save, store, removal) waits for the next release first, as a Secret
-// Service that does not answer; while `holdingWrites`, every save and store waits for the next
-// release without a limit, as a Secret Service that took the write and waits for an unlock
-// prompt no one answers. `guiThreadCalls` counts the calls made on the GUI thread.
+// Service that does not answer; while `holdingWrites` (or `holdingLookups`), every save and store
+// (or look-up and load) waits for the next release without a limit, as a Secret Service that took
+// the call and waits for an unlock prompt no one answers. `guiThreadCalls` counts the calls made
+// on the GUI thread.
 class SlowKeyring : public VelAccount::InMemoryTokenStore
 {
 public:
@@ -27,9 +28,10 @@ public:
         std::condition_variable released;
         bool holding = false;  // the next look-up waits
         bool silent = false;   // every call waits for the next release
-        bool holdingWrites = false;  // every save and store waits for the next release, for good
+        bool holdingWrites = false;   // every save and store waits for the next release, for good
+        bool holdingLookups = false;  // every look-up and load waits for the next release, for good
         quint64 releases = 0;
-        std::atomic<int> waiting = 0;  // how many look-ups (or silent calls, or writes) were held so far
+        std::atomic<int> waiting = 0;  // how many look-ups (or silent calls, or calls held for good) were held
         std::atomic<int> ended = 0;    // how many of them have ended
         std::atomic<int> guiThreadCalls = 0;
 
@@ -46,13 +48,14 @@ public:
             released.notify_all();
         }
 
-        // Ends the silence and the holding of writes and lets every call held now go.
+        // Ends the silence and the holding of calls and lets every call held now go.
         void answer()
         {
             {
                 const std::lock_guard lock(mutex);
                 silent = false;
                 holdingWrites = false;
+                holdingLookups = false;
                 ++releases;
             }
             released.notify_all();
@@ -68,6 +71,7 @@ public:
     Lookup lookup(const QString &key) override
     {
         waitWhileSilent();
+        holdForGoodWhile(&Hold::holdingLookups);
         const std::optional<QString> value = InMemoryTokenStore::load(key);
         const Lookup found = value ? Lookup{Found::Value, *value} : Lookup{};
         std::unique_lock lock(m_hold->mutex);
@@ -84,20 +88,21 @@ public:
     std::optional<QString> load(const QString &key) override
     {
         waitWhileSilent();
+        holdForGoodWhile(&Hold::holdingLookups);
         return InMemoryTokenStore::load(key);
     }
 
     bool save(const QString &key, const QString &value) override
     {
         waitWhileSilent();
-        holdWrite();
+        holdForGoodWhile(&Hold::holdingWrites);
         return InMemoryTokenStore::save(key, value);
     }
 
     SaveFailure store(const QString &key, const QString &value) override
     {
         waitWhileSilent();
-        holdWrite();
+        holdForGoodWhile(&Hold::holdingWrites);
         return InMemoryTokenStore::save(key, value) ? SaveFailure::None : SaveFailure::Refused;
     }
 
@@ -121,10 +126,10 @@ private:
         ++m_hold->ended;
     }
 
-    void holdWrite()
+    void holdForGoodWhile(bool Hold::*holding)
     {
         std::unique_lock lock(m_hold->mutex);
-        if (!m_hold->holdingWrites)
+        if (!(m_hold.get()->*holding))
             return;
         ++m_hold->waiting;
         const quint64 seen = m_hold->releases;
