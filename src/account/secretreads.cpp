@@ -5,8 +5,22 @@
 
 #include <QSet>
 #include <QThread>
+#include <QThreadPool>
 
 namespace VelAccount {
+
+namespace {
+
+// The threads of the reads, never deleted. A read may wait for an unlock prompt no one answers;
+// the application's end waits for the work of Qt's global pool, so the reads are not put there,
+// and deleting this pool would wait for them as well.
+QThreadPool *readerThreads()
+{
+    static QThreadPool *const pool = new QThreadPool;
+    return pool;
+}
+
+} // namespace
 
 void lookUpSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QStringList &keys,
                             std::function<void(const QHash<QString, TokenStore::Lookup> &lookups)> done)
@@ -45,7 +59,8 @@ void lookUpSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store,
         [done = std::move(done)](const QHash<QString, TokenStore::Lookup> &lookups) {
             if (done)
                 done(lookups);
-        });
+        },
+        readerThreads());
 }
 
 void readSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QStringList &keys,

@@ -12,12 +12,13 @@ class QObject;
 
 namespace VelAccount {
 
-// Reads `keys` from `store` on a pool thread and hands the values found to `done` on the thread
-// of `context`, from its event loop (not at all once `context` is gone). Asked on the GUI thread,
-// the read begins once the secret writes asked for before it have ended. A key without an entry,
-// in a locked store or in a store that does not answer, has no value; once the store did not
-// answer one key, the others are not asked. A key whose last write did not reach the store
-// (isSecretNotStored) has no value. The GUI thread goes on meanwhile.
+// Reads `keys` from `store` on a thread of the reads' own pool and hands the values found to
+// `done` on the thread of `context`, from its event loop (not at all once `context` is gone). Asked
+// on the GUI thread, the read begins once the secret writes asked for before it have ended. A key
+// without an entry, in a locked store or in a store that does not answer, has no value; once the
+// store did not answer one key, the others are not asked. A key whose last write did not reach the
+// store (isSecretNotStored) has no value. The GUI thread goes on meanwhile, and the end of the run
+// does not wait for a read the store holds.
 void readSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QStringList &keys,
                           std::function<void(const QHash<QString, QString> &values)> done);
 

@@ -1,7 +1,5 @@
 #include "account/secretwrites.h"
 
-#include "model/offthread.h"
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSet>
@@ -14,7 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace VelAccount {
 
@@ -74,16 +75,92 @@ void noteStored(const QStringList &keys, bool stored)
     }
 }
 
-// One thread for every write, so that two writes of a key land in the order they were asked.
+// One thread for every write, so that two writes of a key land in the order they were asked. The
+// pool is never deleted: a write the end of the run gave up on may keep its thread in the store's
+// call until the process ends, and deleting the pool would wait for that thread.
 QThreadPool *writerThread()
 {
-    static QThreadPool pool;
-    static const bool single = [] {
-        pool.setMaxThreadCount(1);
-        return true;
+    static QThreadPool *const pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(1);
+        return threads;
     }();
-    Q_UNUSED(single);
-    return &pool;
+    return pool;
+}
+
+// One write from its call until it ends, with what the store said or as not given to it when the
+// end of the run gave up on it. The writer thread holds it only to learn whether anyone still
+// waits for the answer; `end` is the GUI thread's alone and empty once the write ended.
+template<typename Result>
+struct WriteTicket
+{
+    std::mutex mutex;
+    bool givenUp = false;  // under `mutex`
+    std::function<void(Result)> end;
+};
+
+// A call of whenSecretWritesDone waiting for the writes asked for before it.
+struct WritesWaiter
+{
+    quint64 lastWrite = 0;
+    QPointer<QObject> context;
+    std::function<void()> then;
+};
+
+// The writes not ended yet by the number they were asked under, with how each ends as not given
+// to the store, and who waits for them. GUI thread only.
+struct PendingWrites
+{
+    quint64 asked = 0;
+    std::map<quint64, std::function<void()>> giveUp;
+    std::vector<WritesWaiter> waiters;
+};
+
+PendingWrites &pendingWrites()
+{
+    static PendingWrites pending;
+    return pending;
+}
+
+// Hands the waiters whose writes have all ended to their event loops.
+void callWaitersDone()
+{
+    PendingWrites &pending = pendingWrites();
+    const quint64 firstRunning = pending.giveUp.empty() ? pending.asked + 1 : pending.giveUp.begin()->first;
+    const auto waiting = std::stable_partition(pending.waiters.begin(), pending.waiters.end(),
+                                               [firstRunning](const WritesWaiter &waiter) {
+        return waiter.lastWrite >= firstRunning;
+    });
+    for (auto it = waiting; it != pending.waiters.end(); ++it) {
+        if (it->context && it->then)
+            QMetaObject::invokeMethod(it->context, std::move(it->then), Qt::QueuedConnection);
+    }
+    pending.waiters.erase(waiting, pending.waiters.end());
+}
+
+// Ends write `number` with `result` unless it ended already. GUI thread.
+template<typename Result>
+void endWrite(quint64 number, WriteTicket<Result> &ticket, Result result)
+{
+    if (!ticket.end)
+        return;
+    pendingWrites().giveUp.erase(number);
+    const std::function<void(Result)> end = std::exchange(ticket.end, {});
+    end(result);
+    callWaitersDone();
+}
+
+// Ends every write asked for until now as not given to the store; the writes their `done`s ask
+// for are left to the next round of finishSecretWrites.
+void giveUpWritesAskedSoFar()
+{
+    PendingWrites &pending = pendingWrites();
+    const quint64 lastWrite = pending.asked;
+    while (!pending.giveUp.empty() && pending.giveUp.begin()->first <= lastWrite) {
+        // A copy: ending the write takes it out of the map.
+        const std::function<void()> giveUp = pending.giveUp.begin()->second;
+        giveUp();
+    }
 }
 
 // Runs `work` on the writer thread with `keys` counted as being written until `done` returned.
@@ -98,29 +175,48 @@ void runWrite(QObject *context, const QStringList &keys, Work &&work, Result not
         ++writes.begun;
         ++writes.running;
     }
+    auto ticket = std::make_shared<WriteTicket<Result>>();
     // The end is counted even when `context` is gone by then, so the application receives it.
-    runOffThread(
-        QCoreApplication::instance(),
-        [work = std::forward<Work>(work), notGiven]() -> Result {
-            if (closing().givenUp)
-                return notGiven;
+    ticket->end = [guard = QPointer<QObject>(context), keys, stored, done = std::forward<Done>(done)](Result result) {
+        // A write that fails while the run goes on is told to its `done`; at the end of the run
+        // no one is left to hear it, so its keys are kept for the next start.
+        if (stored(result) || closing().closing)
+            noteStored(keys, stored(result));
+        if (guard && done)
+            done(result);
+        for (const QString &key : keys)
+            --writesOfKeys()[key].running;
+    };
+    PendingWrites &pending = pendingWrites();
+    const quint64 number = ++pending.asked;
+    pending.giveUp.emplace(number, [number, ticket, notGiven] {
+        {
+            const std::lock_guard lock(ticket->mutex);
+            ticket->givenUp = true;
+        }
+        endWrite(number, *ticket, notGiven);
+    });
+    writerThread()->start([number, ticket, notGiven, work = std::forward<Work>(work)] {
+        {
+            const std::lock_guard lock(ticket->mutex);
+            if (ticket->givenUp)
+                return;
+        }
+        Result result = notGiven;
+        if (!closing().givenUp) {
             const auto started = std::chrono::steady_clock::now();
-            Result result = work();
+            result = work();
             if (closing().closing && std::chrono::steady_clock::now() - started > slowWrite)
                 closing().givenUp = true;
-            return result;
-        },
-        [guard = QPointer<QObject>(context), keys, stored, done = std::forward<Done>(done)](Result result) {
-            // A write that fails while the run goes on is told to its `done`; at the end of
-            // the run no one is left to hear it, so its keys are kept for the next start.
-            if (stored(result) || closing().closing)
-                noteStored(keys, stored(result));
-            if (guard && done)
-                done(result);
-            for (const QString &key : keys)
-                --writesOfKeys()[key].running;
-        },
-        writerThread());
+        }
+        // Once given up, the program may be ending and nothing here is left to hear the answer.
+        const std::lock_guard lock(ticket->mutex);
+        if (ticket->givenUp || !QCoreApplication::instance())
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [number, ticket, result] { endWrite(number, *ticket, result); },
+            Qt::QueuedConnection);
+    });
 }
 
 bool saved(TokenStore::SaveFailure failure)
@@ -247,13 +343,9 @@ bool secretWritesRunning()
 
 void whenSecretWritesDone(QObject *context, std::function<void()> then)
 {
-    runOffThread(
-        context, [] { return true; },
-        [then = std::move(then)](bool) {
-            if (then)
-                then();
-        },
-        writerThread());
+    PendingWrites &pending = pendingWrites();
+    pending.waiters.push_back({pending.asked, QPointer<QObject>(context), std::move(then)});
+    callWaitersDone();
 }
 
 void finishSecretWrites(std::chrono::milliseconds limit)
@@ -264,8 +356,10 @@ void finishSecretWrites(std::chrono::milliseconds limit)
     // a chain far shorter than the rounds allowed here.
     for (int round = 0; round < 100 && secretWritesRunning(); ++round) {
         if (!writerThread()->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)))) {
+            // The store holds a write past the deadline (an unlock prompt no one answers): its
+            // answer is not waited for, and the writes behind it are not given to the store.
             closing().givenUp = true;
-            writerThread()->waitForDone();
+            giveUpWritesAskedSoFar();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }

@@ -62,10 +62,12 @@ void whenSecretWritesDone(QObject *context, std::function<void()> then);
 // Waits until every write asked for so far has ended and hands what they answered to their
 // `done`s, and so on for the writes those ask for: the application calls it as it ends, so that
 // nothing asked for is lost on the way out. A keyring that does not answer holds each write for
-// seconds, so the wait is bounded: once a write took more than a second, or `limit` has passed,
-// the writes not begun yet are not given to the store (their `done` hears they were not stored)
-// and only the one under way is waited for, which its store ends by its own deadline. Every key
-// a write did not store is added to secretsNotStored(). GUI thread.
+// seconds, and one that waits for an unlock prompt no one answers holds its write for good, so
+// the whole wait is bounded: once a write took more than a second, the writes not begun yet are
+// not given to the store (their `done` hears they were not stored), and once `limit` has passed
+// no write is waited for any more: every write not ended hears it was not stored, and what the
+// store answers later is not heard (the writer thread may stay in the store's call until the
+// process ends). Every key a write did not store is added to secretsNotStored(). GUI thread.
 void finishSecretWrites(std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 // Keys whose last write may not have reached the store: left over by finishSecretWrites, or by

@@ -15,7 +15,10 @@
 // The in-memory keyring with a look-up that can be held: it finds its answer at once, then
 // keeps it until released (at most 5 s), as a slow Secret Service does. While `silent`, every
 // call (look-up, load, save, store, removal) waits for the next release first, as a Secret
-// Service that does not answer; `guiThreadCalls` counts the calls made on the GUI thread.
+// Service that does not answer; while `holdingWrites` (or `holdingLookups`), every save and store
+// (or look-up and load) waits for the next release without a limit, as a Secret Service that took
+// the call and waits for an unlock prompt no one answers. `guiThreadCalls` counts the calls made
+// on the GUI thread.
 class SlowKeyring : public VelAccount::InMemoryTokenStore
 {
 public:
@@ -25,8 +28,10 @@ public:
         std::condition_variable released;
         bool holding = false;  // the next look-up waits
         bool silent = false;   // every call waits for the next release
+        bool holdingWrites = false;   // every save and store waits for the next release, for good
+        bool holdingLookups = false;  // every look-up and load waits for the next release, for good
         quint64 releases = 0;
-        std::atomic<int> waiting = 0;  // how many look-ups (or silent calls) were held so far
+        std::atomic<int> waiting = 0;  // how many look-ups (or silent calls, or calls held for good) were held
         std::atomic<int> ended = 0;    // how many of them have ended
         std::atomic<int> guiThreadCalls = 0;
 
@@ -43,12 +48,14 @@ public:
             released.notify_all();
         }
 
-        // Ends the silence and lets every call held now go.
+        // Ends the silence and the holding of calls and lets every call held now go.
         void answer()
         {
             {
                 const std::lock_guard lock(mutex);
                 silent = false;
+                holdingWrites = false;
+                holdingLookups = false;
                 ++releases;
             }
             released.notify_all();
@@ -64,6 +71,7 @@ public:
     Lookup lookup(const QString &key) override
     {
         waitWhileSilent();
+        holdForGoodWhile(&Hold::holdingLookups);
         const std::optional<QString> value = InMemoryTokenStore::load(key);
         const Lookup found = value ? Lookup{Found::Value, *value} : Lookup{};
         std::unique_lock lock(m_hold->mutex);
@@ -80,18 +88,21 @@ public:
     std::optional<QString> load(const QString &key) override
     {
         waitWhileSilent();
+        holdForGoodWhile(&Hold::holdingLookups);
         return InMemoryTokenStore::load(key);
     }
 
     bool save(const QString &key, const QString &value) override
     {
         waitWhileSilent();
+        holdForGoodWhile(&Hold::holdingWrites);
         return InMemoryTokenStore::save(key, value);
     }
 
     SaveFailure store(const QString &key, const QString &value) override
     {
         waitWhileSilent();
+        holdForGoodWhile(&Hold::holdingWrites);
         return InMemoryTokenStore::save(key, value) ? SaveFailure::None : SaveFailure::Refused;
     }
 
@@ -112,6 +123,17 @@ private:
         ++m_hold->waiting;
         const quint64 seen = m_hold->releases;
         m_hold->released.wait_for(lock, std::chrono::seconds(5), [this, seen] { return m_hold->releases != seen; });
+        ++m_hold->ended;
+    }
+
+    void holdForGoodWhile(bool Hold::*holding)
+    {
+        std::unique_lock lock(m_hold->mutex);
+        if (!(m_hold.get()->*holding))
+            return;
+        ++m_hold->waiting;
+        const quint64 seen = m_hold->releases;
+        m_hold->released.wait(lock, [this, seen] { return m_hold->releases != seen; });
         ++m_hold->ended;
     }
 
