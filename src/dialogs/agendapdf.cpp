@@ -145,7 +145,7 @@ AgendaEntries agendaEntries(OccurrenceSource &source, const QDate &from, const Q
     AgendaEntries entries;
     const QStringList calendarIds = source.activeCalendarIds();
     if (!calendarIds.isEmpty()) {
-        const LocalDays days = localDays(from, from.daysTo(to) + 1);
+        const LocalDays days = localDaysToRead(from, from.daysTo(to) + 1);
         const Occurrences found = source.load(days.start, days.end, calendarIds);
         addAgendaEvents(entries, found.events, from, to);
     }
