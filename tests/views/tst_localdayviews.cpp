@@ -2,6 +2,7 @@
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/statefixture.h"
+#include "dayviewtestdata.h"
 #include "model/eventdays.h"
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
@@ -10,7 +11,6 @@
 #include "support/systemzone.h"
 #include "support/testmain.h"
 #include "views/agendalistwidget.h"
-#include "views/alldaystrip.h"
 #include "views/dayview.h"
 #include "views/monthgridwidget.h"
 #include "views/monthview.h"
@@ -106,22 +106,6 @@ QStringList stripIds(const QWidget *view)
             ids.append(bar.eventId);
     }
     return sorted(ids);
-}
-
-bool insertEvent(AppState *state, const QString &id, const QDateTime &start, const QDateTime &end, bool allDay)
-{
-    QSignalSpy changed(state->occurrences, &OccurrenceSource::changed);
-    Event event;
-    event.id = id;
-    event.uid = id;
-    event.calendarId = personal;
-    event.title = id;
-    event.startTime = start;
-    event.endTime = end;
-    event.isAllDay = allDay;
-    event.created = QDateTime::currentDateTimeUtc();
-    event.lastModified = event.created;
-    return state->events->insert(event) && changed.wait(2000);
 }
 
 } // namespace
@@ -231,11 +215,10 @@ void TestLocalDayViews::allDayEventOnSkippedDate()
     // day's midnight, the instant the clock jumps; and as a file's date is stored, 00:00 UTC to
     // 00:00 UTC.
     const QStringList allDay{QStringLiteral("file"), QStringLiteral("form")};
-    QVERIFY(insertEvent(state, QStringLiteral("form"), allDayValue(date), allDayValue(date.addDays(1)), true));
-    QVERIFY(insertEvent(state, QStringLiteral("file"), QDateTime(date, QTime(0, 0), Qt::UTC),
-                        QDateTime(date.addDays(1), QTime(0, 0), Qt::UTC), true));
-    QVERIFY(insertEvent(state, QStringLiteral("before"), before, before.addSecs(3600), false));
-    QVERIFY(insertEvent(state, QStringLiteral("after"), after, after.addSecs(3600), false));
+    QVERIFY(insertEvents(state, {storedEvent(QStringLiteral("form"), allDayValue(date), allDayValue(date.addDays(1)), true),
+                                 storedAllDay(QStringLiteral("file"), date, 1),
+                                 storedEvent(QStringLiteral("before"), before, before.addSecs(3600)),
+                                 storedEvent(QStringLiteral("after"), after, after.addSecs(3600))}));
 
     ViewArea area(SessionParts::viewArea(state));
     area.resize(1200, 900);
