@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/viewsettings.h"
+#include "model/walltime.h"
 #include "storage/preferencesrepository.h"
 
 #include <QLocale>
@@ -30,5 +31,5 @@ QString hourLabelPattern(const QString &timePattern)
 
 QString formatTime(const AppState *state, const QDateTime &dateTime)
 {
-    return QLocale().toString(dateTime.time(), timeFormatPattern(state));
+    return localWallTimeText(dateTime, timeFormatPattern(state));
 }

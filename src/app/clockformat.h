@@ -16,5 +16,6 @@ QString settingsTimeFormatPattern(const ViewSettings *settings);
 // The whole hours of a time axis in a clock pattern: "h AP" ("1 PM") for the 12-hour clock,
 // the pattern itself ("13:00") for the 24-hour clock.
 QString hourLabelPattern(const QString &timePattern);
-// The date-time's time of day in the user's clock format.
+// The date-time's time of day on the machine's clock in the user's clock format, with the zone's
+// abbreviation where that clock shows the time twice that day (`localWallTimeText`).
 QString formatTime(const AppState *state, const QDateTime &dateTime);

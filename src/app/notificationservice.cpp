@@ -9,6 +9,7 @@
 #include "model/filterrules.h"
 #include "model/localday.h"
 #include "model/recurrence.h"
+#include "model/walltime.h"
 #include "storage/reminderrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
@@ -394,7 +395,7 @@ NotificationService::~NotificationService() = default;
 
 QString NotificationService::formatTime(const QDateTime &dateTime) const
 {
-    return QLocale().toString(dateTime.time(), settingsTimeFormatPattern(settings));
+    return localWallTimeText(dateTime, settingsTimeFormatPattern(settings));
 }
 
 void NotificationService::poll()

@@ -428,15 +428,14 @@ void WinTrayPopover::updatePreview(const QString &text)
         if (task.dueDate && task.dueIsDateOnly)
             preview += QStringLiteral("  ·  ") + locale.toString(task.dueDate->date(), datePattern);
         else if (task.dueDate)
-            preview += QStringLiteral("  ·  ") + locale.toString(task.dueDate->toLocalTime(), datePattern + QStringLiteral("  ") + pattern);
+            preview += QStringLiteral("  ·  ") + localWallDateTimeText(*task.dueDate, datePattern, pattern, locale);
     } else if (plan.kind == QuickAddPlan::Kind::Event) {
         const Event &event = plan.event;
         title = event.title;
         if (event.isAllDay) {
             preview = locale.toString(event.startTime.date(), datePattern) + QStringLiteral("  ‒  ") + tr("All-day");
         } else {
-            preview = locale.toString(event.startTime.toLocalTime().date(), datePattern) + QStringLiteral("  ")
-                + localWallTimeText(event.startTime, pattern, locale);
+            preview = localWallDateTimeText(event.startTime, datePattern, pattern, locale);
             if (event.endTime && event.endTime->isValid())
                 preview += QStringLiteral(" – ") + localWallTimeText(*event.endTime, pattern, locale);
         }

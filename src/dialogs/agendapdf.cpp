@@ -4,6 +4,7 @@
 #include "model/datetexts.h"
 #include "model/eventdays.h"
 #include "model/localday.h"
+#include "model/walltime.h"
 #include "storage/calendar.h"
 
 #include <QCoreApplication>
@@ -144,7 +145,7 @@ AgendaEntries agendaEntries(OccurrenceSource &source, const QDate &from, const Q
     AgendaEntries entries;
     const QStringList calendarIds = source.activeCalendarIds();
     if (!calendarIds.isEmpty()) {
-        const LocalDays days = localDays(from, from.daysTo(to) + 1);
+        const LocalDays days = localDaysToRead(from, from.daysTo(to) + 1);
         const Occurrences found = source.load(days.start, days.end, calendarIds);
         addAgendaEvents(entries, found.events, from, to);
     }
@@ -222,9 +223,9 @@ int renderAgendaPdf(AgendaCanvas &canvas, const QString &title, const QDate &fro
         QString when = QCoreApplication::translate("PdfExportDialog", "All-day");
         if (!event.isAllDay) {
             const QString &pattern = entries.timeFormat;
-            when = locale.toString(event.startTime.toLocalTime().time(), pattern);
+            when = localWallTimeText(event.startTime, pattern, locale);
             if (event.endTime)
-                when += QStringLiteral(" – ") + locale.toString(event.endTime->toLocalTime().time(), pattern);
+                when += QStringLiteral(" – ") + localWallTimeText(*event.endTime, pattern, locale);
         }
         canvas.drawLine(QRect(x, y, right - x, rowH), eventFont, black,
                         oneLine(QStringLiteral("%1  %2").arg(when, oneLine(event.title))));

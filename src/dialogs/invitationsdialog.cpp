@@ -5,6 +5,7 @@
 #include "dialogs/dialogmessages.h"
 #include "model/datetexts.h"
 #include "model/eventdays.h"
+#include "model/walltime.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
@@ -213,9 +214,9 @@ QWidget *InvitationsDialog::buildCard(const Event &event, bool actionable, const
         const QDateTime start = event.startTime.toLocalTime();
         const QString pattern = settingsTimeFormatPattern(m_parts.settings);
         const QString date = locale.toString(start.date(), dateFormat);
-        when = event.endTime ? tr("%1, %2 – %3").arg(date, locale.toString(start.time(), pattern),
-                                                     locale.toString(event.endTime->toLocalTime().time(), pattern))
-                             : tr("%1, %2").arg(date, locale.toString(start.time(), pattern));
+        const QString startText = localWallTimeText(start, pattern, locale);
+        when = event.endTime ? tr("%1, %2 – %3").arg(date, startText, localWallTimeText(*event.endTime, pattern, locale))
+                             : tr("%1, %2").arg(date, startText);
     }
     QLabel *whenLabel = plainLabel(when, card);
     whenLabel->setObjectName(QStringLiteral("invitationWhen"));

@@ -4,6 +4,7 @@
 #include "app/eventsearch.h"
 #include "model/datetexts.h"
 #include "model/eventdays.h"
+#include "model/walltime.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
@@ -294,9 +295,9 @@ QListWidgetItem *SearchDialog::buildResultItem(const Event &event, const QHash<Q
         const QDateTime start = event.startTime.toLocalTime();
         const QString pattern = settingsTimeFormatPattern(m_parts.settings);
         const QString date = locale.toString(start.date(), dateFormat);
-        when = event.endTime ? tr("%1, %2 – %3").arg(date, locale.toString(start.time(), pattern),
-                                                     locale.toString(event.endTime->toLocalTime().time(), pattern))
-                             : tr("%1, %2").arg(date, locale.toString(start.time(), pattern));
+        const QString startText = localWallTimeText(start, pattern, locale);
+        when = event.endTime ? tr("%1, %2 – %3").arg(date, startText, localWallTimeText(*event.endTime, pattern, locale))
+                             : tr("%1, %2").arg(date, startText);
     }
     if (!event.location.isEmpty())
         when += QStringLiteral("  ·  ") + event.location;

@@ -4,6 +4,7 @@
 #include "app/clockformat.h"
 #include "app/quickadd.h"
 #include "model/datetexts.h"
+#include "model/walltime.h"
 #include "storage/calendarrepository.h"
 #include "theme/theme.h"
 #include "theme/themefollower.h"
@@ -139,7 +140,6 @@ void QuickAddDialog::onTextChanged()
     // in local time, date-only values their dates.
     const QLocale locale;
     const QString timePattern = settingsTimeFormatPattern(parts.settings);
-    const QString dateTimePattern = previewDatePattern() + QStringLiteral("  ") + timePattern;
     QString kind;
     QString when;
     QString title;
@@ -153,7 +153,7 @@ void QuickAddDialog::onTextChanged()
         else if (task.dueIsDateOnly)
             when = locale.toString(task.dueDate->date(), previewDatePattern());
         else
-            when = locale.toString(task.dueDate->toLocalTime(), dateTimePattern);
+            when = localWallDateTimeText(*task.dueDate, previewDatePattern(), timePattern, locale);
     } else {
         const Event &event = plan.event;
         title = event.title;
@@ -161,9 +161,9 @@ void QuickAddDialog::onTextChanged()
         if (event.isAllDay) {
             when = locale.toString(event.startTime.date(), previewDatePattern()) + QStringLiteral("  \u2012  ") + tr("All-day");
         } else {
-            when = locale.toString(event.startTime.toLocalTime(), dateTimePattern);
+            when = localWallDateTimeText(event.startTime, previewDatePattern(), timePattern, locale);
             if (event.endTime && event.endTime->isValid())
-                when += QStringLiteral(" \u2013 ") + locale.toString(event.endTime->toLocalTime(), timePattern);
+                when += QStringLiteral(" \u2013 ") + localWallTimeText(*event.endTime, timePattern, locale);
         }
     }
     if (title.size() > kPreviewTitleLength)

@@ -9,6 +9,7 @@
 #include "model/datetexts.h"
 #include "model/displaytext.h"
 #include "model/eventdays.h"
+#include "model/walltime.h"
 #include "storage/calendarview.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
@@ -324,7 +325,7 @@ QString CommandPalette::eventItemText(const Event &event) const
     const QString day = locale.toString(eventFirstDay(event), localDatePattern(WeekdayForm::Short, MonthForm::Short, false));
     const QString when = event.isAllDay
         ? tr("all-day")
-        : locale.toString(event.startTime.toLocalTime().time(), appState->viewSettings->timeFormat());
+        : localWallTimeText(event.startTime, appState->viewSettings->timeFormat(), locale);
     return tr("Event: %1   —   %2 · %3").arg(title, day, when);
 }
 

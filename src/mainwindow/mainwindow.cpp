@@ -983,7 +983,7 @@ std::optional<Event> MainWindow::eventForDetails(const QString &eventId, const Q
         return event;
     // The occurrence on that day, as the views show it: the stored record at its times (the
     // source's copy has its texts cut for painting, and the popover copies and shows them).
-    const LocalDays day = localDay(date);
+    const LocalDays day = localDaysToRead(date, 1);
     const Occurrences found = appState->occurrences->load(day.start, day.end, {event->calendarId});
     for (const Event &occurrence : found.events) {
         if (occurrence.id == eventId && eventFirstDay(occurrence) == date) {

@@ -38,3 +38,12 @@ LocalDays localDays(const QDate &first, qint64 count)
 {
     return {localDayStart(first), localDayStart(first.addDays(count))};
 }
+
+LocalDays localDaysToRead(const QDate &first, qint64 count)
+{
+    LocalDays days = localDays(first, count);
+    const QDateTime utcStart(first, QTime(0, 0), Qt::UTC);
+    if (days.start.isValid() && utcStart < days.start && localDayStart(first.addDays(1)) == days.start)
+        days.start = utcStart;
+    return days;
+}

@@ -39,3 +39,10 @@ inline LocalDays localDay(const QDate &date)
 {
     return localDays(date, 1);
 }
+// The instants to read for what shows on `count` days from `first`: the days' own, from 00:00 UTC
+// of `first` instead where the clock skips that date whole. Such a date has no instant of its
+// own, and its all-day events lie before the next day's start: from 00:00 UTC of the date
+// (`allDayValue`), up to the jump where one ends on the next day's first instant. Every event
+// read is then placed by its days (`eventDays`), so that the timed ones of the day before stay
+// on it.
+LocalDays localDaysToRead(const QDate &first, qint64 count);

@@ -182,6 +182,13 @@ QString localWallTimeText(const QDateTime &instant, const QString &pattern, cons
     return text;
 }
 
+QString localWallDateTimeText(const QDateTime &instant, const QString &datePattern, const QString &timePattern,
+                              const QLocale &locale)
+{
+    return locale.toString(instant.toLocalTime().date(), datePattern) + QStringLiteral("  ")
+        + localWallTimeText(instant, timePattern, locale);
+}
+
 QString localWallTimePassName(const QDateTime &instant)
 {
     return passNameOf(instant.toLocalTime());

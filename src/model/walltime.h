@@ -50,6 +50,10 @@ QDate skippedWallDate(const QDateTime &start, const QTime &wall);
 // abbreviation where the clock shows that time twice that day ("1:30 AM EDT", "1:30 AM EST"),
 // so that the two passes can be told apart.
 QString localWallTimeText(const QDateTime &instant, const QString &pattern, const QLocale &locale = QLocale());
+// The machine's date of `instant` in the date pattern `datePattern`, two spaces, and its wall time
+// as localWallTimeText writes it ("Sun, Nov 7  1:30 AM EDT").
+QString localWallDateTimeText(const QDateTime &instant, const QString &datePattern, const QString &timePattern,
+                              const QLocale &locale = QLocale());
 // The zone's abbreviation that localWallTimeText adds after the time of `instant` ("EDT"), for
 // a time written in a form of its own; empty where the machine's clock shows that time once.
 QString localWallTimePassName(const QDateTime &instant);

@@ -125,7 +125,7 @@ void DayView::requestInitialScroll()
 void DayView::reload()
 {
     m_stale = false;
-    const LocalDays day = localDay(m_date);
+    const LocalDays day = localDaysToRead(m_date, 1);
     const Occurrences loaded = m_occurrences->load(day.start, day.end);
     m_loadedFrom = day.start;
     m_loadedTo = day.end;

@@ -125,7 +125,7 @@ void MonthView::expectDates(const QList<QDate> &dates)
     const Qt::DayOfWeek firstDay = m_settings ? m_settings->firstDayOfWeek() : m_grid->firstDayOfWeek();
     QList<LoadRange> ranges;
     for (const QDate &date : dates) {
-        const LocalDays days = localDays(MonthGridWidget::gridStartFor(date, firstDay), 42);
+        const LocalDays days = localDaysToRead(MonthGridWidget::gridStartFor(date, firstDay), 42);
         if (std::none_of(ranges.cbegin(), ranges.cend(), [&days](const LoadRange &r) { return r.from == days.start; }))
             ranges.append(LoadRange{days.start, days.end, {}, ChildRows::Included});
     }
@@ -138,7 +138,7 @@ void MonthView::prepareGrid(const LoadRange &range)
         return;
     const Qt::DayOfWeek firstDay = m_settings ? m_settings->firstDayOfWeek() : m_grid->firstDayOfWeek();
     for (const QDate &date : std::as_const(m_likelyDates)) {
-        const LocalDays days = localDays(MonthGridWidget::gridStartFor(date, firstDay), 42);
+        const LocalDays days = localDaysToRead(MonthGridWidget::gridStartFor(date, firstDay), 42);
         if (days.start != range.from || days.end != range.to)
             continue;
         if (const std::optional<Occurrences> kept = m_occurrences->keptAnswer(range)) {
@@ -156,7 +156,7 @@ void MonthView::load()
         return;
     const Qt::DayOfWeek firstDay = m_settings ? m_settings->firstDayOfWeek() : m_grid->firstDayOfWeek();
     const QDate start = MonthGridWidget::gridStartFor(m_date, firstDay);
-    const LocalDays days = localDays(start, 42);
+    const LocalDays days = localDaysToRead(start, 42);
 
     Occurrences loaded;
     if (m_occurrences) {

@@ -5,6 +5,7 @@
 #include "model/datetexts.h"
 #include "model/displaytext.h"
 #include "model/tasktree.h"
+#include "model/walltime.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
@@ -64,7 +65,7 @@ QString taskDateText(const QDateTime &value, bool dateOnly, const QDate &today, 
         day = localDateText(date, WeekdayForm::Long, MonthForm::Long, true);
     if (time == QTime(0, 0))
         return day;
-    return day + QStringLiteral("  ·  ") + QLocale().toString(time, timeFormat);
+    return day + QStringLiteral("  ·  ") + localWallTimeText(value, timeFormat);
 }
 
 std::optional<Task> liveStoredTask(TaskRepository &tasks, const QString &taskId)

@@ -76,7 +76,8 @@ void closeTaskPopover();
 // else its local date.
 QDate taskValueDate(const QDateTime &value, bool dateOnly);
 // "Today", "Tomorrow", "Yesterday" or the long date, then "  ·  " and the time in the clock
-// pattern for a timed value that is not at midnight.
+// pattern for a timed value that is not at midnight (`localWallTimeText`: named by its pass where
+// the clock shows it twice).
 QString taskDateText(const QDateTime &value, bool dateOnly, const QDate &today = QDate::currentDate(),
                      const QString &timeFormat = QStringLiteral("h:mm AP"));
 // True for a task with a due date before today that is neither completed nor cancelled.

@@ -114,7 +114,7 @@ void WeekGridView::load()
     }
     Occurrences loaded;
     if (m_occurrences) {
-        const LocalDays days = localDays(m_date, WeekGridWidget::dayCount);
+        const LocalDays days = localDaysToRead(m_date, WeekGridWidget::dayCount);
         loaded = m_occurrences->load(days.start, days.end);
         m_loadedFrom = days.start;
         m_loadedTo = days.end;

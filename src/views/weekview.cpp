@@ -175,7 +175,7 @@ void WeekView::expectDates(const QList<QDate> &dates)
     QList<LoadRange> ranges;
     const int count = dayCount();
     for (const QDate &date : dates) {
-        const LocalDays days = localDays(startDateFor(date), count);
+        const LocalDays days = localDaysToRead(startDateFor(date), count);
         ranges.append(LoadRange{days.start, days.end, {}, ChildRows::Included});
     }
     m_occurrences->expectLoads(this, ranges);
@@ -188,7 +188,7 @@ void WeekView::prepareLayout(const LoadRange &range)
     const int count = dayCount();
     for (const QDate &date : std::as_const(m_likelyDates)) {
         const QDate start = startDateFor(date);
-        const LocalDays days = localDays(start, count);
+        const LocalDays days = localDaysToRead(start, count);
         if (days.start != range.from || days.end != range.to)
             continue;
         if (const std::optional<Occurrences> kept = m_occurrences->keptAnswer(range))
@@ -226,7 +226,7 @@ void WeekView::reload()
     m_stale = false;
     const QDate start = startDate();
     const int count = dayCount();
-    const LocalDays days = localDays(start, count);
+    const LocalDays days = localDaysToRead(start, count);
     const Occurrences loaded = m_occurrences->load(days.start, days.end);
     m_loadedFrom = days.start;
     m_loadedTo = days.end;

@@ -3,7 +3,9 @@
 #include "dialogs/dialogmessages.h"
 #include "dialogs/pdfexportdialog.h"
 #include "recordingcanvas.h"
+#include "model/eventdays.h"
 #include "storage/filterrulerepository.h"
+#include "support/systemzone.h"
 #include "support/testmain.h"
 #include "../views/overviewfixture.h"
 
@@ -158,6 +160,23 @@ private slots:
         }
         QCOMPARE(render(entriesOf(data, QDate(2026, 3, 2), QDate(2026, 3, 2)), QDate(2026, 3, 2), QDate(2026, 3, 2)),
                  QStringList{QStringLiteral("6:00 PM – 7:00 PM  Gym")});
+    }
+
+    // A date Apia's clock skips whole (it went from 23:59:59 -10 on 29 Dec 2011 to 00:00 +14 on
+    // the 31st) prints its all-day event, stored as the form stores it: from 00:00 UTC of the date to
+    // the next day's first instant. The evening before stays on its own day.
+    void skippedDate()
+    {
+        const SystemZone apia("Pacific/Apia");
+        const QDate date(2011, 12, 30);
+        Event party = timedEvent(QStringLiteral("party"), allDayValue(date), allDayValue(date.addDays(1)));
+        party.isAllDay = true;
+        party.title = QStringLiteral("Party");
+        const QDateTime evening(date, QTime(9, 0), Qt::UTC);  // 23:00 -10 on the 29th
+        State data({party, titled(QStringLiteral("late"), QStringLiteral("Late call"), evening)});
+        QCOMPARE(render(entriesOf(data, date, date), date, date), QStringList{QStringLiteral("All-day  Party")});
+        QCOMPARE(render(entriesOf(data, date.addDays(-1), date.addDays(-1)), date.addDays(-1), date.addDays(-1)),
+                 QStringList{QStringLiteral("11:00 PM – 12:00 AM  Late call")});
     }
 
     // Titles, locations and calendar names are single plain lines, cut to what a page can hold.
