@@ -166,7 +166,7 @@ void fillAccounts(AppState &state)
     hidden.isVisible = false;
     state.calendars->insert(hidden);
 
-    const Account subscriptions = Webcal::ensureSubscriptionsAccount(state.accounts);
+    const Account subscriptions = Webcal::ensureSubscriptionsAccount(state.accountWriter, state.accounts);
     Calendar feed = shotCalendar(QStringLiteral("feed"), subscriptions.id, QStringLiteral("City football fixtures"),
                                  QStringLiteral("#F6BF26"));
     feed.url = QStringLiteral("webcal://feeds.example.test/fixtures.ics");
