@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <algorithm>
@@ -274,7 +275,8 @@ void MonthGridWidget::ensureLayout() const
 
 MonthGridWidget::LayoutSettings MonthGridWidget::layoutSettings() const
 {
-    return LayoutSettings{size(), font(), m_compact, m_firstDayOfWeek, m_timeFormat, QLocale()};
+    return LayoutSettings{size(), font(), m_compact, m_firstDayOfWeek, m_timeFormat, QLocale(),
+                          QTimeZone::systemTimeZoneId()};
 }
 
 void MonthGridWidget::layOut(const QDate &anchorDate, const QList<Event> &occurrences,

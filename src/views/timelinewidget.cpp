@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTimeZone>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -437,7 +438,8 @@ TimelineWidget::KeptLayout TimelineWidget::layoutInputs(const QDate &startDate, 
 
 TimelineWidget::LayoutSettings TimelineWidget::layoutSettings() const
 {
-    return LayoutSettings{m_dayCount, size(), effectiveHourHeight(), m_compact, m_timeFormat, font()};
+    return LayoutSettings{m_dayCount, size(), effectiveHourHeight(), m_compact, m_timeFormat, font(),
+                          QTimeZone::systemTimeZoneId()};
 }
 
 void TimelineWidget::layOut(KeptLayout &layout, const QList<QDateTime> &midnights, const LocalDates *localDates) const
