@@ -454,7 +454,7 @@ void MonthGridWidget::paintAhead(PreparedGrid &grid) const
     const QBrush &base = palette().base();
     if (base.style() != Qt::SolidPattern || !base.isOpaque())
         return;
-    QImage picture = m_device.picture(size());
+    QImage picture = m_device.picture(rect());
     if (picture.isNull())
         return;
     grid.painted = paintInputs(grid.settings);
@@ -491,8 +491,8 @@ void MonthGridWidget::paintEvent(QPaintEvent *event)
             paintPreparedAheadLater();
     }
     if (!m_picture.isNull()) {
-        if (m_pictureInputs == paintInputs(layoutSettings())) {
-            m_device.draw(painter, event->rect(), m_picture, QPoint());
+        if (m_pictureInputs == paintInputs(layoutSettings())
+            && m_device.draw(painter, event->rect(), m_picture, rect())) {
             ++m_picturesDrawn;
             return;
         }

@@ -411,7 +411,7 @@ void TimelineWidget::paintAhead(const QDate &startDate, const QList<TimelineBox>
     const QRect area = ahead.inputs.area;
     if (area.isEmpty())
         return;
-    ahead.picture = m_device.picture(area.size());
+    ahead.picture = m_device.picture(area);
     if (ahead.picture.isNull())
         return;
     {
@@ -579,7 +579,8 @@ void TimelineWidget::paintEvent(QPaintEvent *event)
         const PaintInputs inputs = paintInputs(m_startDate, m_boxes, today, nowY);
         for (const PaintedAhead &ahead : std::as_const(m_paintedAhead)) {
             if (ahead.inputs == inputs && ahead.inputs.area.contains(exposed)) {
-                m_device.draw(painter, exposed, ahead.picture, inputs.area.topLeft());
+                if (!m_device.draw(painter, exposed, ahead.picture, inputs.area))
+                    break;
                 ++m_picturesDrawn;
                 return;
             }
