@@ -651,8 +651,7 @@ void AgendaListWidget::tick()
     const QDateTime now = m_clock();
     const QDate today = now.date();
     if (m_hasContents && !m_changedSinceLoad && today == m_today && rangeStartFor(today) == m_rangeStart
-        && m_parts.occurrences->activeCalendarIds() == m_calendarIds && m_zoneId == QTimeZone::systemTimeZoneId()
-        && !todayHasEndedBy(now)) {
+        && m_parts.occurrences->activeCalendarIds() == m_calendarIds && !todayHasEndedBy(now)) {
         noteBlock(timer.elapsed());
         return;
     }
