@@ -109,6 +109,7 @@ public:
     void announce(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User)
     {
         if (m_batch) {
+            ++m_changeCount;
             m_batch->changed = true;
             m_batch->calendarIds.insert(calendarId);
             return;
@@ -118,8 +119,13 @@ public:
 
     void notifyChanged(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User)
     {
+        ++m_changeCount;
         m_coalescer.notify(calendarId, origin);
     }
+
+    // How many writes were recorded and changes announced; it moves with each at once, before
+    // the coalesced announcement.
+    quint64 changeCount() const { return m_changeCount; }
 
 private:
     struct Batch
@@ -142,4 +148,5 @@ private:
     Database *m_database;
     ChangeCoalescer m_coalescer;
     std::unique_ptr<Batch> m_batch;
+    quint64 m_changeCount = 0;
 };

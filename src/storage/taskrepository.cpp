@@ -819,3 +819,8 @@ void TaskRepository::notifyChanged(const QString &calendarId, ChangeOrigin origi
 {
     m_writes->notifyChanged(calendarId, origin);
 }
+
+quint64 TaskRepository::changeCount() const
+{
+    return m_writes->changeCount();
+}

@@ -73,6 +73,10 @@ public:
     bool setCompleted(const QString &id, bool completed);
     // Announces a change made outside this repository (or while its signals were blocked).
     void notifyChanged(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User);
+    // A count of the writes to the tasks (and of the changes announced); it changes with each
+    // write at once, before the coalesced notice. A reader that keeps rows compares it to know
+    // they may be stale.
+    quint64 changeCount() const;
 
     // Runs `writes` (calls of this repository's write operations) as one transaction: when it
     // returns false or any write inside fails, nothing of it is kept. A successful batch is

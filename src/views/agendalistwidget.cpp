@@ -35,6 +35,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimeZone>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -524,7 +525,8 @@ void AgendaListWidget::prepare(const LoadRange &range)
         if (m_prepared.size() >= maxPrepared)
             releaseBlock(m_prepared.takeFirst().block);
         QWidget *block = prepareBlock(loaded);
-        m_prepared.append(Prepared{start, read.from, read.to, ids, m_showEmptyDays, changeCounts(ids), std::move(loaded), block});
+        m_prepared.append(Prepared{start, read.from, read.to, ids, m_showEmptyDays, changeCounts(ids),
+                                   m_parts.actions.changes->tasks()->changeCount(), std::move(loaded), block});
         return;
     }
 }
@@ -556,10 +558,13 @@ std::optional<AgendaListWidget::Prepared> AgendaListWidget::checkedPrepared(Prep
     const QDate today = now.date();
     const bool listsToday = today >= rangeStart && today < rangeStart.addDays(firstDays);
     if (prepared.ids != ids || prepared.showEmptyDays != m_showEmptyDays || loaded.today != today || listsToday
-        || (m_parts.actions.settings && loaded.context.timeFormat != m_parts.actions.settings->timeFormat()))
+        || (m_parts.actions.settings && loaded.context.timeFormat != m_parts.actions.settings->timeFormat())
+        || loaded.zoneId != QTimeZone::systemTimeZoneId())
         return std::nullopt;
-    // A write the store has not announced yet makes the source read its calendar again.
-    if (prepared.changeCounts != changeCounts(ids))
+    // A write the stores have not announced yet makes the source read its calendar again, and
+    // the tasks are read with the days.
+    if (prepared.changeCounts != changeCounts(ids)
+        || prepared.taskChangeCount != m_parts.actions.changes->tasks()->changeCount())
         return std::nullopt;
     // The source keeps its answer as recent as a read of its own would.
     const Occurrences answer = m_parts.occurrences->load(read.from, read.to, ids);
@@ -672,8 +677,8 @@ bool AgendaListWidget::todayHasEndedBy(const QDateTime &now) const
 
 bool AgendaListWidget::sameItems(const Loaded &loaded, qsizetype count) const
 {
-    if (!m_hasContents || loaded.today != m_today || count > loaded.plan.size() || count > m_plan.size()
-        || loaded.context.calendarColors != m_context.calendarColors
+    if (!m_hasContents || loaded.today != m_today || loaded.zoneId != m_zoneId || count > loaded.plan.size()
+        || count > m_plan.size() || loaded.context.calendarColors != m_context.calendarColors
         || loaded.context.syncableCalendarIds != m_context.syncableCalendarIds
         || loaded.context.timeFormat != m_context.timeFormat)
         return false;
@@ -709,6 +714,7 @@ AgendaListWidget::Loaded AgendaListWidget::plan(const Occurrences &occurrences, 
 {
     Loaded loaded;
     loaded.today = now.date();
+    loaded.zoneId = QTimeZone::systemTimeZoneId();
     const QDate &today = loaded.today;
     const QDate rangeEnd = rangeStart.addDays(days);  // exclusive
     const LocalDays read = localDays(rangeStart.addDays(-1), days + 2);
@@ -930,6 +936,7 @@ void AgendaListWidget::adopt(Loaded &&loaded)
     m_tasks = std::move(loaded.tasks);
     m_context = std::move(loaded.context);
     m_today = loaded.today;
+    m_zoneId = std::move(loaded.zoneId);
 }
 
 void AgendaListWidget::loadRest()

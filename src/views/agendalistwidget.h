@@ -112,6 +112,9 @@ private:
         QList<Task> tasks;
         AgendaRowContext context;
         QDate today;
+        // The machine's zone the days and times were read in: its abbreviations name the passes
+        // of a repeated hour, where another zone of the same offsets names them otherwise.
+        QByteArray zoneId;
     };
 
     // What a reload's first read lists from `rangeStart`, worked out from the event loop once the
@@ -124,6 +127,7 @@ private:
         QStringList ids;
         bool showEmptyDays = false;
         QList<quint64> changeCounts;  // the event store's writes per calendar of `ids`, when read
+        quint64 taskChangeCount = 0;  // the task store's writes, when read
         Loaded loaded;
         // Its first screen of rows, made and laid out out of sight in a block of the page.
         QPointer<QWidget> block;
@@ -192,7 +196,8 @@ private:
     // Works out a first read from its answer loaded ahead, for a likely step.
     void prepare(const LoadRange &range);
     // The first read prepared for `rangeStart`, when it lists what a read now would: no write or
-    // change notice since, the same calendars, time format and today, and no today among its days.
+    // change notice since, the same calendars, time format, machine zone and today, and no today
+    // among its days.
     std::optional<Prepared> takePrepared(const QDate &rangeStart, const QStringList &ids, const QDateTime &now);
     std::optional<Prepared> checkedPrepared(Prepared &&prepared, const QDate &rangeStart, const QStringList &ids,
                                             const QDateTime &now);
@@ -265,6 +270,7 @@ private:
     QList<Task> m_tasks;
     AgendaRowContext m_context;
     QDate m_today;
+    QByteArray m_zoneId;
     bool m_hasContents = false;
     // What decides the rows besides the clock: change notices since the last load, and the range
     // and calendars it read. A tick with none of them changed and the same day loads nothing.

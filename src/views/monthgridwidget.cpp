@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <algorithm>
@@ -274,7 +275,8 @@ void MonthGridWidget::ensureLayout() const
 
 MonthGridWidget::LayoutSettings MonthGridWidget::layoutSettings() const
 {
-    return LayoutSettings{size(), font(), m_compact, m_firstDayOfWeek, m_timeFormat, QLocale()};
+    return LayoutSettings{size(), font(), m_compact, m_firstDayOfWeek, m_timeFormat, QLocale(),
+                          QTimeZone::systemTimeZoneId()};
 }
 
 void MonthGridWidget::layOut(const QDate &anchorDate, const QList<Event> &occurrences,
@@ -452,7 +454,7 @@ void MonthGridWidget::paintAhead(PreparedGrid &grid) const
     const QBrush &base = palette().base();
     if (base.style() != Qt::SolidPattern || !base.isOpaque())
         return;
-    QImage picture = m_device.picture(size());
+    QImage picture = m_device.picture(rect());
     if (picture.isNull())
         return;
     grid.painted = paintInputs(grid.settings);
@@ -489,8 +491,8 @@ void MonthGridWidget::paintEvent(QPaintEvent *event)
             paintPreparedAheadLater();
     }
     if (!m_picture.isNull()) {
-        if (m_pictureInputs == paintInputs(layoutSettings())) {
-            m_device.draw(painter, event->rect(), m_picture, QPoint());
+        if (m_pictureInputs == paintInputs(layoutSettings())
+            && m_device.draw(painter, event->rect(), m_picture, rect())) {
             ++m_picturesDrawn;
             return;
         }

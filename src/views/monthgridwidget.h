@@ -5,6 +5,7 @@
 #include "views/paintedahead.h"
 #include "views/timelinehitrect.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QDate>
 #include <QFont>
@@ -157,6 +158,7 @@ private:
         Qt::DayOfWeek firstDayOfWeek = Qt::Monday;
         QString timeFormat;
         QLocale locale;
+        QByteArray zoneId;  // the machine's zone, whose abbreviations name the passes of a repeated hour
 
         bool operator==(const LayoutSettings &other) const = default;
     };

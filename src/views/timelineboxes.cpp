@@ -293,11 +293,16 @@ void fillRoundedBox(QPainter &painter, const QRect &rect, const QBrush &brush)
 
 void TimelineTextCache::use(const TimelineBoxFonts &fonts, const QString &timeFormat)
 {
-    if (m_used && fonts.title == m_fonts.title && fonts.small == m_fonts.small && timeFormat == m_timeFormat)
+    // The time lines are kept by their local times and offsets, which another zone can share
+    // while naming them otherwise (GMT and WET).
+    QByteArray zoneId = QTimeZone::systemTimeZoneId();
+    if (m_used && fonts.title == m_fonts.title && fonts.small == m_fonts.small && timeFormat == m_timeFormat
+        && zoneId == m_zoneId)
         return;
     m_used = true;
     m_fonts = fonts;
     m_timeFormat = timeFormat;
+    m_zoneId = std::move(zoneId);
     m_titles.clear();
     m_times.clear();
     m_wantedTitleWidths.clear();
@@ -348,7 +353,7 @@ int TimelineTextCache::wantedTitleWidth(const QString &title)
 const TimelineTextCache::Text &TimelineTextCache::time(const QDateTime &start, const std::optional<QDateTime> &end,
                                                        int width, int height)
 {
-    // Keyed by the local times, so a change of the zone never finds a stale text.
+    // Keyed by the local times and offsets; a change of the zone empties the cache (see `use`).
     const QDateTime localStart = start.toLocalTime();
     TimeKey key;
     key.startDay = localStart.date().toJulianDay();

@@ -2,6 +2,7 @@
 
 #include "model/event.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
@@ -106,8 +107,9 @@ struct TimelineBox
 
 // The texts of boxes kept between layouts and paints, so a reload or a repaint does not elide,
 // format or lay out the same text again: titles by text and width, time lines by their local
-// times and width. It empties itself when the fonts or the clock format change, and when it
-// grows large. One per timeline widget; GUI thread only.
+// times and width. It empties itself when the fonts, the clock format or the machine's zone
+// (whose abbreviations name the passes of a repeated hour) change, and when it grows large. One
+// per timeline widget; GUI thread only.
 class TimelineTextCache
 {
 public:
@@ -118,7 +120,8 @@ public:
         QPointF offset;        // from the text rectangle's top-left to the prepared text's
     };
 
-    // Forgets everything unless the fonts and format are the ones the texts were made with.
+    // Forgets everything unless the fonts, format and machine zone are the ones the texts were
+    // made with.
     void use(const TimelineBoxFonts &fonts, const QString &timeFormat);
     // `title` elided to `width` in the title font, or empty when not even its first letter and
     // "…" fit (a lone "…" says nothing).
@@ -161,6 +164,7 @@ private:
 
     TimelineBoxFonts m_fonts;
     QString m_timeFormat;
+    QByteArray m_zoneId;
     bool m_used = false;
     QHash<TitleKey, Text> m_titles;
     QHash<QString, int> m_wantedTitleWidths;

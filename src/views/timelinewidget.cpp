@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTimeZone>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -410,7 +411,7 @@ void TimelineWidget::paintAhead(const QDate &startDate, const QList<TimelineBox>
     const QRect area = ahead.inputs.area;
     if (area.isEmpty())
         return;
-    ahead.picture = m_device.picture(area.size());
+    ahead.picture = m_device.picture(area);
     if (ahead.picture.isNull())
         return;
     {
@@ -437,7 +438,8 @@ TimelineWidget::KeptLayout TimelineWidget::layoutInputs(const QDate &startDate, 
 
 TimelineWidget::LayoutSettings TimelineWidget::layoutSettings() const
 {
-    return LayoutSettings{m_dayCount, size(), effectiveHourHeight(), m_compact, m_timeFormat, font()};
+    return LayoutSettings{m_dayCount, size(), effectiveHourHeight(), m_compact, m_timeFormat, font(),
+                          QTimeZone::systemTimeZoneId()};
 }
 
 void TimelineWidget::layOut(KeptLayout &layout, const QList<QDateTime> &midnights, const LocalDates *localDates) const
@@ -577,7 +579,8 @@ void TimelineWidget::paintEvent(QPaintEvent *event)
         const PaintInputs inputs = paintInputs(m_startDate, m_boxes, today, nowY);
         for (const PaintedAhead &ahead : std::as_const(m_paintedAhead)) {
             if (ahead.inputs == inputs && ahead.inputs.area.contains(exposed)) {
-                m_device.draw(painter, exposed, ahead.picture, inputs.area.topLeft());
+                if (!m_device.draw(painter, exposed, ahead.picture, inputs.area))
+                    break;
                 ++m_picturesDrawn;
                 return;
             }

@@ -8,6 +8,7 @@
 #include "views/paintedahead.h"
 #include "views/viewactioncontext.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
@@ -176,6 +177,7 @@ private:
         bool compact = false;
         QString timeFormat;
         QFont font;
+        QByteArray zoneId;  // the machine's zone, whose abbreviations name the passes of a repeated hour
 
         bool operator==(const LayoutSettings &other) const = default;
     };

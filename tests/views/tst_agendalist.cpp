@@ -1605,6 +1605,98 @@ private slots:
         QVERIFY(painted(*agenda) == painted(*made));
     }
 
+    // A step to days worked out ahead, and a reload of the date shown, list and paint what an
+    // agenda opened there does after a change the work done before did not see: the machine
+    // moved to a zone of the same offsets that names the passes of the repeated hour otherwise
+    // (London to Lisbon), or a task written a moment before, its notice not out yet.
+    void stepShowsWhatAnAgendaOpenedThereShows_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("step");  // to days worked out ahead; else a reload of the date shown
+        QTest::newRow("zone of the same offsets, step") << QStringLiteral("zone") << true;
+        QTest::newRow("zone of the same offsets, reload") << QStringLiteral("zone") << false;
+        QTest::newRow("task renamed, step") << QStringLiteral("renamed") << true;
+        QTest::newRow("task completed, step") << QStringLiteral("completed") << true;
+    }
+
+    void stepShowsWhatAnAgendaOpenedThereShows()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, step);
+        const ApplicationLook look(QStringLiteral("en"));
+        MachineZone machine("Europe/London");
+        const QDate to(2027, 10, 31);  // London's and Lisbon's clocks go back from 02:00 to 01:00
+        // The two passes of the repeated hour, then a first screen's worth over the first days.
+        QList<Event> events = {
+            makeEvent(QStringLiteral("first pass"), QDateTime(to, QTime(0, 30), Qt::UTC), QDateTime(to, QTime(1, 0), Qt::UTC)),
+            makeEvent(QStringLiteral("second pass"), QDateTime(to, QTime(1, 30), Qt::UTC),
+                      QDateTime(to, QTime(2, 0), Qt::UTC))};
+        for (int day = 0; day < 4; ++day) {
+            for (int i = 0; i < 10; ++i) {
+                const QDateTime start(to.addDays(day), QTime(8 + i, 0), Qt::UTC);
+                events.append(makeEvent(QStringLiteral("e%1-%2").arg(day).arg(i), start, start.addSecs(1800)));
+            }
+        }
+        Task chore = makeTask(QStringLiteral("chore"));
+        chore.dueDate = QDateTime(to, QTime(17, 0), Qt::UTC);
+        chore.dueIsDateOnly = false;
+        QVERIFY(storeEvents(state, events));
+        QVERIFY(storeTasks(state, {chore}));
+        state->navigation->setViewMode(ViewMode::Month);
+        state->navigation->setCurrentDate(step ? to.addDays(-7) : to);
+        const QDateTime now(to.addDays(-10), QTime(8, 0), Qt::UTC);
+        const auto rows = [](const AgendaListWidget &agenda) {
+            QStringList shown;
+            for (QWidget *item : agenda.items()) {
+                if (auto *row = qobject_cast<AgendaEventRow *>(item))
+                    shown.append(row->shownTexts().join(u" | "));
+                else if (auto *task = qobject_cast<AgendaTaskRow *>(item))
+                    shown.append(task->shownTitle() + u' ' + task->task().status);
+                else
+                    shown.append(item->property("agendaDate").toDate().toString(Qt::ISODate));
+            }
+            return shown;
+        };
+        const auto painted = [](AgendaListWidget &agenda) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return agenda.findChild<QScrollArea *>()->viewport()->grab().toImage();
+        };
+        QWidget stepped;
+        AgendaListWidget *agenda = openedAgenda(stepped, now, QSize(320, 600));
+        QVERIFY(QTest::qWaitForWindowExposed(&stepped));
+        if (step) {
+            state->navigation->setLikelyDates({to});
+            QTRY_VERIFY(!state->occurrences->isLoadingAhead());
+            QCoreApplication::processEvents();
+        }
+
+        if (change == u"zone") {
+            machine.set("Europe/Lisbon");
+        } else if (change == u"renamed") {
+            Task renamed = *state->tasks->getById(QStringLiteral("chore"));
+            renamed.title = QStringLiteral("chore, renamed");
+            QVERIFY(state->tasks->updateLocalChange(renamed));
+        } else if (change == u"completed") {
+            QVERIFY(state->tasks->setCompleted(QStringLiteral("chore"), true));
+        }
+        state->navigation->setCurrentDate(to);
+        agenda->reload();
+        const QStringList firstScreen = rows(*agenda);
+        const QImage firstPainted = painted(*agenda);
+        agenda->finishBuilding();
+
+        QWidget fresh;
+        AgendaListWidget *made = openedAgenda(fresh, now, QSize(320, 600));
+        const QStringList expected = rows(*made);
+        const QString named = change == u"zone" ? QStringLiteral("1:30 AM WEST") : QStringLiteral("chore");
+        QVERIFY2(expected.join(u'\n').contains(named), qPrintable(expected.join(u'\n')));
+        QVERIFY(firstScreen.size() >= 8);
+        QCOMPARE(firstScreen, expected.mid(0, firstScreen.size()));
+        QCOMPARE(rows(*agenda), expected);
+        QVERIFY(firstPainted == painted(*made));
+        QVERIFY(painted(*agenda) == painted(*made));
+    }
+
     // Stepped over dates, the agenda paints what one opened on each date paints, to the pixel.
     void steppedAgendaPaintsAsOneOpenedThere()
     {

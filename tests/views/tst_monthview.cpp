@@ -294,6 +294,10 @@ private slots:
         QTest::newRow("next day") << QStringLiteral("day") << false << berlin << april;
         QTest::newRow("dark palette, painted again") << QStringLiteral("palette") << true << berlin << april;
         QTest::newRow("machine zone") << QStringLiteral("zone") << false << berlin << april;
+        // The passes of the repeated hour keep their offsets and change their names.
+        QTest::newRow("zone of the same offsets, London to Lisbon")
+            << QStringLiteral("same offsets") << false << QByteArray("Europe/London")
+            << QDateTime(QDate(2027, 10, 31), QTime(1, 30));
         // The first event starts in the hour a clock change skips or repeats, or at a midnight skipped.
         QTest::newRow("spring change, Berlin")
             << QString() << true << berlin << QDateTime(QDate(2026, 3, 29), QTime(2, 30));
@@ -386,6 +390,8 @@ private slots:
             today = today.addDays(1);
         if (change == u"zone")
             machine.set("America/New_York");
+        if (change == u"same offsets")
+            machine.set("Europe/Lisbon");
         if (change == u"palette") {
             QPalette dark = grid.palette();
             const QList<std::pair<QPalette::ColorRole, QColor>> colours = {{QPalette::Base, QColor(30, 30, 34)},
@@ -412,6 +418,8 @@ private slots:
         fresh.setData(april, nextMonth, colors, dimmed, {});
         QVERIFY2(prepared.size() >= 6, qPrintable(prepared.join(u" | ")));
         QCOMPARE(prepared, lines(fresh));
+        if (change == u"same offsets")
+            QVERIFY2(prepared.join(u' ').contains(u"AM WE"), qPrintable(prepared.join(u" | ")));
         const QImage expected = fresh.grab().toImage();
         QCOMPARE(painted.size(), expected.size());
         QVERIFY(painted == expected);

@@ -802,6 +802,47 @@ private slots:
 
     // A box filled from its corner rows matches the rounded outline pixel for pixel: narrow and
     // wide, short and tall, opaque and translucent, at odd offsets, translated and clipped.
+    // A week laid out and painted ahead in one zone and shown after a move to another of the
+    // same offsets (London's and Lisbon's clocks go back together) names the passes of the
+    // repeated hour as the zone shown names them, in its boxes and its paint.
+    void preparedWeekNamesTheRepeatedHourInTheZoneShown()
+    {
+        MachineZone machine("Europe/London");
+        const QDate shownMonday(2027, 10, 18);
+        const QDate next(2027, 10, 25);  // its Sunday repeats the hour from 01:00
+        const QDateTime firstPass(QDate(2027, 10, 31), QTime(0, 30), Qt::UTC);
+        const auto now = [] { return QDateTime(QDate(2027, 10, 1), QTime(10, 0), Qt::UTC); };
+        const QList<Event> shownWeek = {timed(QStringLiteral("here"), QDateTime(shownMonday, QTime(9, 0), Qt::LocalTime),
+                                              QDateTime(shownMonday, QTime(10, 0), Qt::LocalTime))};
+        // From the first pass's 1:30 to 3:00, after the second.
+        const QList<Event> nextWeek = {timed(QStringLiteral("repeated"), firstPass, firstPass.addSecs(9000))};
+        Timeline timeline;
+        TimelineWidget &widget = timeline.widget;
+        widget.setClock(now);
+        widget.setAttribute(Qt::WA_DontShowOnScreen);
+        widget.show();
+        widget.setRange(shownMonday, 7);
+        widget.setData(shownWeek, {}, {}, {});
+        widget.grab();
+        widget.prepareLayout(next, nextWeek, {}, {}, {});
+
+        machine.set("Europe/Lisbon");
+        widget.setRange(next, 7);
+        widget.setData(nextWeek, {}, {}, {});
+        const QStringList boxes = shownBoxes(widget);
+        const QImage shown = widget.grab().toImage();
+
+        TimelineWidget fresh{ViewActionContext()};
+        fresh.setHourHeight(60);
+        fresh.resize(widget.size());
+        fresh.setClock(now);
+        fresh.setRange(next, 7);
+        fresh.setData(nextWeek, {}, {}, {});
+        QCOMPARE(boxes, shownBoxes(fresh));
+        QVERIFY2(boxes.join(u' ').contains(u"WEST"), qPrintable(boxes.join(u' ')));
+        QVERIFY(shown == fresh.grab().toImage());
+    }
+
     void roundedBoxesMatchTheOutline_data()
     {
         QTest::addColumn<QRect>("rect");
