@@ -20,6 +20,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimeZone>
+#include <QVarLengthArray>
 #include <QtDebug>
 
 #include <sqlite3.h>
@@ -438,6 +440,31 @@ struct EventRepository::RangeBounds
     }
 };
 
+// What searches found of each series, for the next ones: as the user types, the same series are
+// asked for their first occurrence in nearly the same range again and again. Each entry keeps
+// the series as it was walked (its occurrences change only with its times and recurrence
+// texts), its parsed recurrence and its last answers with the bounds they were asked for. Used
+// by one search at a time; within a search every entry belongs to one walking thread.
+struct SeriesAnswers
+{
+    struct Asked
+    {
+        QDateTime from;  // invalid: no bound
+        QDateTime to;
+        std::optional<Event> found;
+    };
+    struct Series
+    {
+        Event master;
+        std::optional<ParsedRecurrence> parsed;
+        QVarLengthArray<Asked, 2> asked;
+        bool isTaken = false;  // by a series of the running search
+    };
+    std::unordered_map<QString, Series> bySeries;
+    // The machine's zone the answers were found in: it places the series on its clock.
+    QByteArray systemZone;
+};
+
 EventRepository::EventRepository(Database *database, QObject *parent, const RangeSplit &split)
     : QObject(parent)
     , m_database(database)
@@ -446,6 +473,7 @@ EventRepository::EventRepository(Database *database, QObject *parent, const Rang
     }))
     , m_bounds(RangeBounds::forFile(database ? database->connection().databaseName() : QString()))
     , m_reader(std::make_unique<EventRowReader>(database, split))
+    , m_seriesAnswers(std::make_unique<SeriesAnswers>())
 {
 }
 
@@ -1306,7 +1334,50 @@ struct SeriesQuestion
 // dates in the series' own terms, so its bounds are the starts of the range's dates there. With a
 // cutoff (in search order) the occurrence is only wanted when it starts no later: nothing is
 // looked for beyond, and none is given when the series is listed later.
-std::optional<Event> shownOccurrence(const Event &master, const SeriesQuestion &question)
+// Whether two reads of a series give it the same occurrences.
+bool sameRecurrence(const Event &a, const Event &b)
+{
+    const auto sameTime = [](const QDateTime &x, const QDateTime &y) {
+        return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
+    };
+    return sameTime(a.startTime, b.startTime) && a.endTime.has_value() == b.endTime.has_value()
+        && (!a.endTime || sameTime(*a.endTime, *b.endTime)) && a.skippedStartTime == b.skippedStartTime
+        && a.isAllDay == b.isAllDay && a.timezone == b.timezone && a.recurrenceRule == b.recurrenceRule
+        && a.recurrenceDates == b.recurrenceDates && a.exceptionDates == b.exceptionDates;
+}
+
+// The first occurrence of the series in [from, to] as firstOccurrenceStartingIn finds it, taken
+// from an earlier answer where that tells it: nothing starts between an earlier answer's lower
+// bound and what it found (or its upper bound), so a range from that bound on is answered
+// alike. (An endless range is searched some 24,000 years ahead of where it was first asked.)
+std::optional<Event> firstOccurrenceIn(const Event &master, const ParsedRecurrence &parsed,
+                                       SeriesAnswers::Series *known, const QDateTime &from, const QDateTime &to)
+{
+    if (!known)
+        return firstOccurrenceStartingIn(master, parsed, from, to);
+    for (const SeriesAnswers::Asked &asked : std::as_const(known->asked)) {
+        if (asked.from.isValid() && (!from.isValid() || from < asked.from))
+            continue;
+        if (asked.found) {
+            const QDateTime &start = asked.found->startTime;
+            if (from.isValid() && start < from)
+                continue;
+            if (to.isValid() && start > to)
+                return std::nullopt;
+            return asked.found;
+        }
+        if (!asked.to.isValid() || (to.isValid() && to <= asked.to))
+            return std::nullopt;
+    }
+    std::optional<Event> found = firstOccurrenceStartingIn(master, parsed, from, to);
+    if (known->asked.size() >= 2)
+        known->asked.remove(0);
+    known->asked.append({from, to, found});
+    return found;
+}
+
+std::optional<Event> shownOccurrence(const Event &master, const SeriesQuestion &question,
+                                     SeriesAnswers::Series *known = nullptr)
 {
     const auto bound = [&master](const QDateTime &instant, const QDate &date) {
         return master.isAllDay && date.isValid() ? dayStartLike(date, master.startTime) : instant;
@@ -1326,44 +1397,78 @@ std::optional<Event> shownOccurrence(const Event &master, const SeriesQuestion &
             cut = true;
         }
     }
-    auto rule = question.rules.constFind(master.recurrenceRule);
-    if (rule == question.rules.constEnd())
-        rule = question.rules.insert(master.recurrenceRule, parseRRule(master.recurrenceRule));
-    const ParsedRecurrence parsed = parseRecurrence(master, *rule);
+    const auto parse = [&master, &question] {
+        auto rule = question.rules.constFind(master.recurrenceRule);
+        if (rule == question.rules.constEnd())
+            rule = question.rules.insert(master.recurrenceRule, parseRRule(master.recurrenceRule));
+        return parseRecurrence(master, *rule);
+    };
+    std::optional<ParsedRecurrence> parsedHere;
+    if (known && !known->parsed)
+        known->parsed = parse();
+    else if (!known)
+        parsedHere = parse();
+    const ParsedRecurrence &parsed = known ? *known->parsed : *parsedHere;
     if (question.shownFrom.isValid()) {
         const QDateTime shown = bound(question.shownFrom, question.shownDate);
         const bool startsAtShown = !from.isValid() || from <= shown;
         // The next one in the range is where the series is listed: beyond the cutoff, later.
-        if (std::optional<Event> next = firstOccurrenceStartingIn(master, parsed, startsAtShown ? shown : from, to))
+        if (std::optional<Event> next = firstOccurrenceIn(master, parsed, known, startsAtShown ? shown : from, to))
             return !cut || next->startTime <= last ? next : std::nullopt;
         // Without one, the series is listed at its first in the range, which began before.
         if (!startsAtShown || from == shown)
             return std::nullopt;
     }
-    return firstOccurrenceStartingIn(master, parsed, from, last);
+    return firstOccurrenceIn(master, parsed, known, from, last);
 }
 
 // The occurrences the search lists of `masters`, in their order. Each series is walked on its
 // own, so a long list is walked on two threads at once, each taking the next few series while
 // any are left (walks differ in length), the second with its own copy of the question (whose
 // rules it reads).
-QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion &question)
+QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion &question, SeriesAnswers &answers)
 {
     const qsizetype count = masters.size();
+    // Each series takes its entry of the answers found before, when it still recurs as it did
+    // then, or a new one; a second series of the same id (none is expected) takes none.
+    const QByteArray systemZone = QTimeZone::systemTimeZoneId();
+    constexpr size_t keptSeries = 50000;
+    if (answers.systemZone != systemZone || answers.bySeries.size() > keptSeries) {
+        answers.bySeries.clear();
+        answers.systemZone = systemZone;
+    }
+    std::vector<SeriesAnswers::Series *> known(static_cast<size_t>(count), nullptr);
+    qsizetype unknown = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Event &master = masters.at(i);
+        SeriesAnswers::Series &series = answers.bySeries[master.id];
+        if (series.isTaken)
+            continue;
+        series.isTaken = true;
+        if (!series.parsed || !sameRecurrence(series.master, master)) {
+            series.master = master;
+            series.parsed.reset();
+            series.asked.clear();
+            ++unknown;
+        }
+        known[size_t(i)] = &series;
+    }
+
     std::vector<std::optional<Event>> shown(static_cast<size_t>(count));
     std::atomic<qsizetype> next{0};
-    const auto walk = [&masters, &shown, &next, count](const SeriesQuestion &asked) {
+    const auto walk = [&masters, &shown, &known, &next, count](const SeriesQuestion &asked) {
         constexpr qsizetype step = 32;
         for (qsizetype first = next.fetch_add(step); first < count; first = next.fetch_add(step)) {
             for (qsizetype i = first; i < std::min(first + step, count); ++i)
-                shown[size_t(i)] = shownOccurrence(masters.at(i), asked);
+                shown[size_t(i)] = shownOccurrence(masters.at(i), asked, known[size_t(i)]);
         }
     };
+    // Series answered before cost next to nothing: only the others are worth a second thread.
     constexpr qsizetype walkedAloneBelow = 256;
     SeriesQuestion helperQuestion(question);
     helperQuestion.rules = {};
     std::future<void> helper;
-    if (count >= walkedAloneBelow) {
+    if (unknown >= walkedAloneBelow) {
         try {
             helper = std::async(std::launch::async, walk, std::cref(helperQuestion));
         } catch (const std::system_error &) {
@@ -1373,6 +1478,10 @@ QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion 
     walk(question);
     if (helper.valid())
         helper.get();
+    for (SeriesAnswers::Series *series : known) {
+        if (series)
+            series->isTaken = false;
+    }
     QList<Event> found;
     found.reserve(count);
     for (std::optional<Event> &occurrence : shown) {
@@ -1382,17 +1491,6 @@ QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion 
     return found;
 }
 
-// Whether two reads of a series give it the same occurrences.
-bool sameRecurrence(const Event &a, const Event &b)
-{
-    const auto sameTime = [](const QDateTime &x, const QDateTime &y) {
-        return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
-    };
-    return sameTime(a.startTime, b.startTime) && a.endTime.has_value() == b.endTime.has_value()
-        && (!a.endTime || sameTime(*a.endTime, *b.endTime)) && a.skippedStartTime == b.skippedStartTime
-        && a.isAllDay == b.isAllDay && a.timezone == b.timezone && a.recurrenceRule == b.recurrenceRule
-        && a.recurrenceDates == b.recurrenceDates && a.exceptionDates == b.exceptionDates;
-}
 
 // The series of `found` are occurrences walked from `masters`, read with the columns the walk
 // needs; `rows` holds the listed ones read whole since. Each takes its series' whole record. One
@@ -1517,7 +1615,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         const std::optional<qint64> cutoff = cutoffOf(found);
         const SeriesQuestion question(range, shownFrom, cutoff);
         const QList<Event> masters = mastersUpTo(cutoff);
-        found.append(shownOccurrences(masters, question));
+        found.append(shownOccurrences(masters, question, *m_seriesAnswers));
         sortBySearchOrder(found, false);
         if (found.size() > wanted)
             found.resize(wanted);
@@ -1534,7 +1632,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         // Full with coming ones: the past is not looked at.
         const SeriesQuestion question(coming, QDateTime(), cutoff);
         const QList<Event> masters = mastersUpTo(cutoff);
-        found.append(shownOccurrences(masters, question));
+        found.append(shownOccurrences(masters, question, *m_seriesAnswers));
         sortBySearchOrder(found, false);
         found.resize(wanted);
         fillListedSeries(found, masters, listedSeriesRows(found, filter, filterValues), question);
@@ -1543,7 +1641,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     QList<Event> pastSeries;
     const SeriesQuestion question(range, scope.shownFrom, std::nullopt);
     const QList<Event> masters = mastersUpTo(std::nullopt);
-    for (Event &occurrence : shownOccurrences(masters, question))
+    for (Event &occurrence : shownOccurrences(masters, question, *m_seriesAnswers))
         (coming.holds(occurrence) ? found : pastSeries).append(std::move(occurrence));
     sortBySearchOrder(found, false);
     if (found.size() > wanted)

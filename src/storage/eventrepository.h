@@ -22,6 +22,7 @@
 
 class Database;
 class EventRowReader;
+struct SeriesAnswers;
 
 // The store of events with their reminder and attendee rows (tables `events`, `reminders`,
 // `attendees`). Reads return whole records; writes keep an event and its child rows together in
@@ -255,4 +256,6 @@ private:
     std::unique_ptr<Writes> m_writes;
     std::shared_ptr<RangeBounds> m_bounds;
     std::unique_ptr<EventRowReader> m_reader;
+    // The occurrences earlier searches found per series, asked again as the user types.
+    std::unique_ptr<SeriesAnswers> m_seriesAnswers;
 };
