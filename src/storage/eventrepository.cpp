@@ -456,13 +456,26 @@ struct SeriesAnswers
     struct Series
     {
         Event master;
+        // The stored texts `master` was read from (see storedSeriesTexts); empty when unknown.
+        QByteArray storedTexts;
         std::optional<ParsedRecurrence> parsed;
         QVarLengthArray<Asked, 2> asked;
         bool isTaken = false;  // by a series of the running search
     };
     std::unordered_map<QString, Series> bySeries;
-    // The machine's zone the answers were found in: it places the series on its clock.
+    // The machine's zone the answers were found in: it places the series on its clock and reads
+    // their local times.
     QByteArray systemZone;
+
+    // Forgets everything when the machine's zone changed, or when too many series are kept.
+    void keepFor(const QByteArray &zone)
+    {
+        constexpr size_t keptSeries = 50000;
+        if (systemZone != zone || bySeries.size() > keptSeries) {
+            bySeries.clear();
+            systemZone = zone;
+        }
+    }
 };
 
 EventRepository::EventRepository(Database *database, QObject *parent, const RangeSplit &split)
@@ -1431,12 +1444,7 @@ QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion 
     const qsizetype count = masters.size();
     // Each series takes its entry of the answers found before, when it still recurs as it did
     // then, or a new one; a second series of the same id (none is expected) takes none.
-    const QByteArray systemZone = QTimeZone::systemTimeZoneId();
-    constexpr size_t keptSeries = 50000;
-    if (answers.systemZone != systemZone || answers.bySeries.size() > keptSeries) {
-        answers.bySeries.clear();
-        answers.systemZone = systemZone;
-    }
+    answers.keepFor(QTimeZone::systemTimeZoneId());
     std::vector<SeriesAnswers::Series *> known(static_cast<size_t>(count), nullptr);
     qsizetype unknown = 0;
     for (qsizetype i = 0; i < count; ++i) {
@@ -1445,12 +1453,14 @@ QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion 
         if (series.isTaken)
             continue;
         series.isTaken = true;
-        if (!series.parsed || !sameRecurrence(series.master, master)) {
+        if (!sameRecurrence(series.master, master)) {
             series.master = master;
+            series.storedTexts.clear();
             series.parsed.reset();
             series.asked.clear();
-            ++unknown;
         }
+        if (!series.parsed)
+            ++unknown;
         known[size_t(i)] = &series;
     }
 
@@ -1793,10 +1803,88 @@ QList<Event> EventRepository::searchMasters(const QString &filter, const QVarian
         return {};
     QVariantList values = {keys};
     values.append(seriesValues);
-    return events(QStringLiteral("SELECT %1 FROM (SELECT value AS listed_id FROM json_each(?)) CROSS JOIN events "
-                                 "ON events.id = listed_id WHERE %2")
-                      .arg(EventRowReader::recurrenceColumns(), seriesFilter),
-                  values, false);
+    const QString fromWhere =
+        QStringLiteral("FROM (SELECT value AS listed_id FROM json_each(?)) CROSS JOIN events ON events.id = listed_id "
+                       "WHERE %1")
+            .arg(seriesFilter);
+    if (std::optional<QList<Event>> masters = searchMastersReadBefore(fromWhere, values))
+        return *masters;
+    return events(QStringLiteral("SELECT %1 %2").arg(EventRowReader::recurrenceColumns(), fromWhere), values, false);
+}
+
+std::optional<QList<Event>> EventRepository::searchMastersReadBefore(const QString &fromWhere,
+                                                                     const QVariantList &values)
+{
+    SeriesAnswers &answers = *m_seriesAnswers;
+    answers.keepFor(QTimeZone::systemTimeZoneId());
+    struct Row
+    {
+        QString id;
+        QByteArray texts;
+        const Event *known = nullptr;
+    };
+    std::vector<Row> rows;
+    const auto takeRow = [&answers, &rows](sqlite3_stmt *statement) {
+        const auto text = [statement](int column) {
+            return QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                  sqlite3_column_bytes(statement, column));
+        };
+        Row row;
+        row.id = QString::fromUtf8(text(0));
+        // Each text with its length before it, -1 for NULL, so that no two rows read alike.
+        for (int column = 1; column <= 7; ++column) {
+            const bool isNull = sqlite3_column_type(statement, column) == SQLITE_NULL;
+            const QByteArrayView bytes = isNull ? QByteArrayView() : text(column);
+            const qint32 length = isNull ? -1 : qint32(bytes.size());
+            row.texts.append(reinterpret_cast<const char *>(&length), sizeof length);
+            row.texts.append(bytes);
+        }
+        const auto series = answers.bySeries.find(row.id);
+        if (series != answers.bySeries.end() && !series->second.storedTexts.isEmpty()
+            && series->second.storedTexts == row.texts)
+            row.known = &series->second.master;
+        rows.push_back(std::move(row));
+    };
+    const QString sql = QStringLiteral("SELECT id, start_time, end_time, is_all_day, timezone, recurrence_rule, "
+                                       "recurrence_dates, exception_dates ")
+        + fromWhere;
+    if (!m_reader->scanRows({{sql, takeRow, values}}))
+        return std::nullopt;
+
+    QStringList unknownIds;
+    for (const Row &row : rows) {
+        if (!row.known)
+            unknownIds.append(row.id);
+    }
+    QHash<QString, Event> read;
+    if (!unknownIds.isEmpty()) {
+        const QString ids = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(unknownIds)).toJson(QJsonDocument::Compact));
+        for (Event &event : events(QStringLiteral("SELECT %1 FROM (SELECT value AS listed_id FROM json_each(?)) "
+                                                  "CROSS JOIN events ON events.id = listed_id")
+                                       .arg(EventRowReader::recurrenceColumns()),
+                                   {ids}, false))
+            read.insert(event.id, std::move(event));
+    }
+    // A row changed between the two reads is read again by the next search: its texts are
+    // those of the first read.
+    QList<Event> masters;
+    masters.reserve(qsizetype(rows.size()));
+    for (Row &row : rows) {
+        if (row.known) {
+            masters.append(*row.known);
+            continue;
+        }
+        const auto event = read.constFind(row.id);
+        if (event == read.constEnd())
+            continue;
+        SeriesAnswers::Series &series = answers.bySeries[row.id];
+        series.master = *event;
+        series.storedTexts = std::move(row.texts);
+        series.parsed.reset();
+        series.asked.clear();
+        masters.append(*event);
+    }
+    return masters;
 }
 
 QList<Event> EventRepository::listedSeriesRows(const QList<Event> &found, const QString &filter,

@@ -906,7 +906,7 @@ bool EventRowReader::scanRows(const std::vector<RowScan> &scans)
     bool scanned = true;
     for (const RowScan &scan : scans) {
         Statement statement(handle, scan.sql);
-        if (!statement.isValid()) {
+        if (!statement.isValid() || !statement.bind(scan.values)) {
             scanned = false;
             break;
         }

@@ -73,6 +73,7 @@ public:
     {
         QString sql;
         std::function<void(sqlite3_stmt *row)> takeRow;
+        QVariantList values = {};  // bound in order
     };
     // Runs the statements in order on one snapshot of the file, through the SQLite C API; false
     // when the driver's handle cannot be used here or a statement fails (rows may have been

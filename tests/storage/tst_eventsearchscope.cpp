@@ -222,10 +222,13 @@ private slots:
         QVERIFY(m_events->insert(berlin));
         QVERIFY(m_events->insert(yearly));
 
+        // With a limit of one, a series is listed only when its occurrence comes first.
         const auto listed = [](EventRepository &events, const EventSearchScope &scope) {
             QStringList found;
-            for (const Event &event : events.search(QStringLiteral("holiday"), 10, scope))
-                found.append(event.id + u' ' + event.startTime.toUTC().toString(Qt::ISODateWithMs));
+            for (const int limit : {1, 10}) {
+                for (const Event &event : events.search(QStringLiteral("holiday"), limit, scope))
+                    found.append(event.id + u' ' + event.startTime.toUTC().toString(Qt::ISODateWithMs));
+            }
             return found;
         };
         const auto range = [](const QDateTime &from, int days) {
@@ -246,6 +249,10 @@ private slots:
             },
             [&] {
                 weekly.recurrenceRule = QStringLiteral("FREQ=DAILY;INTERVAL=3");
+                QVERIFY(m_events->update(weekly));
+            },
+            [&] {
+                weekly.recurrenceRule = QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=28");
                 QVERIFY(m_events->update(weekly));
             },
             [&] {
