@@ -1817,72 +1817,53 @@ std::optional<QList<Event>> EventRepository::searchMastersReadBefore(const QStri
 {
     SeriesAnswers &answers = *m_seriesAnswers;
     answers.keepFor(QTimeZone::systemTimeZoneId());
-    struct Row
-    {
-        QString id;
-        QByteArray texts;
-        const Event *known = nullptr;
-    };
-    std::vector<Row> rows;
-    const auto takeRow = [&answers, &rows](sqlite3_stmt *statement) {
-        const auto text = [statement](int column) {
-            return QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                                  sqlite3_column_bytes(statement, column));
+    // After the columns of the record: its id and the texts its occurrences depend on.
+    constexpr int textColumns = 8;
+    // Per row: the texts of a record decoded, nothing for one taken from the answers.
+    std::vector<std::optional<QByteArray>> rowTexts;
+    const auto known = [&answers, &rowTexts](sqlite3_stmt *row) -> const Event * {
+        const int first = sqlite3_column_count(row) - textColumns;
+        const auto text = [row](int column) {
+            return QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(row, column)),
+                                  sqlite3_column_bytes(row, column));
         };
-        Row row;
-        row.id = QString::fromUtf8(text(0));
         // Each text with its length before it, -1 for NULL, so that no two rows read alike.
-        for (int column = 1; column <= 7; ++column) {
-            const bool isNull = sqlite3_column_type(statement, column) == SQLITE_NULL;
+        QByteArray texts;
+        for (int column = first + 1; column < first + textColumns; ++column) {
+            const bool isNull = sqlite3_column_type(row, column) == SQLITE_NULL;
             const QByteArrayView bytes = isNull ? QByteArrayView() : text(column);
             const qint32 length = isNull ? -1 : qint32(bytes.size());
-            row.texts.append(reinterpret_cast<const char *>(&length), sizeof length);
-            row.texts.append(bytes);
+            texts.append(reinterpret_cast<const char *>(&length), sizeof length);
+            texts.append(bytes);
         }
-        const auto series = answers.bySeries.find(row.id);
+        const auto series = answers.bySeries.find(QString::fromUtf8(text(first)));
         if (series != answers.bySeries.end() && !series->second.storedTexts.isEmpty()
-            && series->second.storedTexts == row.texts)
-            row.known = &series->second.master;
-        rows.push_back(std::move(row));
-    };
-    const QString sql = QStringLiteral("SELECT id, start_time, end_time, is_all_day, timezone, recurrence_rule, "
-                                       "recurrence_dates, exception_dates ")
-        + fromWhere;
-    if (!m_reader->scanRows({{sql, takeRow, values}}))
-        return std::nullopt;
-
-    QStringList unknownIds;
-    for (const Row &row : rows) {
-        if (!row.known)
-            unknownIds.append(row.id);
-    }
-    QHash<QString, Event> read;
-    if (!unknownIds.isEmpty()) {
-        const QString ids = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(unknownIds)).toJson(QJsonDocument::Compact));
-        for (Event &event : events(QStringLiteral("SELECT %1 FROM (SELECT value AS listed_id FROM json_each(?)) "
-                                                  "CROSS JOIN events ON events.id = listed_id")
-                                       .arg(EventRowReader::recurrenceColumns()),
-                                   {ids}, false))
-            read.insert(event.id, std::move(event));
-    }
-    // A row changed between the two reads is read again by the next search: its texts are
-    // those of the first read.
-    QList<Event> masters;
-    masters.reserve(qsizetype(rows.size()));
-    for (Row &row : rows) {
-        if (row.known) {
-            masters.append(*row.known);
-            continue;
+            && series->second.storedTexts == texts) {
+            rowTexts.emplace_back();
+            return &series->second.master;
         }
-        const auto event = read.constFind(row.id);
-        if (event == read.constEnd())
+        rowTexts.emplace_back(std::move(texts));
+        return nullptr;
+    };
+    const QString sql = QStringLiteral("SELECT %1, id, start_time, end_time, is_all_day, timezone, recurrence_rule, "
+                                       "recurrence_dates, exception_dates %2")
+                            .arg(EventRowReader::recurrenceColumns(), fromWhere);
+    std::optional<QList<Event>> masters = m_reader->readUnlessKnown(sql, values, known);
+    if (!masters)
+        return std::nullopt;
+    // The records decoded are kept with their texts for the next search.
+    for (qsizetype i = 0; i < masters->size(); ++i) {
+        std::optional<QByteArray> &texts = rowTexts[size_t(i)];
+        if (!texts)
             continue;
-        SeriesAnswers::Series &series = answers.bySeries[row.id];
-        series.master = *event;
-        series.storedTexts = std::move(row.texts);
-        series.parsed.reset();
-        series.asked.clear();
-        masters.append(*event);
+        const Event &master = masters->at(i);
+        SeriesAnswers::Series &series = answers.bySeries[master.id];
+        if (!sameRecurrence(series.master, master)) {
+            series.master = master;
+            series.parsed.reset();
+            series.asked.clear();
+        }
+        series.storedTexts = std::move(*texts);
     }
     return masters;
 }
