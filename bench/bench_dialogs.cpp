@@ -213,8 +213,8 @@ void BM_SearchSeriesRanges(benchmark::State &state)
     scope.shownFrom = now;
     const bool isFirstSearch = state.range(0) == 2;
     qsizetype found = 0;
+    std::unique_ptr<EventRepository> fresh;
     for (auto _ : state) {
-        std::unique_ptr<EventRepository> fresh;
         if (isFirstSearch) {
             state.PauseTiming();
             fresh = std::make_unique<EventRepository>(f.state->database);
