@@ -456,7 +456,8 @@ struct SeriesAnswers
     struct Series
     {
         Event master;
-        // The stored texts `master` was read from (see storedSeriesTexts); empty when unknown.
+        // The stored texts `master` was decoded from, as searchMastersReadBefore compares them;
+        // empty when not known.
         QByteArray storedTexts;
         std::optional<ParsedRecurrence> parsed;
         QVarLengthArray<Asked, 2> asked;
