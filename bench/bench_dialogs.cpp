@@ -4,7 +4,8 @@
 //     a bare loop drawing the same lines (time and title, detail) into a PDF writer;
 //   - a three-letter search over all time and every calendar, as the search worker runs it,
 //     against the same statement stepped through the SQLite C API, and as Find Events asks it
-//     over "All time" and "Next 30 days", series found by their occurrences;
+//     over "All time" and "Next 30 days", series found by their occurrences (and over "Next 30
+//     days" as the first search of a store, before any answer it keeps for the next);
 //   - a word no event holds, as Find Events asks it as it opens and over "Next 30 days" and as
 //     the palette asks it, against one pass over the table;
 //   - the word typed into Find Events and its events listed, over "All time" (argument 0) and
@@ -197,22 +198,30 @@ void BM_SearchThreeLetters(benchmark::State &state)
 
 // The same search as Find Events asks it, series found by their occurrences and shown at their
 // next one: over "All time" without bounds (argument 0) and over "Next 30 days" (1), where every
-// series begun earlier is looked up in the range.
+// series begun earlier is looked up in the range, both asked again as typing asks them; and
+// over "Next 30 days" as the first search of a store that has answered none before (2).
 void BM_SearchSeriesRanges(benchmark::State &state)
 {
     Fixture &f = fixture();
-    EventRepository &events = *f.state->events;
     const QDateTime now = QDateTime::currentDateTime();
     EventSearchScope scope;
-    if (state.range(0) == 1) {
+    if (state.range(0) >= 1) {
         scope.from = now;
         scope.to = now.addDays(30);
     }
     scope.calendarIds = f.allCalendarIds();
     scope.shownFrom = now;
+    const bool isFirstSearch = state.range(0) == 2;
     qsizetype found = 0;
-    for (auto _ : state)
-        found = events.search(searchText, searchLimit, scope).size();
+    std::unique_ptr<EventRepository> fresh;
+    for (auto _ : state) {
+        if (isFirstSearch) {
+            state.PauseTiming();
+            fresh = std::make_unique<EventRepository>(f.state->database);
+            state.ResumeTiming();
+        }
+        found = (fresh ? *fresh : *f.state->events).search(searchText, searchLimit, scope).size();
+    }
     state.counters["rows"] = double(found);
 }
 
@@ -413,7 +422,7 @@ BENCHMARK(BM_AgendaPdf)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_AgendaPdfFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SearchThreeLetters)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SearchThreeLettersFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_SearchSeriesRanges)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_SearchSeriesRanges)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SearchRareWord)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SearchRareWordFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SearchDialogTypeToListed)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(10);

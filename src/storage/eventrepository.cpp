@@ -20,6 +20,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimeZone>
+#include <QVarLengthArray>
 #include <QtDebug>
 
 #include <sqlite3.h>
@@ -438,6 +440,45 @@ struct EventRepository::RangeBounds
     }
 };
 
+// What searches found of each series, for the next ones: as the user types, the same series are
+// asked for their first occurrence in nearly the same range again and again. Each entry keeps
+// the series as it was walked (its occurrences change only with its times and recurrence
+// texts), its parsed recurrence and its last answers with the bounds they were asked for. Used
+// by one search at a time; within a search every entry belongs to one walking thread.
+struct SeriesAnswers
+{
+    struct Asked
+    {
+        QDateTime from;  // invalid: no bound
+        QDateTime to;
+        std::optional<Event> found;
+    };
+    struct Series
+    {
+        Event master;
+        // The stored texts `master` was decoded from, as searchMastersReadBefore compares them;
+        // empty when not known.
+        QByteArray storedTexts;
+        std::optional<ParsedRecurrence> parsed;
+        QVarLengthArray<Asked, 2> asked;
+        bool isTaken = false;  // by a series of the running search
+    };
+    std::unordered_map<QString, Series> bySeries;
+    // The machine's zone the answers were found in: it places the series on its clock and reads
+    // their local times.
+    QByteArray systemZone;
+
+    // Forgets everything when the machine's zone changed, or when too many series are kept.
+    void keepFor(const QByteArray &zone)
+    {
+        constexpr size_t keptSeries = 50000;
+        if (systemZone != zone || bySeries.size() > keptSeries) {
+            bySeries.clear();
+            systemZone = zone;
+        }
+    }
+};
+
 EventRepository::EventRepository(Database *database, QObject *parent, const RangeSplit &split)
     : QObject(parent)
     , m_database(database)
@@ -446,6 +487,7 @@ EventRepository::EventRepository(Database *database, QObject *parent, const Rang
     }))
     , m_bounds(RangeBounds::forFile(database ? database->connection().databaseName() : QString()))
     , m_reader(std::make_unique<EventRowReader>(database, split))
+    , m_seriesAnswers(std::make_unique<SeriesAnswers>())
 {
 }
 
@@ -1306,7 +1348,50 @@ struct SeriesQuestion
 // dates in the series' own terms, so its bounds are the starts of the range's dates there. With a
 // cutoff (in search order) the occurrence is only wanted when it starts no later: nothing is
 // looked for beyond, and none is given when the series is listed later.
-std::optional<Event> shownOccurrence(const Event &master, const SeriesQuestion &question)
+// Whether two reads of a series give it the same occurrences.
+bool sameRecurrence(const Event &a, const Event &b)
+{
+    const auto sameTime = [](const QDateTime &x, const QDateTime &y) {
+        return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
+    };
+    return sameTime(a.startTime, b.startTime) && a.endTime.has_value() == b.endTime.has_value()
+        && (!a.endTime || sameTime(*a.endTime, *b.endTime)) && a.skippedStartTime == b.skippedStartTime
+        && a.isAllDay == b.isAllDay && a.timezone == b.timezone && a.recurrenceRule == b.recurrenceRule
+        && a.recurrenceDates == b.recurrenceDates && a.exceptionDates == b.exceptionDates;
+}
+
+// The first occurrence of the series in [from, to] as firstOccurrenceStartingIn finds it, taken
+// from an earlier answer where that tells it: nothing starts between an earlier answer's lower
+// bound and what it found (or its upper bound), so a range from that bound on is answered
+// alike. (An endless range is searched some 24,000 years ahead of where it was first asked.)
+std::optional<Event> firstOccurrenceIn(const Event &master, const ParsedRecurrence &parsed,
+                                       SeriesAnswers::Series *known, const QDateTime &from, const QDateTime &to)
+{
+    if (!known)
+        return firstOccurrenceStartingIn(master, parsed, from, to);
+    for (const SeriesAnswers::Asked &asked : std::as_const(known->asked)) {
+        if (asked.from.isValid() && (!from.isValid() || from < asked.from))
+            continue;
+        if (asked.found) {
+            const QDateTime &start = asked.found->startTime;
+            if (from.isValid() && start < from)
+                continue;
+            if (to.isValid() && start > to)
+                return std::nullopt;
+            return asked.found;
+        }
+        if (!asked.to.isValid() || (to.isValid() && to <= asked.to))
+            return std::nullopt;
+    }
+    std::optional<Event> found = firstOccurrenceStartingIn(master, parsed, from, to);
+    if (known->asked.size() >= 2)
+        known->asked.remove(0);
+    known->asked.append({from, to, found});
+    return found;
+}
+
+std::optional<Event> shownOccurrence(const Event &master, const SeriesQuestion &question,
+                                     SeriesAnswers::Series *known = nullptr)
 {
     const auto bound = [&master](const QDateTime &instant, const QDate &date) {
         return master.isAllDay && date.isValid() ? dayStartLike(date, master.startTime) : instant;
@@ -1326,44 +1411,75 @@ std::optional<Event> shownOccurrence(const Event &master, const SeriesQuestion &
             cut = true;
         }
     }
-    auto rule = question.rules.constFind(master.recurrenceRule);
-    if (rule == question.rules.constEnd())
-        rule = question.rules.insert(master.recurrenceRule, parseRRule(master.recurrenceRule));
-    const ParsedRecurrence parsed = parseRecurrence(master, *rule);
+    const auto parse = [&master, &question] {
+        auto rule = question.rules.constFind(master.recurrenceRule);
+        if (rule == question.rules.constEnd())
+            rule = question.rules.insert(master.recurrenceRule, parseRRule(master.recurrenceRule));
+        return parseRecurrence(master, *rule);
+    };
+    std::optional<ParsedRecurrence> parsedHere;
+    if (known && !known->parsed)
+        known->parsed = parse();
+    else if (!known)
+        parsedHere = parse();
+    const ParsedRecurrence &parsed = known ? *known->parsed : *parsedHere;
     if (question.shownFrom.isValid()) {
         const QDateTime shown = bound(question.shownFrom, question.shownDate);
         const bool startsAtShown = !from.isValid() || from <= shown;
         // The next one in the range is where the series is listed: beyond the cutoff, later.
-        if (std::optional<Event> next = firstOccurrenceStartingIn(master, parsed, startsAtShown ? shown : from, to))
+        if (std::optional<Event> next = firstOccurrenceIn(master, parsed, known, startsAtShown ? shown : from, to))
             return !cut || next->startTime <= last ? next : std::nullopt;
         // Without one, the series is listed at its first in the range, which began before.
         if (!startsAtShown || from == shown)
             return std::nullopt;
     }
-    return firstOccurrenceStartingIn(master, parsed, from, last);
+    return firstOccurrenceIn(master, parsed, known, from, last);
 }
 
 // The occurrences the search lists of `masters`, in their order. Each series is walked on its
 // own, so a long list is walked on two threads at once, each taking the next few series while
 // any are left (walks differ in length), the second with its own copy of the question (whose
 // rules it reads).
-QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion &question)
+QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion &question, SeriesAnswers &answers)
 {
     const qsizetype count = masters.size();
+    // Each series takes its entry of the answers found before, when it still recurs as it did
+    // then, or a new one; a second series of the same id (none is expected) takes none.
+    answers.keepFor(QTimeZone::systemTimeZoneId());
+    std::vector<SeriesAnswers::Series *> known(static_cast<size_t>(count), nullptr);
+    qsizetype unknown = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Event &master = masters.at(i);
+        SeriesAnswers::Series &series = answers.bySeries[master.id];
+        if (series.isTaken)
+            continue;
+        series.isTaken = true;
+        if (!sameRecurrence(series.master, master)) {
+            series.master = master;
+            series.storedTexts.clear();
+            series.parsed.reset();
+            series.asked.clear();
+        }
+        if (!series.parsed)
+            ++unknown;
+        known[size_t(i)] = &series;
+    }
+
     std::vector<std::optional<Event>> shown(static_cast<size_t>(count));
     std::atomic<qsizetype> next{0};
-    const auto walk = [&masters, &shown, &next, count](const SeriesQuestion &asked) {
+    const auto walk = [&masters, &shown, &known, &next, count](const SeriesQuestion &asked) {
         constexpr qsizetype step = 32;
         for (qsizetype first = next.fetch_add(step); first < count; first = next.fetch_add(step)) {
             for (qsizetype i = first; i < std::min(first + step, count); ++i)
-                shown[size_t(i)] = shownOccurrence(masters.at(i), asked);
+                shown[size_t(i)] = shownOccurrence(masters.at(i), asked, known[size_t(i)]);
         }
     };
+    // Series answered before cost next to nothing: only the others are worth a second thread.
     constexpr qsizetype walkedAloneBelow = 256;
     SeriesQuestion helperQuestion(question);
     helperQuestion.rules = {};
     std::future<void> helper;
-    if (count >= walkedAloneBelow) {
+    if (unknown >= walkedAloneBelow) {
         try {
             helper = std::async(std::launch::async, walk, std::cref(helperQuestion));
         } catch (const std::system_error &) {
@@ -1373,6 +1489,10 @@ QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion 
     walk(question);
     if (helper.valid())
         helper.get();
+    for (SeriesAnswers::Series *series : known) {
+        if (series)
+            series->isTaken = false;
+    }
     QList<Event> found;
     found.reserve(count);
     for (std::optional<Event> &occurrence : shown) {
@@ -1382,17 +1502,6 @@ QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion 
     return found;
 }
 
-// Whether two reads of a series give it the same occurrences.
-bool sameRecurrence(const Event &a, const Event &b)
-{
-    const auto sameTime = [](const QDateTime &x, const QDateTime &y) {
-        return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
-    };
-    return sameTime(a.startTime, b.startTime) && a.endTime.has_value() == b.endTime.has_value()
-        && (!a.endTime || sameTime(*a.endTime, *b.endTime)) && a.skippedStartTime == b.skippedStartTime
-        && a.isAllDay == b.isAllDay && a.timezone == b.timezone && a.recurrenceRule == b.recurrenceRule
-        && a.recurrenceDates == b.recurrenceDates && a.exceptionDates == b.exceptionDates;
-}
 
 // The series of `found` are occurrences walked from `masters`, read with the columns the walk
 // needs; `rows` holds the listed ones read whole since. Each takes its series' whole record. One
@@ -1517,7 +1626,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         const std::optional<qint64> cutoff = cutoffOf(found);
         const SeriesQuestion question(range, shownFrom, cutoff);
         const QList<Event> masters = mastersUpTo(cutoff);
-        found.append(shownOccurrences(masters, question));
+        found.append(shownOccurrences(masters, question, *m_seriesAnswers));
         sortBySearchOrder(found, false);
         if (found.size() > wanted)
             found.resize(wanted);
@@ -1534,7 +1643,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         // Full with coming ones: the past is not looked at.
         const SeriesQuestion question(coming, QDateTime(), cutoff);
         const QList<Event> masters = mastersUpTo(cutoff);
-        found.append(shownOccurrences(masters, question));
+        found.append(shownOccurrences(masters, question, *m_seriesAnswers));
         sortBySearchOrder(found, false);
         found.resize(wanted);
         fillListedSeries(found, masters, listedSeriesRows(found, filter, filterValues), question);
@@ -1543,7 +1652,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     QList<Event> pastSeries;
     const SeriesQuestion question(range, scope.shownFrom, std::nullopt);
     const QList<Event> masters = mastersUpTo(std::nullopt);
-    for (Event &occurrence : shownOccurrences(masters, question))
+    for (Event &occurrence : shownOccurrences(masters, question, *m_seriesAnswers))
         (coming.holds(occurrence) ? found : pastSeries).append(std::move(occurrence));
     sortBySearchOrder(found, false);
     if (found.size() > wanted)
@@ -1695,10 +1804,69 @@ QList<Event> EventRepository::searchMasters(const QString &filter, const QVarian
         return {};
     QVariantList values = {keys};
     values.append(seriesValues);
-    return events(QStringLiteral("SELECT %1 FROM (SELECT value AS listed_id FROM json_each(?)) CROSS JOIN events "
-                                 "ON events.id = listed_id WHERE %2")
-                      .arg(EventRowReader::recurrenceColumns(), seriesFilter),
-                  values, false);
+    const QString fromWhere =
+        QStringLiteral("FROM (SELECT value AS listed_id FROM json_each(?)) CROSS JOIN events ON events.id = listed_id "
+                       "WHERE %1")
+            .arg(seriesFilter);
+    if (std::optional<QList<Event>> masters = searchMastersReadBefore(fromWhere, values))
+        return *masters;
+    return events(QStringLiteral("SELECT %1 %2").arg(EventRowReader::recurrenceColumns(), fromWhere), values, false);
+}
+
+std::optional<QList<Event>> EventRepository::searchMastersReadBefore(const QString &fromWhere,
+                                                                     const QVariantList &values)
+{
+    SeriesAnswers &answers = *m_seriesAnswers;
+    answers.keepFor(QTimeZone::systemTimeZoneId());
+    // After the columns of the record: its id and the texts its occurrences depend on.
+    constexpr int textColumns = 8;
+    // Per row: the texts of a record decoded, nothing for one taken from the answers.
+    std::vector<std::optional<QByteArray>> rowTexts;
+    const auto known = [&answers, &rowTexts](sqlite3_stmt *row) -> const Event * {
+        const int first = sqlite3_column_count(row) - textColumns;
+        const auto text = [row](int column) {
+            return QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(row, column)),
+                                  sqlite3_column_bytes(row, column));
+        };
+        // Each text with its length before it, -1 for NULL, so that no two rows read alike.
+        QByteArray texts;
+        for (int column = first + 1; column < first + textColumns; ++column) {
+            const bool isNull = sqlite3_column_type(row, column) == SQLITE_NULL;
+            const QByteArrayView bytes = isNull ? QByteArrayView() : text(column);
+            const qint32 length = isNull ? -1 : qint32(bytes.size());
+            texts.append(reinterpret_cast<const char *>(&length), sizeof length);
+            texts.append(bytes);
+        }
+        const auto series = answers.bySeries.find(QString::fromUtf8(text(first)));
+        if (series != answers.bySeries.end() && !series->second.storedTexts.isEmpty()
+            && series->second.storedTexts == texts) {
+            rowTexts.emplace_back();
+            return &series->second.master;
+        }
+        rowTexts.emplace_back(std::move(texts));
+        return nullptr;
+    };
+    const QString sql = QStringLiteral("SELECT %1, id, start_time, end_time, is_all_day, timezone, recurrence_rule, "
+                                       "recurrence_dates, exception_dates %2")
+                            .arg(EventRowReader::recurrenceColumns(), fromWhere);
+    std::optional<QList<Event>> masters = m_reader->readUnlessKnown(sql, values, known);
+    if (!masters)
+        return std::nullopt;
+    // The records decoded are kept with their texts for the next search.
+    for (qsizetype i = 0; i < masters->size(); ++i) {
+        std::optional<QByteArray> &texts = rowTexts[size_t(i)];
+        if (!texts)
+            continue;
+        const Event &master = masters->at(i);
+        SeriesAnswers::Series &series = answers.bySeries[master.id];
+        if (!sameRecurrence(series.master, master)) {
+            series.master = master;
+            series.parsed.reset();
+            series.asked.clear();
+        }
+        series.storedTexts = std::move(*texts);
+    }
+    return masters;
 }
 
 QList<Event> EventRepository::listedSeriesRows(const QList<Event> &found, const QString &filter,

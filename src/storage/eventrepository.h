@@ -22,6 +22,7 @@
 
 class Database;
 class EventRowReader;
+struct SeriesAnswers;
 
 // The store of events with their reminder and attendee rows (tables `events`, `reminders`,
 // `attendees`). Reads return whole records; writes keep an event and its child rows together in
@@ -220,6 +221,11 @@ private:
     // EventRowReader::recurrenceColumns(): enough to find their occurrences.
     QList<Event> searchMasters(const QString &filter, const QVariantList &filterValues,
                                const std::optional<QStringList> &calendarIds, const QString &startsBy);
+    // The series of `fromWhere` (the FROM and WHERE clauses of searchMasters with `values`) as
+    // searchMasters reads them, in the same order. A series whose stored times and recurrence
+    // texts are those an earlier search read it with is taken from that search's answers; only
+    // the others are read. Nullopt when the rows cannot be scanned on this connection.
+    std::optional<QList<Event>> searchMastersReadBefore(const QString &fromWhere, const QVariantList &values);
     // The series among `found` (the events with a rule) read whole for the list, those that still
     // live and match the search; in no set order.
     QList<Event> listedSeriesRows(const QList<Event> &found, const QString &filter, const QVariantList &filterValues);
@@ -255,4 +261,6 @@ private:
     std::unique_ptr<Writes> m_writes;
     std::shared_ptr<RangeBounds> m_bounds;
     std::unique_ptr<EventRowReader> m_reader;
+    // The occurrences earlier searches found per series, asked again as the user types.
+    std::unique_ptr<SeriesAnswers> m_seriesAnswers;
 };

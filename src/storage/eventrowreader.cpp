@@ -894,6 +894,29 @@ QList<Event> EventRowReader::read(const QString &sql, const QVariantList &values
     return result;
 }
 
+std::optional<QList<Event>> EventRowReader::readUnlessKnown(const QString &sql, const QVariantList &values,
+                                                            const std::function<const Event *(sqlite3_stmt *row)> &known)
+{
+    sqlite3 *handle = sqliteHandle(m_database->connection());
+    if (!handle)
+        return std::nullopt;
+    Statement statement(handle, sql);
+    if (!statement.isValid() || !statement.bind(values))
+        return std::nullopt;
+    QList<Event> result;
+    RepeatedTexts repeated;
+    int step;
+    while ((step = statement.step()) == SQLITE_ROW) {
+        if (const Event *event = known(statement.get()))
+            result.append(*event);
+        else
+            result.append(eventFromRow(StatementRow{statement.get(), &repeated}, m_zones));
+    }
+    if (step != SQLITE_DONE)
+        return std::nullopt;
+    return result;
+}
+
 bool EventRowReader::scanRows(const std::vector<RowScan> &scans)
 {
     sqlite3 *handle = sqliteHandle(m_database->connection());

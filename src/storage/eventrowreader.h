@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -57,6 +58,12 @@ public:
     QList<Event> read(const QString &sql, const QVariantList &values, bool withChildRows,
                       qint64 fromMs = std::numeric_limits<qint64>::min(),
                       qint64 toMs = std::numeric_limits<qint64>::max(), qsizetype expectedRows = 0);
+    // The rows of `sql` with `values` as read() reads them without child rows, except that a row
+    // for which `known` gives a record (nullptr: none) is that record instead of being decoded:
+    // one record per row, in order. Nullopt when the rows cannot be read through the SQLite C
+    // API on this connection or the read fails.
+    std::optional<QList<Event>> readUnlessKnown(const QString &sql, const QVariantList &values,
+                                                const std::function<const Event *(sqlite3_stmt *row)> &known);
     // Fills the reminders and attendees of the events from `first` on; false when a read failed.
     bool loadChildRows(QList<Event> &events, qsizetype first = 0);
 

@@ -4,6 +4,9 @@
 #include "support/testmain.h"
 
 #include <QTest>
+#include <QTimeZone>
+
+#include <functional>
 
 namespace {
 
@@ -201,6 +204,81 @@ private slots:
             ids.append(event.id);
         QCOMPARE(ids, (QStringList{QStringLiteral("sat"), QStringLiteral("evening"), QStringLiteral("sun"),
                                    QStringLiteral("lunch")}));
+    }
+
+    // A search asked again as the user types, with the range moving on, the series edited and
+    // the range widened or moved back, lists what a store that never searched before lists.
+    void seriesAskedAgainAsBefore()
+    {
+        Event weekly = stored(QStringLiteral("weekly"), saturdayAfternoon.addDays(-400).addSecs(1800), false,
+                              QStringLiteral("FREQ=WEEKLY;BYDAY=MO,SA"));
+        Event berlin = stored(QStringLiteral("berlin"),
+                              QDateTime(QDate(2023, 3, 20), QTime(9, 0), QTimeZone("Europe/Berlin")), false,
+                              QStringLiteral("FREQ=MONTHLY;BYDAY=-1SU;COUNT=30"));
+        berlin.timezone = QStringLiteral("Europe/Berlin");
+        const Event yearly = stored(QStringLiteral("yearly"), utcMidnight(QDate(2020, 9, 20)), true,
+                                    QStringLiteral("FREQ=YEARLY"));
+        QVERIFY(m_events->insert(weekly));
+        QVERIFY(m_events->insert(berlin));
+        QVERIFY(m_events->insert(yearly));
+
+        // With a limit of one, a series is listed only when its occurrence comes first.
+        const auto listed = [](EventRepository &events, const EventSearchScope &scope) {
+            QStringList found;
+            for (const int limit : {1, 10}) {
+                for (const Event &event : events.search(QStringLiteral("holiday"), limit, scope))
+                    found.append(event.id + u' ' + event.startTime.toUTC().toString(Qt::ISODateWithMs));
+            }
+            return found;
+        };
+        const auto range = [](const QDateTime &from, int days) {
+            EventSearchScope scope;
+            scope.from = from;
+            scope.to = from.isValid() ? from.addDays(days) : QDateTime();
+            scope.shownFrom = from.isValid() ? from : saturdayAfternoon;
+            return scope;
+        };
+        const QDateTime monday = saturdayAfternoon.addDays(2).addSecs(1800);  // the weekly one's next start
+        const QList<std::function<void()>> edits = {
+            [] {},
+            [] {},
+            [&] {
+                weekly.exceptionDates = QStringLiteral("[\"%1\"]").arg(
+                    monday.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
+                QVERIFY(m_events->update(weekly));
+            },
+            [&] {
+                weekly.recurrenceRule = QStringLiteral("FREQ=DAILY;INTERVAL=3");
+                QVERIFY(m_events->update(weekly));
+            },
+            [&] {
+                weekly.recurrenceRule = QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=28");
+                QVERIFY(m_events->update(weekly));
+            },
+            [&] {
+                berlin.recurrenceRule = QStringLiteral("FREQ=MONTHLY;BYDAY=-1SU");
+                QVERIFY(m_events->update(berlin));
+            },
+        };
+        const QList<EventSearchScope> scopes = {
+            range(saturdayAfternoon, 30),
+            range(saturdayAfternoon.addSecs(90), 30),
+            range(monday.addMSecs(-1), 30),
+            range(monday, 30),
+            range(monday.addMSecs(1), 2),
+            range(monday.addMSecs(1), 30),
+            range(monday.addMSecs(1), 40),
+            range(saturdayAfternoon.addDays(-200), 365),
+            range(QDateTime(), 0),
+            range(saturdayAfternoon.addDays(2000), 30),
+        };
+        for (const std::function<void()> &edit : edits) {
+            edit();
+            for (const EventSearchScope &scope : scopes) {
+                EventRepository fresh(m_database->database());
+                QCOMPARE(listed(*m_events, scope), listed(fresh, scope));
+            }
+        }
     }
 };
 
