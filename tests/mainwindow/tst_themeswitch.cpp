@@ -28,6 +28,12 @@ class TestThemeSwitch : public QObject
 
     static Look lookOf(MainWindow *window)
     {
+        // What the switch or the start left for idle (and what that posts in turn) is done first,
+        // however slow the machine.
+        for (int round = 0; round < 5; ++round) {
+            QTest::qWait(1);
+            QCoreApplication::sendPostedEvents();
+        }
         Look look;
         for (const QWidget *widget : window->findChildren<QWidget *>()) {
             if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_")))
