@@ -2,7 +2,9 @@
 
 #include "app/appstate.h"
 #include "app/calendarlabel.h"
+#include "app/clockformat.h"
 #include "mainwindow/icsimportdialog.h"
+#include "model/walltime.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/database.h"
@@ -183,7 +185,8 @@ void IcsImportQueue::written(const QString &calendarId, const QString &calendarL
     if (m_survey->damagedEvents > 0)
         notes.append(damageReport(*m_survey, fileName));
     if (!result.counts.undefinedZones.isEmpty())
-        notes.append(zoneReport(result.counts.undefinedZones, fileName));
+        notes.append(
+            zoneReport(result.counts.undefinedZones, fileName, settingsTimeFormatPattern(m_state->viewSettings)));
     if (m_survey->taskCount > 0)
         notes.append(taskReport(m_survey->taskCount, fileName));
     if (notes.isEmpty()) {
@@ -195,7 +198,7 @@ void IcsImportQueue::written(const QString &calendarId, const QString &calendarL
          report + QStringLiteral("\n\n") + notes.join(QStringLiteral("\n\n")));
 }
 
-QString IcsImportQueue::zoneReport(const IcsUndefinedZones &zones, const QString &fileName)
+QString IcsImportQueue::zoneReport(const IcsUndefinedZones &zones, const QString &fileName, const QString &timePattern)
 {
     const QLocale locale;
     // The sentence (%1 the file, %2 the zones, %3 the events) filled for one way of reading.
@@ -207,7 +210,9 @@ QString IcsImportQueue::zoneReport(const IcsUndefinedZones &zones, const QString
         QStringList listed;
         for (const IcsUndefinedZoneEvent &event : events) {
             const QString title = event.title.isEmpty() ? tr("(no title)") : event.title;
-            listed.append(tr("\"%1\" at %2").arg(title, locale.toString(event.start.toLocalTime(), QLocale::ShortFormat)));
+            const QString date = locale.toString(event.start.toLocalTime().date(), QLocale::ShortFormat);
+            listed.append(
+                tr("\"%1\" at %2").arg(title, date + u' ' + localWallTimeText(event.start, timePattern, locale)));
         }
         if (count > events.size())
             listed.append(tr("%n more", nullptr, int(count - events.size())));

@@ -59,8 +59,10 @@ private:
     // What the survey left out: the damaged events, with the line of the first, and the rest of
     // their series.
     static QString damageReport(const IcsFileSurvey &survey, const QString &fileName);
-    // The events whose start names a zone the file does not define, by how they were read.
-    static QString zoneReport(const IcsUndefinedZones &zones, const QString &fileName);
+    // The events whose start names a zone the file does not define, by how they were read; each
+    // start on the machine's clock in the clock pattern `timePattern`, named by its pass where
+    // that clock shows it twice.
+    static QString zoneReport(const IcsUndefinedZones &zones, const QString &fileName, const QString &timePattern);
     // The tasks of the file, which an import of events leaves out.
     static QString taskReport(int tasks, const QString &fileName);
     void tell(bool warning, const QString &title, const QString &text);
