@@ -2,6 +2,7 @@
 #include "support/testmain.h"
 
 #include "app/calendarlabel.h"
+#include "app/englishplurals.h"
 #include "mainwindow/icsimportdialog.h"
 #include "mainwindow/icsimportqueue.h"
 #include "mainwindow/windowactions.h"
@@ -22,6 +23,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -572,6 +574,102 @@ private slots:
         queue->messageBox()->accept();
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(state->events->getForCalendar(personal).size(), events.size());
+    }
+
+    // In English, as the application reads: the notes on undefined zones give each start in the
+    // user's clock, named by its pass on the night New York's clock goes back, and their
+    // sentences agree with the count, as does the note on the tasks left out.
+    void notesInTheUsersClock_data()
+    {
+        QTest::addColumn<bool>("twentyFourHour");
+        QTest::addColumn<bool>("several");
+        QTest::addColumn<QString>("expected");
+        const QString one = QStringLiteral(
+            "Imported 1 and updated 1 in %1.\n\n"
+            "1 event names a time zone that \"roster.ics\" does not define (\"Night Desk Time\"); its time was read "
+            "as this computer's local time: \"Night shift handover\" at 11/7/27 %2.\n"
+            "1 existing event names a time zone that \"roster.ics\" does not define (\"Night Desk Time\"); its time "
+            "was read in that zone as the calendar already defined it: \"Server patch window\" at 11/7/27 %3.\n\n"
+            "1 task in \"roster.ics\" was not imported: only events are imported.");
+        const QString several = QStringLiteral(
+            "Imported 2 and updated 2 in %1.\n\n"
+            "2 events name a time zone that \"roster.ics\" does not define (\"Night Desk Time\"); their times were "
+            "read as this computer's local time: \"Night shift handover\" at 11/7/27 %2; \"Lunch\" at 11/7/27 %4.\n"
+            "2 existing events name a time zone that \"roster.ics\" does not define (\"Night Desk Time\"); their "
+            "times were read in that zone as the calendar already defined it: \"Server patch window\" at 11/7/27 "
+            "%3; \"Morning briefing\" at 11/7/27 %5.\n\n"
+            "2 tasks in \"roster.ics\" were not imported: only events are imported.");
+        // The starts as the clock shows them: the first and the second 01:30, then noon and 08:00.
+        const QStringList twelve{"1:30 AM EDT", "1:30 AM EST", "12:00 PM", "8:00 AM"};
+        const QStringList twentyFour{"01:30 EDT", "01:30 EST", "12:00", "08:00"};
+        const auto filled = [](QString text, const QStringList &times) {
+            for (qsizetype i = 0; i < times.size(); ++i)
+                text.replace(QStringLiteral("%%1").arg(i + 2), times.at(i));
+            return text;
+        };
+        QTest::newRow("one, 12-hour") << false << false << filled(one, twelve);
+        QTest::newRow("one, 24-hour") << true << false << filled(one, twentyFour);
+        QTest::newRow("several, 12-hour") << false << true << filled(several, twelve);
+        QTest::newRow("several, 24-hour") << true << true << filled(several, twentyFour);
+    }
+
+    void notesInTheUsersClock()
+    {
+        QFETCH(bool, twentyFourHour);
+        QFETCH(bool, several);
+        QFETCH(QString, expected);
+        const MachineZone zone("America/New_York");
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        EnglishPluralTranslator plurals;
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/calendar_en.qm")));
+        QCoreApplication::installTranslator(&plurals);
+        QCoreApplication::installTranslator(&english);
+        const auto restore = qScopeGuard([&] {
+            QCoreApplication::removeTranslator(&english);
+            QCoreApplication::removeTranslator(&plurals);
+            QLocale::setDefault(before);
+        });
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        QVERIFY(state->preferences->set(QStringLiteral("ui/timeFormat"), twentyFourHour ? "24" : "12"));
+        const QString label = personalLabel(state);
+        // A zone five hours west of UTC all year: its 01:30 on 7 November 2027 is New York's
+        // second 01:30, the one after the clock went back.
+        const QString deskZone = QStringLiteral("Night Desk Time");
+        const QString deskDefinition = QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:%1\r\nBEGIN:STANDARD\r\n"
+                                                      "DTSTART:19700101T000000\r\nTZOFFSETFROM:-0500\r\n"
+                                                      "TZOFFSETTO:-0500\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n")
+                                           .arg(deskZone);
+        QStringList stored{"Server patch window|" + deskZone + "|20271107T013000"};
+        QStringList roster{"Night shift handover|" + deskZone + "|20271107T013000"};
+        QString tasks = QStringLiteral("BEGIN:VTODO\r\nUID:t1\r\nSUMMARY:Swap badges\r\nEND:VTODO\r\n");
+        if (several) {
+            stored << "Morning briefing|" + deskZone + "|20271107T080000";
+            roster << "Lunch|" + deskZone + "|20271107T120000";
+            tasks += QStringLiteral("BEGIN:VTODO\r\nUID:t2\r\nSUMMARY:Log hours\r\nEND:VTODO\r\n");
+        }
+        const QString shift = writeFile(QStringLiteral("shift.ics"), zonedCalendar(deskDefinition, stored));
+        const QString rosterPath =
+            writeFile(QStringLiteral("roster.ics"), zonedCalendar(QString(), roster + stored, tasks));
+        IcsImportQueue *queue = window->importQueue();
+        QSignalSpy finished(queue, &IcsImportQueue::importFinished);
+
+        window->importIcsFromCommand(shift);
+        QTRY_VERIFY(queue->chooser());
+        queue->chooser()->accept();
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(!queue->messageBox());
+
+        window->importIcsFromCommand(rosterPath);
+        QTRY_VERIFY(queue->chooser());
+        queue->chooser()->accept();
+        QTRY_VERIFY_WITH_TIMEOUT(queue->messageBox(), 20000);
+        QCOMPARE(queue->messageBox()->text(), expected.arg(label));
+        queue->messageBox()->accept();
+        QTRY_COMPARE(finished.size(), 2);
     }
 
     void preselection_data()
