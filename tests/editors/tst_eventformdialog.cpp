@@ -1463,10 +1463,11 @@ void TestEventFormDialog::timeListKeepsTheTimeShown_data()
     };
     const QByteArray newYork("America/New_York");
     const QString twelve = QStringLiteral("h:mm AP");
-    const QStringList repeated{QStringLiteral("12:45 AM"), QStringLiteral("1:00 AM EDT"), QStringLiteral("1:15 AM EDT"),
-                               QStringLiteral("1:30 AM EDT"), QStringLiteral("1:45 AM EDT"), QStringLiteral("1:00 AM EST"),
-                               QStringLiteral("1:15 AM EST"), QStringLiteral("1:30 AM EST"), QStringLiteral("1:45 AM EST"),
-                               QStringLiteral("2:00 AM")};
+    const QStringList repeated{
+        QStringLiteral("12:45 AM"),    QStringLiteral("1:00 AM EDT"), QStringLiteral("1:15 AM EDT"),
+        QStringLiteral("1:30 AM EDT"), QStringLiteral("1:45 AM EDT"), QStringLiteral("1:00 AM EST"),
+        QStringLiteral("1:15 AM EST"), QStringLiteral("1:30 AM EST"), QStringLiteral("1:45 AM EST"),
+        QStringLiteral("2:00 AM")};
     QTest::newRow("New York, 1:30 AM EDT") << newYork << twelve << utc(11, 7, 5, 30) << QStringLiteral("1:30 AM EDT")
                                            << QStringLiteral("1:00 AM EST") << repeated;
     QTest::newRow("New York, 1:30 AM EST") << newYork << twelve << utc(11, 7, 6, 30) << QStringLiteral("1:30 AM EST")

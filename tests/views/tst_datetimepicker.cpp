@@ -209,11 +209,12 @@ private slots:
         for (const QString &entry : items(picker))
             times.append(timeOf(entry));
         QCOMPARE(times.size(), 100);
-        QCOMPARE(times.mid(3, 10),
-                 (QStringList{QStringLiteral("12:45 AM"), QStringLiteral("1:00 AM EDT"), QStringLiteral("1:15 AM EDT"),
-                              QStringLiteral("1:30 AM EDT"), QStringLiteral("1:45 AM EDT"), QStringLiteral("1:00 AM EST"),
-                              QStringLiteral("1:15 AM EST"), QStringLiteral("1:30 AM EST"), QStringLiteral("1:45 AM EST"),
-                              QStringLiteral("2:00 AM")}));
+        const QStringList repeated{
+            QStringLiteral("12:45 AM"),    QStringLiteral("1:00 AM EDT"), QStringLiteral("1:15 AM EDT"),
+            QStringLiteral("1:30 AM EDT"), QStringLiteral("1:45 AM EDT"), QStringLiteral("1:00 AM EST"),
+            QStringLiteral("1:15 AM EST"), QStringLiteral("1:30 AM EST"), QStringLiteral("1:45 AM EST"),
+            QStringLiteral("2:00 AM")};
+        QCOMPARE(times.mid(3, 10), repeated);
         QCOMPARE(timeOf(picker.timeCombo()->itemText(picker.timeCombo()->currentIndex())), QStringLiteral("9:00 AM"));
 
         const int later = int(times.indexOf(QStringLiteral("1:30 AM EST")));
