@@ -341,10 +341,7 @@ void DateTimePicker::setDateTime(const QDateTime &value)
     if (!value.isValid())
         return;
     setFace(value.date(), value.time());
-    if (m_reference)
-        rebuildTimeItems();
-    else
-        selectTime();
+    rebuildTimeItems();
 }
 
 void DateTimePicker::setInstant(const QDateTime &instant)
@@ -393,45 +390,102 @@ void DateTimePicker::setTimeFormat(const QString &pattern)
 
 void DateTimePicker::rebuildTimeItems()
 {
-    QStringList entries;
-    entries.reserve(96);
     QDateTime reference;
-    if (m_reference) {
+    if (m_reference)
         reference = m_reference->dateTime();  // midnight when the reference is all-day
-    }
     const QDate base = m_dateEdit->date();
-    for (int offset = 0; offset < 24 * 60; offset += 15) {
-        // The list names each time's first pass, as localWallTime reads a picked time.
-        const QTime time = QTime(0, 0).addSecs(offset * 60);
-        const QDateTime instant = localWallTime(base, time);
-        QString text = faceText(base, time, instant, m_timeFormat);
+    QStringList entries;
+    QList<QDateTime> instants;
+    entries.reserve(105);
+    instants.reserve(105);
+    const auto add = [&](QString text, const QDateTime &instant) {
         if (reference.isValid()) {
             const qint64 seconds = reference.secsTo(instant);
             if (seconds < 0)
-                continue;
+                return;
             if (seconds > 0)
                 text += QStringLiteral("  (") + durationSuffix(seconds) + u')';
         }
         entries.append(text);
+        instants.append(instant);
+    };
+    // A time the clock shows twice that day is listed for each pass, named by it as the field
+    // names it: the first passes, then the later ones, in the order the clock shows them. A time
+    // it skips is listed as the field shows it, at the instant it is read as.
+    QList<QDateTime> laterPasses;
+    const auto addLaterPasses = [&] {
+        for (const QDateTime &pass : std::as_const(laterPasses))
+            add(localWallTimeText(pass, m_timeFormat), pass);
+        laterPasses.clear();
+    };
+    for (int offset = 0; offset < 24 * 60; offset += 15) {
+        const QTime time = QTime(0, 0).addSecs(offset * 60);
+        const QDateTime instant = localWallTime(base, time);
+        if (localWallTimeKind(base, time) == WallTimeKind::Repeated) {
+            add(localWallTimeText(instant, m_timeFormat), instant);
+            laterPasses.append(localWallTimeLaterPass(base, time));
+            continue;
+        }
+        addLaterPasses();
+        add(QLocale().toString(time, m_timeFormat), instant);
+    }
+    addLaterPasses();
+
+    // The committed time off the quarter hours is listed too, before the first entry after it,
+    // so that the list opens on it and taking the entry it opens on changes nothing.
+    const QString shownText = timeText();
+    m_ownTimeRow = -1;
+    if (m_time.isValid() && rowOfTime(entries, shownText) < 0) {
+        const QDateTime shown = timedDateTime();
+        const auto after = std::find_if(instants.cbegin(), instants.cend(),
+                                        [&shown](const QDateTime &instant) { return instant > shown; });
+        const qsizetype row = after - instants.cbegin();
+        const qsizetype before = entries.size();
+        add(shownText, shown);
+        if (entries.size() > before) {
+            entries.move(entries.size() - 1, row);
+            m_ownTimeRow = int(row);
+        }
     }
     const QSignalBlocker blocker(m_timeCombo);
     m_timeCombo->clear();
     m_timeCombo->addItems(entries);
-    selectTime();
+    showTime(rowOfTime(entries, shownText), shownText);
+}
+
+int DateTimePicker::rowOfTime(const QStringList &entries, const QString &text)
+{
+    const QString withDuration = text + QStringLiteral("  (");
+    for (qsizetype row = 0; row < entries.size(); ++row) {
+        if (entries.at(row) == text || entries.at(row).startsWith(withDuration))
+            return int(row);
+    }
+    return -1;
 }
 
 void DateTimePicker::selectTime()
 {
     if (!m_time.isValid())
         return;
-    const QSignalBlocker blocker(m_timeCombo);
+    QStringList entries;
+    entries.reserve(m_timeCombo->count());
+    for (int row = 0; row < m_timeCombo->count(); ++row)
+        entries.append(m_timeCombo->itemText(row));
     const QString text = timeText();
-    for (int row = 0; row < m_timeCombo->count(); ++row) {
-        if (m_timeCombo->itemText(row).startsWith(text)) {
-            m_timeCombo->setCurrentIndex(row);
-            break;
-        }
+    const int row = rowOfTime(entries, text);
+    // A time not listed, or an entry listed for an earlier committed time, needs the list again.
+    if (row < 0 || (m_ownTimeRow >= 0 && row != m_ownTimeRow)) {
+        rebuildTimeItems();
+        return;
     }
+    showTime(row, text);
+}
+
+void DateTimePicker::showTime(int row, const QString &text)
+{
+    const QSignalBlocker blocker(m_timeCombo);
+    if (row >= 0)
+        m_timeCombo->setCurrentIndex(row);
     m_timeCombo->setEditText(text);
 }
 
@@ -512,10 +566,7 @@ void DateTimePicker::onTimeCommit()
 void DateTimePicker::onDateChanged(const QDate &)
 {
     m_laterPass = QDateTime();
-    if (m_reference)
-        rebuildTimeItems();
-    else
-        selectTime();
+    rebuildTimeItems();
     emit dateTimeChanged(dateTime());
 }
 

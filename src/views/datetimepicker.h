@@ -9,12 +9,14 @@ class QComboBox;
 class QDateEdit;
 
 // The date-and-time field of the event and task forms: a date edit with a calendar pop-up beside
-// an editable list of quarter-hour times that also takes a typed time. A picker may follow
-// another one, its reference (the end follows the start): it then offers only times from the
-// reference on, each with its duration, never holds a value before it, and moves with it by as
-// much as the reference moves, so the length between them stays. Values are local
-// date-times; every change the user makes is reported by dateTimeChanged. The date also reads a
-// date typed whole ("Mar 14").
+// an editable list of quarter-hour times that also takes a typed time. The list is that of the
+// date shown: where the clock repeats a time that day it lists both passes, each named as the
+// field names it; it also lists the time shown where that is off the quarter hours, and opens
+// on it. A picker may follow another one, its reference (the end follows the start): it then
+// offers only times from the reference on, each with its duration, never holds a value before
+// it, and moves with it by as much as the reference moves, so the length between them stays.
+// Values are local date-times; every change the user makes is reported by dateTimeChanged. The
+// date also reads a date typed whole ("Mar 14").
 class DateTimePicker : public QWidget
 {
     Q_OBJECT
@@ -65,9 +67,15 @@ private slots:
     void onReferenceChanged();
 
 private:
+    // Lists the times of the date shown, the committed one among them, and selects it.
     void rebuildTimeItems();
-    // Shows the committed time in the field, and selects its entry when the list has one.
+    // Shows the committed time in the field, and makes its entry the current one (listing it
+    // first where the list does not hold it).
     void selectTime();
+    // Shows `text` in the field, with the entry at `row` (if any) current.
+    void showTime(int row, const QString &text);
+    // The row of the entry for the time written `text`, with or without its duration; -1 for none.
+    static int rowOfTime(const QStringList &entries, const QString &text);
     // The date with the committed time, also while all-day, as clock-face digits in UTC.
     QDateTime wallDateTime() const;
     // The instant the date and time name, as dateTime() reads its own: the held later pass for
@@ -85,6 +93,8 @@ private:
 
     QDateEdit *m_dateEdit = nullptr;
     QComboBox *m_timeCombo = nullptr;
+    // The row of the time list's entry for a committed time off its quarter hours; -1 for none.
+    int m_ownTimeRow = -1;
     QTime m_time = QTime(9, 0);
     QString m_timeFormat = QStringLiteral("h:mm AP");
     bool m_allDay = false;

@@ -195,6 +195,8 @@ private slots:
     void endIsTheWallTimeShown();
     void durationFromTheRepeatedHour_data();
     void durationFromTheRepeatedHour();
+    void timeListKeepsTheTimeShown_data();
+    void timeListKeepsTheTimeShown();
     void moveIsAllOrNothing();
     void largeInputsAreKept();
     void longNotesAreKeptWhole_data();
@@ -1446,6 +1448,94 @@ void TestEventFormDialog::durationFromTheRepeatedHour()
     const Event stored = events->getForCalendar(QStringLiteral("c")).constFirst();
     QCOMPARE(stored.startTime.toUTC(), start);
     QCOMPARE(stored.endTime->toUTC(), start.addSecs(3600));
+}
+
+void TestEventFormDialog::timeListKeepsTheTimeShown_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("clock");
+    QTest::addColumn<QDateTime>("start");  // UTC; the event lasts half an hour
+    QTest::addColumn<QString>("shownStart");
+    QTest::addColumn<QString>("shownEnd");
+    QTest::addColumn<QStringList>("entries");  // a run of the start's list
+    const auto utc = [](int month, int day, int hour, int minute) {
+        return QDateTime(QDate(2027, month, day), QTime(hour, minute), Qt::UTC);
+    };
+    const QByteArray newYork("America/New_York");
+    const QString twelve = QStringLiteral("h:mm AP");
+    const QStringList repeated{
+        QStringLiteral("12:45 AM"),    QStringLiteral("1:00 AM EDT"), QStringLiteral("1:15 AM EDT"),
+        QStringLiteral("1:30 AM EDT"), QStringLiteral("1:45 AM EDT"), QStringLiteral("1:00 AM EST"),
+        QStringLiteral("1:15 AM EST"), QStringLiteral("1:30 AM EST"), QStringLiteral("1:45 AM EST"),
+        QStringLiteral("2:00 AM")};
+    QTest::newRow("New York, 1:30 AM EDT") << newYork << twelve << utc(11, 7, 5, 30) << QStringLiteral("1:30 AM EDT")
+                                           << QStringLiteral("1:00 AM EST") << repeated;
+    QTest::newRow("New York, 1:30 AM EST") << newYork << twelve << utc(11, 7, 6, 30) << QStringLiteral("1:30 AM EST")
+                                           << QStringLiteral("2:00 AM") << repeated;
+    QTest::newRow("New York, 24-hour clock, 01:45 EDT")
+        << newYork << QStringLiteral("HH:mm") << utc(11, 7, 5, 45) << QStringLiteral("01:45 EDT")
+        << QStringLiteral("01:15 EST")
+        << QStringList{QStringLiteral("01:45 EDT"), QStringLiteral("01:00 EST")};
+    QTest::newRow("New York, off the list's steps, 1:10 AM EST")
+        << newYork << twelve << utc(11, 7, 6, 10) << QStringLiteral("1:10 AM EST") << QStringLiteral("1:40 AM EST")
+        << QStringList{QStringLiteral("1:00 AM EST"), QStringLiteral("1:10 AM EST"), QStringLiteral("1:15 AM EST")};
+    QTest::newRow("New York, the day after, 1:30 AM")
+        << newYork << twelve << utc(11, 8, 6, 30) << QStringLiteral("1:30 AM") << QStringLiteral("2:00 AM")
+        << QStringList{QStringLiteral("12:45 AM"), QStringLiteral("1:00 AM"), QStringLiteral("1:15 AM")};
+    QTest::newRow("Berlin, 2:30 AM CET")
+        << QByteArray("Europe/Berlin") << twelve << utc(10, 31, 1, 30) << QStringLiteral("2:30 AM CET")
+        << QStringLiteral("3:00 AM")
+        << QStringList{QStringLiteral("2:45 AM CEST"), QStringLiteral("2:00 AM CET"), QStringLiteral("2:15 AM CET")};
+}
+
+// Editing an event, the start's and the end's time lists are those of the event's day, with both
+// passes of a repeated time, and open on the time shown, listed also where it is off the quarter
+// hours: Return in a list opened and left as it opened, then OK, keeps the event where it is.
+void TestEventFormDialog::timeListKeepsTheTimeShown()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, clock);
+    QFETCH(QDateTime, start);
+    QFETCH(QString, shownStart);
+    QFETCH(QString, shownEnd);
+    QFETCH(QStringList, entries);
+    const SystemZone inZone(zone);
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    Event night;
+    night.id = QStringLiteral("night");
+    night.uid = night.id;
+    night.calendarId = QStringLiteral("c");
+    night.title = QStringLiteral("Night shift");
+    night.timezone = QString::fromLatin1(zone);
+    night.startTime = start;
+    night.endTime = start.addSecs(1800);
+    QVERIFY(events->insert(night));
+
+    EventFormParts formParts = parts();
+    formParts.timeFormat = clock;
+    EventFormDialog dialog(formParts, events->getById(night.id));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const QStringList startList = comboTexts(child<DateTimePicker>(dialog, "startPicker")->timeCombo());
+    const qsizetype first = startList.indexOf(entries.first());
+    QVERIFY2(first >= 0, qPrintable(startList.join(u'|')));
+    QCOMPARE(startList.mid(first, entries.size()), entries);
+
+    for (const auto &[picker, shown] : {std::pair{"startPicker", shownStart}, std::pair{"endPicker", shownEnd}}) {
+        QComboBox *combo = child<DateTimePicker>(dialog, QString::fromLatin1(picker))->timeCombo();
+        QCOMPARE(combo->currentText(), shown);
+        QCOMPARE(combo->itemText(combo->currentIndex()).section(QStringLiteral("  ("), 0, 0), shown);
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(combo->currentText(), shown);
+    }
+    clickOk(dialog);
+    QCOMPARE(messages.size(), 0);
+    const Event stored = *events->getById(night.id);
+    QCOMPARE(stored.startTime.toUTC(), start);
+    QCOMPARE(stored.endTime->toUTC(), start.addSecs(1800));
 }
 
 void TestEventFormDialog::typedDateAndLeave_data()

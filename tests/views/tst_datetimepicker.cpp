@@ -1,3 +1,4 @@
+#include "support/systemzone.h"
 #include "support/testmain.h"
 #include "theme/theme.h"
 #include "views/datetimepicker.h"
@@ -177,6 +178,73 @@ private slots:
         QCOMPARE(end.dateEdit()->minimumDate(), QDate(100, 1, 1));
         QCOMPARE(items(end).size(), 96);
         QVERIFY(!items(end).join(QString()).contains(u'('));
+    }
+
+    // The list is that of the date shown, built again when the date changes: on the day the
+    // clock goes back it lists each pass of the repeated times, named as the field names them,
+    // and the entry of a later pass is taken as that pass.
+    void listFollowsTheDateShown_data()
+    {
+        QTest::addColumn<bool>("withReference");
+        QTest::newRow("start") << false;
+        QTest::newRow("end") << true;
+    }
+
+    void listFollowsTheDateShown()
+    {
+        QFETCH(bool, withReference);
+        const SystemZone inZone("America/New_York");
+        const QDate changeDay(2027, 11, 7);
+        DateTimePicker start(Qt::Monday);
+        DateTimePicker picker(Qt::Monday);
+        start.setDateTime(QDateTime(changeDay.addDays(-1), QTime(0, 0)));
+        picker.setDateTime(QDateTime(changeDay.addDays(-1), QTime(9, 0)));
+        if (withReference)
+            picker.setReference(&start);
+        QCOMPARE(items(picker).size(), 96);
+
+        picker.dateEdit()->setDate(changeDay);
+        const auto timeOf = [](const QString &entry) { return entry.section(QStringLiteral("  ("), 0, 0); };
+        QStringList times;
+        for (const QString &entry : items(picker))
+            times.append(timeOf(entry));
+        QCOMPARE(times.size(), 100);
+        const QStringList repeated{
+            QStringLiteral("12:45 AM"),    QStringLiteral("1:00 AM EDT"), QStringLiteral("1:15 AM EDT"),
+            QStringLiteral("1:30 AM EDT"), QStringLiteral("1:45 AM EDT"), QStringLiteral("1:00 AM EST"),
+            QStringLiteral("1:15 AM EST"), QStringLiteral("1:30 AM EST"), QStringLiteral("1:45 AM EST"),
+            QStringLiteral("2:00 AM")};
+        QCOMPARE(times.mid(3, 10), repeated);
+        QCOMPARE(timeOf(picker.timeCombo()->itemText(picker.timeCombo()->currentIndex())), QStringLiteral("9:00 AM"));
+
+        const int later = int(times.indexOf(QStringLiteral("1:30 AM EST")));
+        picker.timeCombo()->setCurrentIndex(later);
+        emit picker.timeCombo()->activated(later);
+        QCOMPARE(picker.dateTime().toUTC(), QDateTime(changeDay, QTime(6, 30), Qt::UTC));
+        QCOMPARE(picker.timeCombo()->currentText(), QStringLiteral("1:30 AM EST"));
+        QCOMPARE(picker.timeCombo()->currentIndex(), later);
+
+        // The day after, each time once again, without a pass.
+        picker.dateEdit()->setDate(changeDay.addDays(1));
+        QCOMPARE(items(picker).size(), 96);
+        QVERIFY(!items(picker).join(u'|').contains(QStringLiteral("EST")));
+        QCOMPARE(picker.timeCombo()->currentText(), QStringLiteral("1:30 AM"));
+    }
+
+    // A time off the quarter hours is listed where it falls, and the list opens on it; once
+    // another time is taken, it is not listed any more.
+    void listHoldsTheTimeShown()
+    {
+        DateTimePicker picker(Qt::Monday);
+        picker.setDateTime(QDateTime(QDate(2026, 3, 10), QTime(9, 10)));
+        QCOMPARE(items(picker).size(), 97);
+        QCOMPARE(items(picker).mid(36, 3),
+                 (QStringList{QStringLiteral("9:00 AM"), QStringLiteral("9:10 AM"), QStringLiteral("9:15 AM")}));
+        QCOMPARE(picker.timeCombo()->currentIndex(), 37);
+        typeTime(picker, QStringLiteral("10:00 AM"));
+        QCOMPARE(items(picker).size(), 96);
+        QCOMPARE(picker.timeCombo()->currentText(), QStringLiteral("10:00 AM"));
+        QCOMPARE(picker.timeCombo()->itemText(picker.timeCombo()->currentIndex()), QStringLiteral("10:00 AM"));
     }
 
     void setDateTimeIsSilent()
