@@ -5,11 +5,15 @@
 #include "storage/preferencesrepository.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
+#include "app/navigation.h"
 #include "views/viewtitlerow.h"
+#include "views/weekview.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 
@@ -58,6 +62,15 @@ class TestThemeSwitch : public QObject
         return window;
     }
 
+    static WeekView *shownWeekView(MainWindow *window)
+    {
+        for (WeekView *view : window->findChildren<WeekView *>()) {
+            if (view->isVisible())
+                return view;
+        }
+        return nullptr;
+    }
+
     QFont m_testFont;
     QString m_testIconFamily;
 
@@ -80,6 +93,63 @@ private slots:
         QApplication::setFont(m_testFont);
         Theme::setIconFontFamily(m_testIconFamily);
         QFontDatabase::removeAllApplicationFonts();
+    }
+
+    // Today's heading in the week view is bold and the others normal however the view came to
+    // show them: built with the window, stepped there and back, switched into, restyled.
+    void todaysHeadingIsBold_data()
+    {
+        QTest::addColumn<int>("fontScale");
+        QTest::addColumn<QString>("startMode");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("fresh start") << 100 << "week" << "";
+        QTest::newRow("fresh start at 125 %") << 125 << "week" << "";
+        QTest::newRow("fresh start at 150 %") << 150 << "week" << "";
+        QTest::newRow("a week on and back") << 100 << "week" << "step";
+        QTest::newRow("switched into from the month") << 100 << "month" << "week view";
+        QTest::newRow("theme switched") << 100 << "week" << "dark theme";
+        QTest::newRow("font scale switched") << 100 << "week" << "font scale 125 %";
+    }
+
+    void todaysHeadingIsBold()
+    {
+        QFETCH(int, fontScale);
+        QFETCH(QString, startMode);
+        QFETCH(QString, then);
+        WindowFixture fixture;
+        PreferencesRepository *preferences = fixture.folder.open()->preferences;
+        preferences->set(QStringLiteral("ui/theme"), QStringLiteral("light"));
+        preferences->set(QStringLiteral("ui/fontScale"), QString::number(fontScale));
+        preferences->set(QStringLiteral("ui/viewMode"), startMode);
+        MainWindow *window = shown(fixture);
+        QVERIFY(window);
+        const auto reset = qScopeGuard([&fixture] {
+            fixture.window.reset();
+            fixture.state->theme->setMode(QStringLiteral("light"));
+            fixture.state->theme->setFontScale(100, true);
+        });
+        if (then == QLatin1String("step")) {
+            QTest::keyClick(window, Qt::Key_J);
+            QTest::keyClick(window, Qt::Key_K);
+        } else if (then == QLatin1String("week view")) {
+            fixture.state->navigation->setViewMode(ViewMode::Week);
+        } else if (then == QLatin1String("dark theme")) {
+            fixture.state->theme->setMode(QStringLiteral("dark"));
+        } else if (then == QLatin1String("font scale 125 %")) {
+            fixture.state->theme->setFontScale(125, true);
+        }
+        lookOf(window);
+        QCOMPARE(fixture.state->navigation->viewMode(), ViewMode::Week);
+        QCOMPARE(fixture.state->navigation->currentDate(), QDate::currentDate());
+
+        WeekView *view = shownWeekView(window);
+        QVERIFY(view);
+        QList<int> expected(7, QFont::Normal);
+        expected[view->startDate().daysTo(QDate::currentDate())] = QFont::Bold;
+        QList<int> weights;
+        for (const QLabel *label : view->headerLabels())
+            weights.append(label->font().weight());
+        QCOMPARE(weights, expected);
     }
 
     void switchedWindowMatchesAFreshStart_data()
