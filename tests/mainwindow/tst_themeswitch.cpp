@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
+#include <QSplitter>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTest>
@@ -28,6 +29,7 @@ class TestThemeSwitch : public QObject
         QStringList fonts;  // "objectName: font" of every widget that has a name
         QSize titleRow;
         QImage titleRowPixels;
+        QList<int> rightColumn;  // the tasks' and the reminders' heights
     };
 
     static Look lookOf(MainWindow *window)
@@ -48,6 +50,7 @@ class TestThemeSwitch : public QObject
             look.titleRow = row->size();
             look.titleRowPixels = row->grab().toImage();
         }
+        look.rightColumn = window->rightSplitterWidget()->sizes();
         return look;
     }
 
@@ -152,6 +155,37 @@ private slots:
         QCOMPARE(weights, expected);
     }
 
+    // A right column whose splitter the user has dragged keeps the user's heights through a
+    // change of the font scale; only a change of the column's own height is shared out.
+    void movedRightColumnKeepsItsHeights()
+    {
+        WindowFixture fixture;
+        fixture.folder.open()->preferences->set(QStringLiteral("ui/theme"), QStringLiteral("light"));
+        MainWindow *window = shown(fixture);
+        QVERIFY(window);
+        const auto reset = qScopeGuard([&fixture] {
+            fixture.window.reset();
+            fixture.state->theme->setFontScale(100, true);
+        });
+        lookOf(window);
+        QSplitter *column = window->rightSplitterWidget();
+        QSplitterHandle *handle = column->handle(1);
+        const int startHeight = column->sizes().at(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip - QPoint(0, 150));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 150));
+        const QList<int> moved = column->sizes();
+        QVERIFY2(moved.at(1) > startHeight + 100, qPrintable(QStringLiteral("%1 from %2").arg(moved.at(1)).arg(startHeight)));
+        const int movedColumn = column->height();
+
+        fixture.state->theme->setFontScale(125, true);
+        lookOf(window);
+        const QList<int> after = column->sizes();
+        QVERIFY2(std::abs(after.at(1) - moved.at(1)) <= std::abs(column->height() - movedColumn),
+                 qPrintable(QStringLiteral("%1 after the switch, %2 before").arg(after.at(1)).arg(moved.at(1))));
+    }
+
     void switchedWindowMatchesAFreshStart_data()
     {
         QTest::addColumn<int>("startScale");
@@ -211,6 +245,7 @@ private slots:
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("\n"))));
         QCOMPARE(switched.titleRow, fresh.titleRow);
         QCOMPARE(switched.titleRowPixels, fresh.titleRowPixels);
+        QCOMPARE(switched.rightColumn, fresh.rightColumn);
     }
 };
 
