@@ -2,20 +2,22 @@
 #include "support/testmain.h"
 
 #include "app/fonts.h"
+#include "app/navigation.h"
 #include "storage/preferencesrepository.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
-#include "app/navigation.h"
 #include "views/viewtitlerow.h"
 #include "views/weekview.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
-#include <QSplitter>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QTest>
+
+#include <cstdlib>
 
 
 // A change of the theme or the font scale made while the window is open leaves the window as a
