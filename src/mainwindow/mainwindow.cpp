@@ -76,6 +76,7 @@
 #include <QScreen>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -152,6 +153,9 @@ MainWindow::MainWindow(AppState *state, QWidget *parent)
 
     // The one connection of a requested full sync: every request starts one sync.
     connect(appState, &AppState::syncNowRequested, this, &MainWindow::runSyncNow);
+
+    if (appState->theme)
+        connect(appState->theme, &ThemeManager::fontScaleChanged, this, &MainWindow::onFontScaleChanged);
 
     buildWindowShortcuts();
     qApp->installEventFilter(this);
@@ -406,6 +410,7 @@ void MainWindow::buildCentralArea()
     rightSplitter->addWidget(remindersPane);
     rightSplitter->setStretchFactor(0, 1);
     rightSplitter->setStretchFactor(1, 1);
+    connect(rightSplitter, &QSplitter::splitterMoved, this, [this] { rightColumnMoved = true; });
 
     mainSplitter->addWidget(sidebar);
     mainSplitter->addWidget(centralStack);
@@ -1233,14 +1238,41 @@ void MainWindow::showEvent(QShowEvent *event)
         mainSplitter->setSizes(initialSplitterSizes(width(), minimumWidth(sidebar), minimumWidth(rightSplitter)));
     }
     // The reminders pane starts as tall as it asks to be (its empty state whole), up to half the
-    // column; the tasks above it take the rest.
+    // column; the tasks above it take the rest. The column's height is known once the window is
+    // laid out, after the bars have taken theirs: the split is made again then.
     if (!rightColumnSized) {
         rightColumnSized = true;
-        const int column = rightSplitter->height();
-        const int reminders = std::min(remindersPane->sizeHint().height(), column / 2);
-        rightSplitter->setSizes({column - reminders, reminders});
+        splitRightColumn();
+        QTimer::singleShot(0, this, &MainWindow::splitUnmovedRightColumn);
     }
     QMainWindow::showEvent(event);
+}
+
+void MainWindow::splitRightColumn()
+{
+    const int column = rightSplitter->height();
+    const int reminders = std::min(remindersPane->sizeHint().height(), column / 2);
+    rightSplitter->setSizes({column - reminders, reminders});
+}
+
+void MainWindow::splitUnmovedRightColumn()
+{
+    if (rightColumnMoved || !isVisible())
+        return;
+    layout()->activate();
+    splitRightColumn();
+}
+
+void MainWindow::onFontScaleChanged()
+{
+    if (rightColumnMoved)
+        return;
+    if (!isVisible()) {
+        rightColumnSized = false;  // split when next shown
+        return;
+    }
+    // The panes take their sizes for the new fonts as the posted layout requests are answered.
+    QTimer::singleShot(0, this, &MainWindow::splitUnmovedRightColumn);
 }
 
 void MainWindow::retranslate()

@@ -204,6 +204,15 @@ private:
     void selectCalendarGroup(int index);
     void setPaneVisible(const QString &key, QWidget *pane, bool visible);
     void updateRightSplitter();
+    // Gives the reminders pane as much of the right column as it asks for (its empty state
+    // whole), up to half; the tasks above it take the rest.
+    void splitRightColumn();
+    // Splits the right column anew once the window is laid out, unless the user has moved its
+    // splitter.
+    void splitUnmovedRightColumn();
+    // A start at the new scale splits the right column for the panes' new sizes; so does the
+    // change, unless the user has moved the splitter.
+    void onFontScaleChanged();
     void redrawThemeIcons();
     void showCommandPalette();
     void retranslate();
@@ -250,6 +259,8 @@ private:
     bool splitterSized = false;
     // Set once the right column has given its two panes their first heights.
     bool rightColumnSized = false;
+    // Set once the user has dragged the splitter between the tasks and the reminders.
+    bool rightColumnMoved = false;
     QuickAddDialog *quickAddDialog = nullptr;
     QPointer<DetachedAgendaWindow> openAgendaWindow;
     QPointer<DetachedTasksWindow> openTasksWindow;

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -220,8 +221,15 @@ void RemindersPane::showEvent(QShowEvent *event)
 QSize RemindersPane::sizeHint() const
 {
     QSize hint = QWidget::sizeHint();
-    if (m_emptyScroll->isVisibleTo(this))
-        hint.rheight() += std::max(0, m_emptyState->minimumHeight() - m_emptyState->sizeHint().height());
+    // The empty state whole, its texts wrapped beside a scroll bar: then they fit whether the
+    // scroll area shows one or not, as the area decides by the width it had. This stands in for
+    // the scroll area's hint, which keeps the empty state's hint from when it was first asked,
+    // before a later font.
+    if (m_emptyScroll->isVisibleTo(this)) {
+        const int width = m_emptyScroll->contentsRect().width() - m_emptyScroll->verticalScrollBar()->sizeHint().width();
+        const int whole = std::max(m_emptyState->layout()->totalHeightForWidth(width), m_emptyState->sizeHint().height());
+        hint.rheight() += whole - m_emptyScroll->sizeHint().height();
+    }
     return hint;
 }
 

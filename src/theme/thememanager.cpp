@@ -4,6 +4,7 @@
 #include "theme/calendarproxystyle.h"
 #include "theme/colorschemesource.h"
 #include "theme/theme.h"
+#include "theme/widgetfont.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -21,9 +22,6 @@ const QString fontScaleKey = QStringLiteral("ui/fontScale");
 constexpr int minimumFontScale = 70;
 constexpr int maximumFontScale = 200;
 
-// Under an application style sheet, Qt keeps the font a widget had when the sheet first styled it
-// in this property and gives it back to the widget whenever the sheet is replaced.
-const char *const styleSheetFontProperty = "_q_styleSheetWidgetFont";
 // A font set in code: its point size at 100 % and the size the last rescale gave it.
 const char *const sizeAtHundredProperty = "velmoraFontSizeAt100";
 const char *const rescaledSizeProperty = "velmoraRescaledFontSize";
@@ -44,18 +42,13 @@ int sizeAtHundredOf(int size, int scale)
     return std::max(1, int(std::lround(100.0 * size / scale)));
 }
 
-// Makes the font the style sheet gives back on its next change the one each widget has now: its
-// own font when it has one, none when it inherits its font (so that it goes on inheriting).
+// Makes the font the style sheet gives back on its next change the one each widget has now.
 // Otherwise a sheet change undoes a font set after the first styling, such as a bold title.
 void keepCurrentFontsUnderNextStyleSheet()
 {
     const QList<QWidget *> widgets = QApplication::allWidgets();
-    for (QWidget *widget : widgets) {
-        if (!widget->property(styleSheetFontProperty).isValid())
-            continue;
-        widget->setProperty(styleSheetFontProperty,
-                            widget->testAttribute(Qt::WA_SetFont) ? QVariant(widget->font()) : QVariant(QFont()));
-    }
+    for (QWidget *widget : widgets)
+        keepWidgetFont(widget);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "model/localday.h"
 #include "model/walltime.h"
 #include "storage/calendar.h"
+#include "theme/widgetfont.h"
 #include "views/alldaystrip.h"
 #include "views/eventactions.h"
 #include "views/eventdetailspopover.h"
@@ -269,7 +270,8 @@ void WeekView::rebuildHeader()
         if (label->font().weight() != weight) {
             QFont font = label->font();
             font.setWeight(weight);
-            label->setFont(font);
+            // Kept through a restyling: the view is moved into its page after it is built.
+            setWidgetFont(label, font);
         }
     }
 }

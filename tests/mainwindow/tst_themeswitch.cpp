@@ -2,15 +2,22 @@
 #include "support/testmain.h"
 
 #include "app/fonts.h"
+#include "app/navigation.h"
 #include "storage/preferencesrepository.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
 #include "views/viewtitlerow.h"
+#include "views/weekview.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QSplitter>
 #include <QTest>
+
+#include <cstdlib>
 
 
 // A change of the theme or the font scale made while the window is open leaves the window as a
@@ -24,6 +31,7 @@ class TestThemeSwitch : public QObject
         QStringList fonts;  // "objectName: font" of every widget that has a name
         QSize titleRow;
         QImage titleRowPixels;
+        QList<int> rightColumn;  // the tasks' and the reminders' heights
     };
 
     static Look lookOf(MainWindow *window)
@@ -44,6 +52,7 @@ class TestThemeSwitch : public QObject
             look.titleRow = row->size();
             look.titleRowPixels = row->grab().toImage();
         }
+        look.rightColumn = window->rightSplitterWidget()->sizes();
         return look;
     }
 
@@ -56,6 +65,15 @@ class TestThemeSwitch : public QObject
             return nullptr;
         QCoreApplication::processEvents();
         return window;
+    }
+
+    static WeekView *shownWeekView(MainWindow *window)
+    {
+        for (WeekView *view : window->findChildren<WeekView *>()) {
+            if (view->isVisible())
+                return view;
+        }
+        return nullptr;
     }
 
     QFont m_testFont;
@@ -80,6 +98,94 @@ private slots:
         QApplication::setFont(m_testFont);
         Theme::setIconFontFamily(m_testIconFamily);
         QFontDatabase::removeAllApplicationFonts();
+    }
+
+    // Today's heading in the week view is bold and the others normal however the view came to
+    // show them: built with the window, stepped there and back, switched into, restyled.
+    void todaysHeadingIsBold_data()
+    {
+        QTest::addColumn<int>("fontScale");
+        QTest::addColumn<QString>("startMode");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("fresh start") << 100 << "week" << "";
+        QTest::newRow("fresh start at 125 %") << 125 << "week" << "";
+        QTest::newRow("fresh start at 150 %") << 150 << "week" << "";
+        QTest::newRow("a week on and back") << 100 << "week" << "step";
+        QTest::newRow("switched into from the month") << 100 << "month" << "week view";
+        QTest::newRow("theme switched") << 100 << "week" << "dark theme";
+        QTest::newRow("font scale switched") << 100 << "week" << "font scale 125 %";
+    }
+
+    void todaysHeadingIsBold()
+    {
+        QFETCH(int, fontScale);
+        QFETCH(QString, startMode);
+        QFETCH(QString, then);
+        WindowFixture fixture;
+        PreferencesRepository *preferences = fixture.folder.open()->preferences;
+        preferences->set(QStringLiteral("ui/theme"), QStringLiteral("light"));
+        preferences->set(QStringLiteral("ui/fontScale"), QString::number(fontScale));
+        preferences->set(QStringLiteral("ui/viewMode"), startMode);
+        MainWindow *window = shown(fixture);
+        QVERIFY(window);
+        const auto reset = qScopeGuard([&fixture] {
+            fixture.window.reset();
+            fixture.state->theme->setMode(QStringLiteral("light"));
+            fixture.state->theme->setFontScale(100, true);
+        });
+        if (then == QLatin1String("step")) {
+            QTest::keyClick(window, Qt::Key_J);
+            QTest::keyClick(window, Qt::Key_K);
+        } else if (then == QLatin1String("week view")) {
+            fixture.state->navigation->setViewMode(ViewMode::Week);
+        } else if (then == QLatin1String("dark theme")) {
+            fixture.state->theme->setMode(QStringLiteral("dark"));
+        } else if (then == QLatin1String("font scale 125 %")) {
+            fixture.state->theme->setFontScale(125, true);
+        }
+        lookOf(window);
+        QCOMPARE(fixture.state->navigation->viewMode(), ViewMode::Week);
+        QCOMPARE(fixture.state->navigation->currentDate(), QDate::currentDate());
+
+        WeekView *view = shownWeekView(window);
+        QVERIFY(view);
+        QList<int> expected(7, QFont::Normal);
+        expected[view->startDate().daysTo(QDate::currentDate())] = QFont::Bold;
+        QList<int> weights;
+        for (const QLabel *label : view->headerLabels())
+            weights.append(label->font().weight());
+        QCOMPARE(weights, expected);
+    }
+
+    // A right column whose splitter the user has dragged keeps the user's heights through a
+    // change of the font scale; only a change of the column's own height is shared out.
+    void movedRightColumnKeepsItsHeights()
+    {
+        WindowFixture fixture;
+        fixture.folder.open()->preferences->set(QStringLiteral("ui/theme"), QStringLiteral("light"));
+        MainWindow *window = shown(fixture);
+        QVERIFY(window);
+        const auto reset = qScopeGuard([&fixture] {
+            fixture.window.reset();
+            fixture.state->theme->setFontScale(100, true);
+        });
+        lookOf(window);
+        QSplitter *column = window->rightSplitterWidget();
+        QSplitterHandle *handle = column->handle(1);
+        const int startHeight = column->sizes().at(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip - QPoint(0, 150));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 150));
+        const QList<int> moved = column->sizes();
+        QVERIFY2(moved.at(1) > startHeight + 100, qPrintable(QStringLiteral("%1 from %2").arg(moved.at(1)).arg(startHeight)));
+        const int movedColumn = column->height();
+
+        fixture.state->theme->setFontScale(125, true);
+        lookOf(window);
+        const QList<int> after = column->sizes();
+        QVERIFY2(std::abs(after.at(1) - moved.at(1)) <= std::abs(column->height() - movedColumn),
+                 qPrintable(QStringLiteral("%1 after the switch, %2 before").arg(after.at(1)).arg(moved.at(1))));
     }
 
     void switchedWindowMatchesAFreshStart_data()
@@ -141,6 +247,7 @@ private slots:
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("\n"))));
         QCOMPARE(switched.titleRow, fresh.titleRow);
         QCOMPARE(switched.titleRowPixels, fresh.titleRowPixels);
+        QCOMPARE(switched.rightColumn, fresh.rightColumn);
     }
 };
 
