@@ -2157,23 +2157,23 @@ Cancel: go back to the form.</source>
     </message>
     <message numerus="yes">
         <source>%Ln event(s) name a time zone that &quot;%1&quot; does not define (%2); their times were read as this computer&apos;s local time: %3.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%Ln event names a time zone that &quot;%1&quot; does not define (%2); its time was read as this computer&apos;s local time: %3.</numerusform>
+            <numerusform>%Ln events name a time zone that &quot;%1&quot; does not define (%2); their times were read as this computer&apos;s local time: %3.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%Ln existing event(s) name a time zone that &quot;%1&quot; does not define (%2); their times were read in that zone as the calendar already defined it: %3.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%Ln existing event names a time zone that &quot;%1&quot; does not define (%2); its time was read in that zone as the calendar already defined it: %3.</numerusform>
+            <numerusform>%Ln existing events name a time zone that &quot;%1&quot; does not define (%2); their times were read in that zone as the calendar already defined it: %3.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%Ln task(s) in &quot;%1&quot; were not imported: only events are imported.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%Ln task in &quot;%1&quot; was not imported: only events are imported.</numerusform>
+            <numerusform>%Ln tasks in &quot;%1&quot; were not imported: only events are imported.</numerusform>
         </translation>
     </message>
 </context>
