@@ -132,8 +132,9 @@ private:
     using PasswordsRead = std::function<void(const QHash<QString, QString> &passwords)>;
     // Reads the passwords of `accounts` off the GUI thread, then calls `then` with each one (key ->
     // password, empty when none could be read or it was stored for another login) whose account
-    // still sends it where it did when the read began, and whose key was not written meanwhile. An account changed meanwhile is
-    // read again up to `rereads` times, and then left out. `earlier`: the reads so far.
+    // still sends it where it did when the read began, and whose key was not written meanwhile.
+    // An account changed meanwhile is read again up to `rereads` times, and then left out.
+    // `earlier`: the reads so far. A bare password handed on is tied to the login it went with.
     void readAccountPasswords(const QList<Account> &accounts, PasswordsRead then, int rereads,
                               QHash<QString, VelAccount::AccountPasswordRead> earlier = {});
     // Records or clears the account's "Password missing" state for the password read (empty:

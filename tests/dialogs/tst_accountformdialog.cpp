@@ -1673,8 +1673,8 @@ private slots:
 
         AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
         dialog.show();
-        bucket.service.sync.putBucketRecord(QStringLiteral("caldav_accounts"),
-                                            userChangedRecord(account, QStringLiteral("ann2"), QStringLiteral("pw-ann2")));
+        const QJsonObject ann2 = userChangedRecord(account, QStringLiteral("ann2"), QStringLiteral("pw-ann2"));
+        bucket.service.sync.putBucketRecord(QStringLiteral("caldav_accounts"), ann2);
         bucket.sync.syncNow();
         QTRY_VERIFY(pullAsked);
         edit(dialog, 3)->setText(QStringLiteral("typed"));
