@@ -521,8 +521,9 @@ private slots:
         const Account account = *state->accounts->getById("acc");
         QCOMPARE(account.serverUrl, other->url().toString());
         QCOMPARE(account.username, QStringLiteral("bob"));
-        // The new address was looked up with the stored password.
+        // The new address was looked up with the stored password, which is now that login's.
         QVERIFY(logins(*other).contains(basicLogin("bob", "old-secret")));
+        QTRY_COMPARE(storedLogin(), QStringLiteral("bob@") + account.serverUrl + QStringLiteral(" old-secret"));
 
         AccountFormDialog again(SessionParts::accountDialogs(state), account, nullptr);
         edit(again, 3)->setText(" spaced secret ");
