@@ -6,7 +6,7 @@ namespace VelAccount {
 
 AccountPasswordRead beginAccountPasswordRead(const Account &row, const QString &key)
 {
-    return AccountPasswordRead{row, key, settledSecretWrites(key), QString()};
+    return AccountPasswordRead{row, key, settledSecretWrites(key), QString(), isSecretNotStored(key)};
 }
 
 bool sameDestination(const Account &a, const Account &b)

@@ -16,6 +16,9 @@ struct AccountPasswordRead
     QString key;
     std::optional<quint64> writes;
     QString password;  // filled in when the read ends
+    // The key's last write had not reached the store when the read began (isSecretNotStored):
+    // the store may hold an older value under it.
+    bool notStored = false;
 };
 
 // A read of `key` for `row`, beginning now. GUI thread.

@@ -23,20 +23,22 @@ QThreadPool *readerThreads()
 } // namespace
 
 void lookUpSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QStringList &keys,
-                            std::function<void(const QHash<QString, TokenStore::Lookup> &lookups)> done)
+                            std::function<void(const QHash<QString, TokenStore::Lookup> &lookups)> done,
+                            NotStoredKeys notStoredKeys)
 {
     // A read finds what the writes asked for before it left.
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()
         && secretWritesRunning()) {
-        whenSecretWritesDone(context, [context, store = std::move(store), keys, done = std::move(done)]() mutable {
-            lookUpSecretsOffThread(context, std::move(store), keys, std::move(done));
+        whenSecretWritesDone(context, [context, store = std::move(store), keys, done = std::move(done),
+                                       notStoredKeys]() mutable {
+            lookUpSecretsOffThread(context, std::move(store), keys, std::move(done), notStoredKeys);
         });
         return;
     }
     // What the store holds under a key whose last write did not reach it is out of date: no value.
     QSet<QString> notStored;
     for (const QString &key : keys) {
-        if (isSecretNotStored(key))
+        if (notStoredKeys == NotStoredKeys::HaveNoValue && isSecretNotStored(key))
             notStored.insert(key);
     }
     runOffThread(

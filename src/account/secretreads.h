@@ -12,6 +12,12 @@ class QObject;
 
 namespace VelAccount {
 
+// How a read takes a key whose last write did not reach the store (isSecretNotStored).
+enum class NotStoredKeys {
+    HaveNoValue,  // the key has no value; the store is not asked
+    AreAsked,     // the store is asked, and the caller judges whether what it holds still holds
+};
+
 // Reads `keys` from `store` on a thread of the reads' own pool and hands the values found to
 // `done` on the thread of `context`, from its event loop (not at all once `context` is gone). Asked
 // on the GUI thread, the read begins once the secret writes asked for before it have ended. A key
@@ -23,8 +29,10 @@ void readSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store, c
                           std::function<void(const QHash<QString, QString> &values)> done);
 
 // As readSecretsOffThread, with what the store said of every key: a key left unasked after the
-// store did not answer is `Unavailable` too.
+// store did not answer is `Unavailable` too. `notStoredKeys` says how a key whose last write did
+// not reach the store is read.
 void lookUpSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QStringList &keys,
-                            std::function<void(const QHash<QString, TokenStore::Lookup> &lookups)> done);
+                            std::function<void(const QHash<QString, TokenStore::Lookup> &lookups)> done,
+                            NotStoredKeys notStoredKeys = NotStoredKeys::HaveNoValue);
 
 } // namespace VelAccount

@@ -335,6 +335,22 @@ void moveSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, co
         false, succeeded, std::move(done));
 }
 
+void rewriteSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &key,
+                            const QString &from, const QString &to)
+{
+    runWrite(
+        context, {key},
+        [store = std::move(store), key, from, to] {
+            if (!store)
+                return true;
+            const TokenStore::Lookup found = store->lookup(key);
+            if (found.found == TokenStore::Found::Value && found.value == from)
+                store->save(key, to);
+            return true;
+        },
+        true, succeeded, std::function<void(bool)>{});
+}
+
 bool secretWritesRunning()
 {
     const QHash<QString, KeyWrites> &writes = writesOfKeys();

@@ -52,6 +52,13 @@ void removeSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, 
 void moveSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &from,
                          const QString &to, std::function<void(bool moved)> done);
 
+// Stores `to` under `key` while the key still holds `from`: the same secret in another form.
+// Until it is in, the key holds a value as good, so a rewrite that does not reach the store
+// (the end of the run gave up on it, the store refused) leaves the key as it was and never
+// counts it as not stored.
+void rewriteSecretOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QString &key,
+                            const QString &from, const QString &to);
+
 // Whether a write asked for through the functions above has not ended yet. GUI thread.
 bool secretWritesRunning();
 

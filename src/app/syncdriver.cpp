@@ -9,6 +9,7 @@
 #include "app/paths.h"
 #include "app/servicesync.h"
 #include "app/synccoordinator.h"
+#include "caldav/accountpassword.h"
 #include "caldav/calendarimport.h"
 #include "cloudsync/configsyncservice.h"
 #include "cloudsync/syncclient.h"
@@ -94,25 +95,25 @@ bool SyncDriver::waitsForUser(const Account &account)
     return account.state == AccountState::ConfirmConnection;
 }
 
-void SyncDriver::readPasswords(const QStringList &keys, std::function<void(const QHash<QString, QString> &)> then)
+void SyncDriver::readPasswords(const QStringList &keys,
+                               std::function<void(const QHash<QString, VelAccount::TokenStore::Lookup> &,
+                                                  const std::shared_ptr<VelAccount::TokenStore> &)>
+                                   then)
 {
     std::shared_ptr<VelAccount::TokenStore> store = VelAccount::CredentialManagerTokenStore::make(applicationId());
     if (!store || keys.isEmpty()) {
-        then({});
+        then({}, store);
         return;
     }
-    VelAccount::lookUpSecretsOffThread(this, std::move(store), keys,
-                                       [this, then = std::move(then)](
-                                           const QHash<QString, VelAccount::TokenStore::Lookup> &lookups) {
-        QHash<QString, QString> values;
-        m_noKeyring = false;
-        for (auto it = lookups.cbegin(); it != lookups.cend(); ++it) {
-            if (it->found == VelAccount::TokenStore::Found::Value)
-                values.insert(it.key(), it->value);
-            m_noKeyring = m_noKeyring || it->found == VelAccount::TokenStore::Found::NoStore;
-        }
-        then(values);
-    });
+    VelAccount::lookUpSecretsOffThread(
+        this, store, keys,
+        [this, store, then = std::move(then)](const QHash<QString, VelAccount::TokenStore::Lookup> &lookups) {
+            m_noKeyring = false;
+            for (auto it = lookups.cbegin(); it != lookups.cend(); ++it)
+                m_noKeyring = m_noKeyring || it->found == VelAccount::TokenStore::Found::NoStore;
+            then(lookups, store);
+        },
+        VelAccount::NotStoredKeys::AreAsked);
 }
 
 void SyncDriver::readAccountPasswords(const QList<Account> &accounts, PasswordsRead then, int rereads,
@@ -125,10 +126,11 @@ void SyncDriver::readAccountPasswords(const QList<Account> &accounts, PasswordsR
         keys.append(key);
         reading.insert(key, VelAccount::beginAccountPasswordRead(account, key));
     }
-    readPasswords(keys, [this, reading, then = std::move(then), rereads,
-                         reads = std::move(earlier)](const QHash<QString, QString> &found) mutable {
+    readPasswords(keys, [this, reading, then = std::move(then), rereads, reads = std::move(earlier)](
+                            const QHash<QString, VelAccount::TokenStore::Lookup> &found,
+                            const std::shared_ptr<VelAccount::TokenStore> &store) mutable {
         for (auto it = reading.begin(); it != reading.end(); ++it) {
-            it->password = found.value(it.key());
+            it->password = AccountPassword::forAccount(*it, found.value(it.key()));
             reads.insert(it.key(), *it);
         }
         // Every read is checked now, right before its password is handed on: an earlier one
@@ -149,8 +151,11 @@ void SyncDriver::readAccountPasswords(const QList<Account> &accounts, PasswordsR
             return;
         }
         QHash<QString, QString> passwords;
-        for (auto it = reads.cbegin(); it != reads.cend(); ++it)
+        for (auto it = reads.cbegin(); it != reads.cend(); ++it) {
             passwords.insert(it.key(), it->password);
+            if (reading.contains(it.key()))
+                AccountPassword::adoptBare(this, store, *it, found.value(it.key()));
+        }
         then(passwords);
     });
 }

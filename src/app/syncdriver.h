@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/accountpasswordread.h"
+#include "account/tokenstore.h"
 #include "app/syncjob.h"
 #include "storage/changeorigin.h"
 
@@ -121,14 +122,19 @@ private:
     // Syncs one calendar with its account's password read (`password`), or first reads it off
     // the GUI thread (no value given).
     void syncCalendarWithPassword(const QString &calendarId, const std::optional<QString> &password);
-    // Reads the passwords of `keys` off the GUI thread, then calls `then` with those found; notes
-    // whether the system has no keyring to read them from.
-    void readPasswords(const QStringList &keys, std::function<void(const QHash<QString, QString> &)> then);
+    // Reads the account passwords of `keys` off the GUI thread, then calls `then` with what the
+    // keyring held (key -> its look-up) and the store read; notes whether the system has no
+    // keyring to read them from.
+    void readPasswords(const QStringList &keys,
+                       std::function<void(const QHash<QString, VelAccount::TokenStore::Lookup> &,
+                                          const std::shared_ptr<VelAccount::TokenStore> &)>
+                           then);
     using PasswordsRead = std::function<void(const QHash<QString, QString> &passwords)>;
     // Reads the passwords of `accounts` off the GUI thread, then calls `then` with each one (key ->
-    // password, empty when none could be read) whose account still sends it where it did when
-    // the read began, and whose key was not written meanwhile. An account changed meanwhile is
-    // read again up to `rereads` times, and then left out. `earlier`: the reads so far.
+    // password, empty when none could be read or it was stored for another login) whose account
+    // still sends it where it did when the read began, and whose key was not written meanwhile.
+    // An account changed meanwhile is read again up to `rereads` times, and then left out.
+    // `earlier`: the reads so far. A bare password handed on is tied to the login it went with.
     void readAccountPasswords(const QList<Account> &accounts, PasswordsRead then, int rereads,
                               QHash<QString, VelAccount::AccountPasswordRead> earlier = {});
     // Records or clears the account's "Password missing" state for the password read (empty:

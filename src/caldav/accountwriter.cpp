@@ -1,6 +1,7 @@
 #include "caldav/accountwriter.h"
 
 #include "account/secretwrites.h"
+#include "caldav/accountpassword.h"
 #include "caldav/caldavorigins.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
@@ -259,6 +260,10 @@ AccountWrite AccountWriter::change(const AccountChange &change)
     write.account = after;
     if (endsHeldMove)
         dropHeldMove(after.id);
+    // The stored password went to the new login in the lookup, with the user's yes: it is that
+    // login's now.
+    if (change.passwordRead && !change.passwordRead->password.isEmpty() && !CalDavOrigins::holdFor(*stored, after))
+        updatePassword(after, change.passwordRead->password);
 
     if (isCalDavFamily(after.type)) {
         // The hosts confirmed for the old address stay with it; those agreed to now replace them.
@@ -317,10 +322,11 @@ bool AccountWriter::reapTombstone(const QString &accountId)
 }
 
 std::shared_ptr<VelAccount::ReplacedSecret>
-AccountWriter::storePassword(QObject *context, const QString &accountId, const QString &password,
+AccountWriter::storePassword(QObject *context, const Account &login, const QString &password,
                              std::function<void(VelAccount::TokenStore::SaveFailure)> done)
 {
-    return VelAccount::replaceSecretOffThread(context, openStore(), passwordKey(accountId), password, std::move(done));
+    return VelAccount::replaceSecretOffThread(context, openStore(), passwordKey(login.id),
+                                              AccountPassword::stored(login, password), std::move(done));
 }
 
 void AccountWriter::takeBackPassword(const std::shared_ptr<VelAccount::ReplacedSecret> &stored)
@@ -329,10 +335,11 @@ void AccountWriter::takeBackPassword(const std::shared_ptr<VelAccount::ReplacedS
         VelAccount::takeBackSecretOffThread(this, std::move(store), stored, {});
 }
 
-void AccountWriter::updatePassword(const QString &accountId, const QString &password)
+void AccountWriter::updatePassword(const Account &login, const QString &password)
 {
     if (std::shared_ptr<VelAccount::TokenStore> store = openStore())
-        VelAccount::updateSecretOffThread(this, std::move(store), passwordKey(accountId), password, {});
+        VelAccount::updateSecretOffThread(this, std::move(store), passwordKey(login.id),
+                                          AccountPassword::stored(login, password), {});
 }
 
 void AccountWriter::removePassword(const QString &accountId)
@@ -345,7 +352,11 @@ void AccountWriter::holdMove(const QString &accountId, const QJsonObject &record
 {
     m_parts.preferences->set(heldMoveKey(accountId),
                              QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
-    holdMovePassword(accountId, password);
+    Account login;
+    login.id = accountId;
+    login.serverUrl = record.value(QLatin1String("server_url")).toString();
+    login.username = record.value(QLatin1String("username")).toString();
+    holdMovePassword(login, password);
 }
 
 std::optional<QJsonObject> AccountWriter::heldMove(const QString &accountId) const
@@ -356,15 +367,15 @@ std::optional<QJsonObject> AccountWriter::heldMove(const QString &accountId) con
     return QJsonDocument::fromJson(held->toUtf8()).object();
 }
 
-void AccountWriter::holdMovePassword(const QString &accountId, const QString &password)
+void AccountWriter::holdMovePassword(const Account &login, const QString &password)
 {
-    std::shared_ptr<VelAccount::TokenStore> store = openStore();
-    if (!store)
-        return;
+    // The held password carries its login: when the yes lands the account on another one, it
+    // reads as none there.
     if (password.isEmpty())
-        VelAccount::removeSecretOffThread(this, std::move(store), heldPasswordKey(accountId), {});
-    else
-        VelAccount::writeSecretOffThread(this, std::move(store), heldPasswordKey(accountId), password, {});
+        return;
+    if (std::shared_ptr<VelAccount::TokenStore> store = openStore())
+        VelAccount::writeSecretOffThread(this, std::move(store), heldPasswordKey(login.id),
+                                         AccountPassword::stored(login, password), {});
 }
 
 void AccountWriter::takeHeldMove(QObject *context, const QString &accountId, std::function<void()> done)

@@ -86,8 +86,9 @@ struct AccountChange
     QList<QUrl> confirmedOrigins = {};
     // Calendars a lookup of the account's new address found, added to it.
     QList<CalDavParse::DiscoveredCalendar> calendars = {};
-    // The stored password that a lookup sent to the new address: the change holds only while it
-    // is still the stored one, for the account as it was read.
+    // The stored password that a lookup sent to the new address (with the password it found):
+    // the change holds only while it is still the stored one, for the account as it was read,
+    // and once saved it is stored for the new address.
     std::optional<VelAccount::AccountPasswordRead> passwordRead = {};
     ChangeTime changeTime = ChangeTime::Now;
     // The caller's fields win over changes made meanwhile (a record from another device, or the
@@ -166,16 +167,20 @@ public:
     // Drops the row of an account removed here once the settings bucket took its removal.
     bool reapTombstone(const QString &accountId);
 
-    // Stores the account's password; `done` (may be empty) gets what the store said, on the GUI
-    // thread (not at all once `context` is gone). What it returns takes the write back.
+    // Every password below is stored with the login it belongs to (AccountPassword): the server
+    // and user of `login`, an account row whose id names the account. Readers use it only while
+    // the account has that login.
+
+    // Stores the password typed for `login`; `done` (may be empty) gets what the store said, on
+    // the GUI thread (not at all once `context` is gone). What it returns takes the write back.
     std::shared_ptr<VelAccount::ReplacedSecret>
-    storePassword(QObject *context, const QString &accountId, const QString &password,
+    storePassword(QObject *context, const Account &login, const QString &password,
                   std::function<void(VelAccount::TokenStore::SaveFailure)> done);
     // Puts back the password a `storePassword` replaced, while the store still holds the one it
     // wrote (a password written since stays).
     void takeBackPassword(const std::shared_ptr<VelAccount::ReplacedSecret> &stored);
-    // Stores the account's password unless the store holds it already.
-    void updatePassword(const QString &accountId, const QString &password);
+    // Stores the password received for `login` unless the store holds it already.
+    void updatePassword(const Account &login, const QString &password);
     // Takes a password stored for an account that turned out to be gone back out of the store.
     void removePassword(const QString &accountId);
     // Keeps another device's settings record of the account (without its password), which would
@@ -183,8 +188,9 @@ public:
     void holdMove(const QString &accountId, const QJsonObject &record, const QString &password);
     // The record of the account's move that waits for the user's yes, if any.
     std::optional<QJsonObject> heldMove(const QString &accountId) const;
-    // Keeps the password that came with a held move (an empty one: none), beside the account's.
-    void holdMovePassword(const QString &accountId, const QString &password);
+    // Keeps the password that came with a held move to `login`, beside the account's. An empty
+    // one keeps the password held before: a record without one tells nothing of it.
+    void holdMovePassword(const Account &login, const QString &password);
     // The user's yes was applied: forgets the held record and makes the held password the
     // account's (a missing one leaves the account's as it is); `done` (may be empty) follows on
     // the GUI thread.

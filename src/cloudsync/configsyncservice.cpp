@@ -5,6 +5,7 @@
 #include "account/secretreads.h"
 #include "account/secretwrites.h"
 #include "account/tokenstore.h"
+#include "caldav/accountpassword.h"
 #include "caldav/accountwriter.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
@@ -419,18 +420,19 @@ void ConfigSyncService::runPush()
         pushWithPasswords({});
         return;
     }
-    VelAccount::readSecretsOffThread(this, std::move(store), reading.keys(),
-                                     [this, reading](const QHash<QString, QString> &found) {
+    VelAccount::lookUpSecretsOffThread(this, std::move(store), reading.keys(),
+                                       [this, reading](const QHash<QString, VelAccount::TokenStore::Lookup> &found) {
         if (dropsRunOfEarlierSignIn())
             return;
+        // A password goes out only with the login it was stored for.
         QHash<QString, QString> passwords;
         for (auto it = reading.cbegin(); it != reading.cend() && isSignedIn(); ++it) {
-            const QString password = found.value(it.key());
+            const QString password = AccountPassword::forAccount(*it, found.value(it.key()));
             if (!password.isEmpty() && VelAccount::passwordReadHolds(*it, findLiveAccount(it->row.id)))
                 passwords.insert(it->row.id, password);
         }
         pushWithPasswords(passwords);
-    });
+    }, VelAccount::NotStoredKeys::AreAsked);
 }
 
 void ConfigSyncService::pushWithPasswords(const QHash<QString, QString> &passwords)
@@ -1094,9 +1096,14 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
         account = created;
     }
 
+    // The record's password belongs to the record's login.
     const QString password = text(data, "password");
-    if (!password.isEmpty() && account->type != AccountKind::Velmora)
-        m_parts.accountWriter->updatePassword(account->id, password);
+    if (!password.isEmpty() && account->type != AccountKind::Velmora) {
+        Account login = *account;
+        login.serverUrl = serverUrl;
+        login.username = username;
+        m_parts.accountWriter->updatePassword(login, password);
+    }
     if (discoverId && account->type != AccountKind::Velmora && !waitsForUser
         && m_parts.stores.calendars->getForAccount(account->id).isEmpty()) {
         qCDebug(lcConfigSync) << "[ConfigSync] caldav account" << account->name
@@ -1427,8 +1434,8 @@ void ConfigSyncService::readPasswordAndDiscover(const Account &account,
 {
     const VelAccount::AccountPasswordRead reading =
         VelAccount::beginAccountPasswordRead(account, caldavPasswordKey(account.id));
-    VelAccount::lookUpSecretsOffThread(this, std::move(store), {reading.key},
-        [this, reading, done, rereads](const QHash<QString, VelAccount::TokenStore::Lookup> &lookups) {
+    VelAccount::lookUpSecretsOffThread(this, store, {reading.key},
+        [this, reading, store, done, rereads](const QHash<QString, VelAccount::TokenStore::Lookup> &lookups) {
             const std::optional<Account> current = findLiveAccount(reading.row.id);
             if (!current || current->state == AccountState::ConfirmConnection) {
                 done();
@@ -1453,7 +1460,9 @@ void ConfigSyncService::readPasswordAndDiscover(const Account &account,
                 return;
             }
             keyringAnswered(current->id);
-            const QString password = found.found == VelAccount::TokenStore::Found::Value ? found.value : QString();
+            // A password stored for another login than the account's is none.
+            const QString password = AccountPassword::forAccount(reading, found);
+            AccountPassword::adoptBare(this, store, reading, found);
             if (password.isEmpty()) {
                 qCWarning(lcConfigSync).noquote() << "[ConfigSync] CalDAV discovery skipped for" << current->name
                                                   << "- no password";
@@ -1462,7 +1471,8 @@ void ConfigSyncService::readPasswordAndDiscover(const Account &account,
                 return;
             }
             runCalDavDiscovery(*current, password, done);
-        });
+        },
+        VelAccount::NotStoredKeys::AreAsked);
 }
 
 void ConfigSyncService::runCalDavDiscovery(const Account &account, const QString &password,

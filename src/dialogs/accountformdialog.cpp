@@ -12,6 +12,7 @@
 #include "app/caldavimport.h"
 #include "app/paths.h"
 #include "app/synccoordinator.h"
+#include "caldav/accountpassword.h"
 #include "caldav/caldavorigins.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
@@ -222,12 +223,14 @@ AccountFormDialog::~AccountFormDialog() = default;
 
 void AccountFormDialog::lookUpStoredPassword()
 {
-    const QString key = CalDavAccess::passwordKey(m_account.id);
+    // Only a password stored for the address the form shows counts.
+    const VelAccount::AccountPasswordRead reading =
+        VelAccount::beginAccountPasswordRead(m_account, CalDavAccess::passwordKey(m_account.id));
     VelAccount::lookUpSecretsOffThread(
-        this, VelAccount::CredentialManagerTokenStore::make(applicationId()), {key},
-        [this, key](const QHash<QString, VelAccount::TokenStore::Lookup> &lookups) {
-            const VelAccount::TokenStore::Lookup found = lookups.value(key);
-            hadStoredPassword = found.found == VelAccount::TokenStore::Found::Value && !found.value.isEmpty();
+        this, VelAccount::CredentialManagerTokenStore::make(applicationId()), {reading.key},
+        [this, reading](const QHash<QString, VelAccount::TokenStore::Lookup> &lookups) {
+            const VelAccount::TokenStore::Lookup found = lookups.value(reading.key);
+            hadStoredPassword = !AccountPassword::forAccount(reading, found).isEmpty();
             switch (found.found) {
             case VelAccount::TokenStore::Found::Value:
             case VelAccount::TokenStore::Found::Nothing:
@@ -243,7 +246,8 @@ void AccountFormDialog::lookUpStoredPassword()
                 passwordEdit->setPlaceholderText(tr("(no system keyring is available to keep it)"));
                 break;
             }
-        });
+        },
+        VelAccount::NotStoredKeys::AreAsked);
 }
 
 void AccountFormDialog::save()
@@ -447,11 +451,15 @@ void AccountFormDialog::setWaiting(bool waiting, const QString &status)
 void AccountFormDialog::storePasswordAndCommit(AccountChange change, const QString &password)
 {
     // What was changed elsewhere meanwhile is told before the password goes into the store.
+    const std::optional<Account> shown = m_parts.accounts->getById(change.base.id);
     const QList<AccountField> conflicts = m_parts.accountWriter->conflicts(change);
     if (!conflicts.isEmpty()) {
         if (!saveOverChangesElsewhere(conflicts, change, password))
             return;
-        change.overwrite = true;
+        // The yes answers the account as the question showed it: the change goes over that,
+        // and whatever lands after it is asked about again.
+        if (shown)
+            change.base = *shown;
     }
     if (password.isEmpty()) {
         setWaiting(false, QString());
@@ -464,7 +472,7 @@ void AccountFormDialog::storePasswordAndCommit(AccountChange change, const QStri
     setWaiting(true, QString());
     auto stored = std::make_shared<std::shared_ptr<VelAccount::ReplacedSecret>>();
     *stored = m_parts.accountWriter->storePassword(
-        this, change.base.id, password,
+        this, patchedAccount(change.base, change.patch), password,
         [this, change, password, stored](VelAccount::TokenStore::SaveFailure failure) {
             storingPassword = false;
             setWaiting(false, QString());
@@ -521,8 +529,10 @@ void AccountFormDialog::commit(const AccountChange &change, const QString &passw
                 m_parts.accountWriter->takeBackPassword(storedPassword);
             return;
         }
+        // The yes answers the account as the question showed it; a change landing after it is
+        // asked about again.
         AccountChange again = change;
-        again.overwrite = true;
+        again.base = write.account;
         // A password the other device's record brought may have been written after the typed
         // one: it is written again, so that the account is saved with the one typed.
         if (passwordStored)

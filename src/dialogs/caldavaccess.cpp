@@ -7,6 +7,7 @@
 #include "account/secretreads.h"
 #include "app/caldavaccountaccess.h"
 #include "app/paths.h"
+#include "caldav/accountpassword.h"
 #include "caldav/caldavclient.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
@@ -47,12 +48,16 @@ void readPasswordFor(QObject *context, AccountRepository &accounts, const Accoun
                 return;
             }
             const VelAccount::TokenStore::Lookup found = lookups.value(reading.key);
+            read.password = AccountPassword::forAccount(reading, found);
             read.reading = reading;
-            read.found = found.found;
-            if (found.found == VelAccount::TokenStore::Found::Value)
-                read.password = found.value;
+            read.reading.password = read.password;
+            // A password stored for another login is none.
+            read.found = found.found == VelAccount::TokenStore::Found::Value && read.password.isEmpty()
+                ? VelAccount::TokenStore::Found::Nothing
+                : found.found;
             done(read);
-        });
+        },
+        VelAccount::NotStoredKeys::AreAsked);
 }
 
 } // namespace

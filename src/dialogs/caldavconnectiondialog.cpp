@@ -289,8 +289,12 @@ void CalDavConnectionDialog::addCalendars()
     // the account is added only once its password is in.
     storingPassword = true;
     setBusy(true, tr("Storing the password…"));
+    Account login;
+    login.id = accountId;
+    login.serverUrl = serverUrl;
+    login.username = user;
     m_parts.accountWriter->storePassword(
-        this, accountId, password,
+        this, login, password,
         [this, accountId, serverUrl, user, ticked](VelAccount::TokenStore::SaveFailure failure) {
             storingPassword = false;
             if (failure != VelAccount::TokenStore::SaveFailure::None) {

@@ -21,6 +21,7 @@
 #include "app/paths.h"
 #include "app/providerimport.h"
 #include "app/signintokens.h"
+#include "caldav/accountpassword.h"
 #include "caldav/accountwriter.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
@@ -944,12 +945,13 @@ void ManageSourcesDialog::readPasswordAndDelete(const QString &calendarId, int r
     // Read off the GUI thread: a keyring that does not answer must not freeze the window.
     const VelAccount::AccountPasswordRead reading =
         VelAccount::beginAccountPasswordRead(*account, CalDavAccess::passwordKey(account->id));
-    VelAccount::readSecretsOffThread(this, VelAccount::CredentialManagerTokenStore::make(applicationId()),
-                                     {reading.key},
-                                     [this, calendarId, reading, rereads,
-                                      name = calendar->name](const QHash<QString, QString> &found) {
+    VelAccount::lookUpSecretsOffThread(this, VelAccount::CredentialManagerTokenStore::make(applicationId()),
+                                       {reading.key},
+                                       [this, calendarId, reading, rereads, name = calendar->name](
+                                           const QHash<QString, VelAccount::TokenStore::Lookup> &found) {
         VelAccount::AccountPasswordRead read = reading;
-        read.password = found.value(read.key);
+        // Only a password stored for the account's login goes to its server.
+        read.password = AccountPassword::forAccount(read, found.value(read.key));
         // The password goes only with the account row it was read for: an account whose server,
         // user or password changed while the keyring was read is read again.
         if (!VelAccount::passwordReadHolds(read, m_parts.accounts->getById(read.row.id))) {
@@ -973,7 +975,7 @@ void ManageSourcesDialog::readPasswordAndDelete(const QString &calendarId, int r
             return;
         }
         sendCalendarDelete(calendarId, read);
-    });
+    }, VelAccount::NotStoredKeys::AreAsked);
 }
 
 void ManageSourcesDialog::sendCalendarDelete(const QString &calendarId, const VelAccount::AccountPasswordRead &read)

@@ -237,9 +237,9 @@ private slots:
         preferences->set(AccountWriter::heldMoveKey(account.id), QStringLiteral("{}"));
         hold->silent = true;
         std::optional<VelAccount::TokenStore::SaveFailure> stored;
-        writer->storePassword(this, account.id, QStringLiteral("pw"),
+        writer->storePassword(this, account, QStringLiteral("pw"),
                               [&stored](VelAccount::TokenStore::SaveFailure failure) { stored = failure; });
-        writer->holdMovePassword(account.id, QStringLiteral("pw-held"));
+        writer->holdMovePassword(account, QStringLiteral("pw-held"));
         QTRY_VERIFY(hold->holdsACall());
 
         QSignalSpy removed(writer.get(), &AccountWriter::accountRemoved);

@@ -1,3 +1,4 @@
+#include "caldav/accountpassword.h"
 #include "caldav/accountwriter.h"
 #include "cloudsync/calendaridentity.h"
 #include "cloudsync/configsyncrecords.h"
@@ -102,10 +103,23 @@ struct BucketDevice
         return QTest::qWaitFor([this] { return !sync->isRunning(); }, 20000);
     }
 
+    // The password the keyring holds for the account, whatever login it was stored for.
     std::optional<QString> password(const QString &accountId)
     {
-        return VelAccount::InMemoryTokenStore(QStringLiteral("app.velmora.test"), vault)
-            .load(Velmora::caldavPasswordKey(accountId));
+        const std::optional<QString> value = VelAccount::InMemoryTokenStore(QStringLiteral("app.velmora.test"), vault)
+                                                 .load(Velmora::caldavPasswordKey(accountId));
+        if (!value)
+            return std::nullopt;
+        return AccountPassword::fromStored(*value).password;
+    }
+
+    // The password the keyring holds for the account as it is now (empty: none for its login).
+    QString passwordForLogin(const Account &account)
+    {
+        const std::optional<QString> value = VelAccount::InMemoryTokenStore(QStringLiteral("app.velmora.test"), vault)
+                                                 .load(Velmora::caldavPasswordKey(account.id));
+        const AccountPassword::Stored stored = AccountPassword::fromStored(value.value_or(QString()));
+        return AccountPassword::belongsTo(stored, account) ? stored.password : QString();
     }
 
     void setPassword(const QString &accountId, const QString &password)
@@ -138,7 +152,7 @@ struct BucketDevice
         });
         const QList<Calendar> calendars = device.calendars.getForAccount(accountId);
         for (const Calendar &calendar : calendars)
-            client.syncCalendar(calendar, account.serverUrl, account.username, password(accountId).value_or(QString()),
+            client.syncCalendar(calendar, account.serverUrl, account.username, passwordForLogin(account),
                                 account.trustedCertSha256, false,
                                 CalDavOrigins::ofAccount(&device.preferences, account).mid(1));
         if (!QTest::qWaitFor([&] { return ended == calendars.size(); }, 20000))

@@ -7,6 +7,7 @@
 #include "app/paths.h"
 #include "app/servicesync.h"
 #include "app/synccoordinator.h"
+#include "caldav/accountpassword.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavorigins.h"
 #include "cloudsync/configsyncservice.h"
@@ -47,6 +48,7 @@ Q_DECLARE_METATYPE(VelAccount::TokenStore::Found)
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <chrono>
@@ -176,6 +178,33 @@ private:
     std::shared_ptr<RefusingStore::Gate> m_gate;
 };
 
+// The in-memory keyring whose writes of account passwords each take `delay` before the value is
+// in, as a keyring busy with every write.
+class SlowPasswordWritesStore : public VelAccount::InMemoryTokenStore
+{
+public:
+    SlowPasswordWritesStore(const QString &serviceId, std::shared_ptr<Vault> vault, std::chrono::milliseconds delay)
+        : InMemoryTokenStore(serviceId, std::move(vault))
+        , m_delay(delay)
+    {
+    }
+
+    bool save(const QString &key, const QString &value) override
+    {
+        if (key.startsWith(u"caldav-password-"))
+            QThread::msleep(static_cast<unsigned long>(m_delay.count()));
+        return InMemoryTokenStore::save(key, value);
+    }
+
+    SaveFailure store(const QString &key, const QString &value) override
+    {
+        return save(key, value) ? SaveFailure::None : SaveFailure::Refused;
+    }
+
+private:
+    std::chrono::milliseconds m_delay;
+};
+
 // A CalDAV server on 127.0.0.1 where discovery from the root finds one calendar.
 std::unique_ptr<LocalHttpServer> davServer(bool tls = false)
 {
@@ -209,6 +238,12 @@ auto answerQuestions(QStringList &questions, QMessageBox::StandardButton answer)
         return answer;
     };
     return qScopeGuard([] { formsPort().question = {}; });
+}
+
+// A change time `seconds` from now, in whole seconds as the database keeps it, for a record.
+double recordTime(int seconds)
+{
+    return double((QDateTime::currentSecsSinceEpoch() + seconds) * 1000);
 }
 
 QByteArray basicLogin(const QByteArray &user, const QByteArray &password)
@@ -357,9 +392,41 @@ class TestAccountFormDialog : public QObject
         });
     }
 
+    // The password the keyring holds for the account, whatever login it was stored for.
     std::optional<QString> password()
     {
-        return VelAccount::CredentialManagerTokenStore::make(applicationId())->load(QStringLiteral("caldav-password-acc"));
+        const std::optional<QString> value =
+            VelAccount::CredentialManagerTokenStore::make(applicationId())->load(QStringLiteral("caldav-password-acc"));
+        if (!value)
+            return std::nullopt;
+        return AccountPassword::fromStored(*value).password;
+    }
+
+    // The account's keyring entry as "user@server password" ("password" alone for a bare one).
+    QString storedLogin()
+    {
+        const std::optional<QString> value =
+            VelAccount::CredentialManagerTokenStore::make(applicationId())->load(QStringLiteral("caldav-password-acc"));
+        if (!value)
+            return QStringLiteral("(none)");
+        const AccountPassword::Stored stored = AccountPassword::fromStored(*value);
+        return stored.hasLogin ? stored.username + u'@' + stored.serverUrl + u' ' + stored.password : stored.password;
+    }
+
+    // Puts a keyring in place whose writes of account passwords take `delay` each; the returned
+    // guard waits for them and puts the in-memory keyring back.
+    auto useSlowPasswordWrites(std::chrono::milliseconds delay)
+    {
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, delay](const QString &serviceId) {
+            return std::make_unique<SlowPasswordWritesStore>(serviceId, vault, delay);
+        });
+        return qScopeGuard([this] {
+            QTRY_VERIFY_WITH_TIMEOUT(!VelAccount::secretWritesRunning(), 20000);
+            VelAccount::setSecretsNotStored({});
+            VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+                return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+            });
+        });
     }
 
 private slots:
@@ -454,8 +521,9 @@ private slots:
         const Account account = *state->accounts->getById("acc");
         QCOMPARE(account.serverUrl, other->url().toString());
         QCOMPARE(account.username, QStringLiteral("bob"));
-        // The new address was looked up with the stored password.
+        // The new address was looked up with the stored password, which is now that login's.
         QVERIFY(logins(*other).contains(basicLogin("bob", "old-secret")));
+        QTRY_COMPARE(storedLogin(), QStringLiteral("bob@") + account.serverUrl + QStringLiteral(" old-secret"));
 
         AccountFormDialog again(SessionParts::accountDialogs(state), account, nullptr);
         edit(again, 3)->setText(" spaced secret ");
@@ -1438,6 +1506,236 @@ private slots:
         QCOMPARE(moved.name, QStringLiteral("Mine"));
         QCOMPARE(moved.state, AccountState::None);
         QCOMPARE(password(), std::optional<QString>("pw-c"));
+    }
+
+    // Edit Account shows the account on a as ann; another device set the user ann2 (with its
+    // password). The user types a password, saves and says yes to the question naming ann. While
+    // the keyring (2 s a write) takes the typed password, a second record sets ann3 with ann3's
+    // password. The yes answered the account as it showed ann2: the record landing after it is
+    // asked about again. Yes saves ann with the typed password; No keeps ann3 with ann3's. Either
+    // way Sync Now signs in with the login the password was stored for, and the settings push
+    // carries that pair; the typed password is never sent as another user's.
+    void yesAnswersWhatTheQuestionShowed_data()
+    {
+        QTest::addColumn<bool>("yesAgain");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("userPassword");
+        QTest::newRow("yes again: the typed login") << true << "ann" << "typed";
+        QTest::newRow("no: the other device's login") << false << "ann3" << "pw-ann3";
+    }
+
+    void yesAnswersWhatTheQuestionShowed()
+    {
+        QFETCH(bool, yesAgain);
+        QFETCH(QString, user);
+        QFETCH(QString, userPassword);
+        LocalHttpServer a;
+        QVERIFY(a.listen());
+        Account account = storedWithCalendarOn(a, QStringLiteral("pw-ann"));
+        account.updatedAt = QDateTime::currentDateTimeUtc().addSecs(-600);
+        QVERIFY(state->accounts->update(account, ChangeTime::Recorded));
+        SettingsBucket bucket(state);
+        QVERIFY(bucket.listening);
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
+        dialog.show();
+        QJsonObject ann2 = userChangedRecord(account, QStringLiteral("ann2"), QStringLiteral("pw-ann2"));
+        ann2.insert("updated_at", recordTime(-60));
+        QVERIFY(bucket.land(ann2));
+        QCOMPARE(state->accounts->getById("acc")->username, QStringLiteral("ann2"));
+
+        QStringList questions;
+        formsPort().question = [&](QWidget *, const QString &, const QString &text, QMessageBox::StandardButtons,
+                                   QMessageBox::StandardButton) {
+            questions << text;
+            return questions.size() == 1 || yesAgain ? QMessageBox::Yes : QMessageBox::No;
+        };
+        const auto restore = qScopeGuard([] { formsPort().question = {}; });
+        const auto undelay = qScopeGuard([&bucket] { bucket.service.sync.replyDelay = {}; });
+        const auto slow = useSlowPasswordWrites(std::chrono::seconds(2));
+
+        // The second record's pull is answered once the typed password is on its way in.
+        QJsonObject ann3 = userChangedRecord(account, QStringLiteral("ann3"), QStringLiteral("pw-ann3"));
+        ann3.insert("updated_at", recordTime(-30));
+        bool pullAsked = false;
+        bucket.service.sync.replyDelay = [&pullAsked](const LocalHttpServer::Request &, const QStringList &segments) {
+            if (!segments.contains(u"pull"))
+                return 0;
+            pullAsked = true;
+            return 1000;
+        };
+        bucket.service.sync.putBucketRecord(QStringLiteral("caldav_accounts"), ann3);
+        bucket.sync.syncNow();
+        QTRY_VERIFY(pullAsked);
+        edit(dialog, 3)->setText(QStringLiteral("typed"));
+        saveButton(dialog)->click();
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(!saveButton(dialog)->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(state->accounts->getById("acc")->username, QStringLiteral("ann3"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bucket.sync.isRunning(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!VelAccount::secretWritesRunning(), 20000);
+        QTRY_VERIFY(saveButton(dialog)->isEnabled());
+
+        QCOMPARE(questions.size(), 2);
+        QVERIFY2(questions.at(1).contains(QStringLiteral("The password you typed is for ann on ") + account.serverUrl),
+                 qPrintable(questions.at(1)));
+        QCOMPARE(dialog.result() == QDialog::Accepted, yesAgain);
+        QCOMPARE(state->accounts->getById("acc")->username, user);
+        QCOMPARE(storedLogin(), user + u'@' + account.serverUrl + u' ' + userPassword);
+
+        SyncDriver driver(state, defaultSyncJobFactory(state));
+        driver.runSyncNow();
+        QTRY_VERIFY_WITH_TIMEOUT(!logins(a).isEmpty(), 20000);
+        QTest::qWait(200);
+        for (const QByteArray &login : logins(a))
+            QCOMPARE(login, basicLogin(user.toUtf8(), userPassword.toUtf8()));
+
+        QVERIFY(bucket.land({}));
+        const QJsonObject pushed = bucket.service.sync.bucketRecord(QStringLiteral("caldav_accounts"), account.id);
+        QCOMPARE(pushed.value("username").toString(), user);
+        QCOMPARE(pushed.value("password").toString(), userPassword);
+    }
+
+    // Another device moves the account from a to c with c's password (a minute ago); the move
+    // waits for the user's yes. A newer record of the same move comes without a password (its
+    // keyring could not be read) and renames the account. The held move keeps c's password: after
+    // the yes c hears only ann with it, a's password goes nowhere, and the push carries c's.
+    void heldMoveKeepsItsPasswordWhenANewerRecordHasNone()
+    {
+        LocalHttpServer a;
+        QVERIFY(a.listen());
+        const auto c = davServer();
+        Account account = storedWithCalendarOn(a, QStringLiteral("pw-a"));
+        account.updatedAt = QDateTime::currentDateTimeUtc().addSecs(-600);
+        QVERIFY(state->accounts->update(account, ChangeTime::Recorded));
+        SettingsBucket bucket(state);
+        QVERIFY(bucket.listening);
+        QJsonObject move{{"id", account.id},
+                         {"account_type", "caldav"},
+                         {"display_name", "Theirs"},
+                         {"server_url", c->url(QStringLiteral("/")).toString()},
+                         {"username", "ann"},
+                         {"password", "pw-c"},
+                         {"sync_interval_minutes", account.syncIntervalMinutes},
+                         {"updated_at", recordTime(-60)}};
+        QVERIFY(bucket.land(move));
+        move.insert("display_name", "Renamed");
+        move.insert("password", QJsonValue::Null);
+        move.insert("updated_at", recordTime(-30));
+        QVERIFY(bucket.land(move));
+        const std::optional<Velmora::ConfigSyncService::Connection> asked = bucket.sync.pendingConnection(account.id);
+        QVERIFY(asked);
+        const int atA = int(a.requests().size());
+
+        QSignalSpy wanted(&bucket.sync, &Velmora::ConfigSyncService::syncWanted);
+        bucket.sync.connectAccount(account.id, asked);
+        QVERIFY(!wanted.isEmpty() || wanted.wait(20000));
+        const Account moved = *state->accounts->getById("acc");
+        QCOMPARE(moved.serverUrl, c->url(QStringLiteral("/")).toString());
+        QCOMPARE(moved.name, QStringLiteral("Renamed"));
+        QCOMPARE(moved.state, AccountState::None);
+
+        SyncDriver driver(state, defaultSyncJobFactory(state));
+        driver.runSyncNow();
+        QTRY_VERIFY_WITH_TIMEOUT(!logins(*c).isEmpty(), 20000);
+        QTest::qWait(500);
+        for (const QByteArray &login : logins(*c))
+            QCOMPARE(login, basicLogin("ann", "pw-c"));
+        QCOMPARE(a.requests().size(), atA);
+
+        QVERIFY(bucket.land({}));
+        const QJsonObject pushed = bucket.service.sync.bucketRecord(QStringLiteral("caldav_accounts"), account.id);
+        QCOMPARE(pushed.value("server_url").toString(), moved.serverUrl);
+        QCOMPARE(pushed.value("password").toString(), QStringLiteral("pw-c"));
+    }
+
+    // The user types a password for ann and saves; while the keyring (2 s a write) takes it,
+    // another device sets ann2 with ann2's password, whose write queues behind. The user answers
+    // No and quits at once (the end of the run gives up on what waits behind the slow write). The
+    // keyring holds ann2's password for the account's login: after the next start Sync Now signs
+    // in as ann2 with it, and the typed password went nowhere.
+    void passwordForTheAccountsLoginOutlivesAQuit()
+    {
+        LocalHttpServer a;
+        QVERIFY(a.listen());
+        const Account account = storedWithCalendarOn(a, QStringLiteral("pw-ann"));
+        SettingsBucket bucket(state);
+        QVERIFY(bucket.listening);
+        QStringList questions;
+        const auto restore = answerQuestions(questions, QMessageBox::No);
+        const auto undelay = qScopeGuard([&bucket] { bucket.service.sync.replyDelay = {}; });
+        const auto slow = useSlowPasswordWrites(std::chrono::seconds(2));
+        bool pullAsked = false;
+        bucket.service.sync.replyDelay = [&pullAsked](const LocalHttpServer::Request &, const QStringList &segments) {
+            if (!segments.contains(u"pull"))
+                return 0;
+            pullAsked = true;
+            return 1000;
+        };
+
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
+        dialog.show();
+        const QJsonObject ann2 = userChangedRecord(account, QStringLiteral("ann2"), QStringLiteral("pw-ann2"));
+        bucket.service.sync.putBucketRecord(QStringLiteral("caldav_accounts"), ann2);
+        bucket.sync.syncNow();
+        QTRY_VERIFY(pullAsked);
+        edit(dialog, 3)->setText(QStringLiteral("typed"));
+        saveButton(dialog)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(questions.size(), 1, 10000);
+        QVERIFY(VelAccount::secretWritesRunning());
+        VelAccount::finishSecretWrites();
+        QTRY_VERIFY_WITH_TIMEOUT(!bucket.sync.isRunning(), 20000);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(state->accounts->getById("acc")->username, QStringLiteral("ann2"));
+        QCOMPARE(storedLogin(), QStringLiteral("ann2@") + account.serverUrl + QStringLiteral(" pw-ann2"));
+
+        // The next start begins with the keys the last run left unstored.
+        VelAccount::setSecretsNotStored(VelAccount::secretsNotStored());
+        SyncDriver driver(state, defaultSyncJobFactory(state));
+        driver.runSyncNow();
+        QTRY_VERIFY_WITH_TIMEOUT(!logins(a).isEmpty(), 20000);
+        QTest::qWait(200);
+        for (const QByteArray &login : logins(a))
+            QCOMPARE(login, basicLogin("ann2", "pw-ann2"));
+        QVERIFY(state->accounts->getById("acc")->state != AccountState::PasswordMissing);
+    }
+
+    // A password stored before passwords carried their login (the bare password) still syncs:
+    // it belongs to the account's login at its first read, and stays with that login. A record
+    // that later sets another user without a password does not get it: the account waits for
+    // its password.
+    void barePasswordBelongsToTheLoginOfItsFirstRead()
+    {
+        LocalHttpServer a;
+        QVERIFY(a.listen());
+        const Account account = storedWithCalendarOn(a, QStringLiteral("pw-ann"));
+        QCOMPARE(storedLogin(), QStringLiteral("pw-ann"));
+        {
+            SyncDriver driver(state, defaultSyncJobFactory(state));
+            driver.runSyncNow();
+            QTRY_VERIFY_WITH_TIMEOUT(!logins(a).isEmpty(), 20000);
+            QTRY_VERIFY(!VelAccount::secretWritesRunning());
+        }
+        for (const QByteArray &login : logins(a))
+            QCOMPARE(login, basicLogin("ann", "pw-ann"));
+        QCOMPARE(storedLogin(), QStringLiteral("ann@") + account.serverUrl + QStringLiteral(" pw-ann"));
+
+        SettingsBucket bucket(state);
+        QVERIFY(bucket.listening);
+        QJsonObject ann2 = userChangedRecord(account, QStringLiteral("ann2"), QString());
+        ann2.insert("password", QJsonValue::Null);
+        ann2.insert("updated_at", recordTime(1));
+        QVERIFY(bucket.land(ann2));
+        QCOMPARE(state->accounts->getById("acc")->username, QStringLiteral("ann2"));
+        const int before = int(logins(a).size());
+        SyncDriver driver(state, defaultSyncJobFactory(state));
+        driver.runSyncNow();
+        QTRY_COMPARE_WITH_TIMEOUT(state->accounts->getById("acc")->state, AccountState::PasswordMissing, 20000);
+        QTest::qWait(200);
+        QCOMPARE(logins(a).size(), before);
+        QVERIFY(bucket.land({}));
+        const QJsonObject pushed = bucket.service.sync.bucketRecord(QStringLiteral("caldav_accounts"), account.id);
+        QCOMPARE(pushed.value("username").toString(), QStringLiteral("ann2"));
+        QVERIFY(pushed.value("password").toString().isEmpty());
     }
 
     void welcomeButtons()

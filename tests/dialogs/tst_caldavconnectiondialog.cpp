@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/paths.h"
 #include "app/syncjob.h"
+#include "caldav/accountpassword.h"
 #include "caldav/caldavorigins.h"
 #include "dialogs/caldavcertificatedialog.h"
 #include "dialogs/caldavconnectiondialog.h"
@@ -186,7 +187,7 @@ private slots:
         names.sort();
         QCOMPARE(names, (QStringList{"Home", "Work <b>"}));
         QCOMPARE(vault->size(), 1);
-        QCOMPARE(vault->begin().value(), password);
+        QCOMPARE(AccountPassword::fromStored(vault->begin().value()).password, password);
 
         // The password is in the credential store only, never in the database files.
         QDirIterator files(fixture.folder(), QDir::Files, QDirIterator::Subdirectories);
@@ -424,7 +425,8 @@ private slots:
         QCOMPARE(account.serverUrl, server.url(QStringLiteral("/")).toString());
         bool stored = false;
         for (auto it = vault->cbegin(); it != vault->cend(); ++it)
-            stored = stored || (it.key().endsWith(account.id) && it.value() == QStringLiteral("hunter 2"));
+            stored = stored
+                || (it.key().endsWith(account.id) && AccountPassword::fromStored(it.value()).password == u"hunter 2");
         QVERIFY(stored);
     }
 
@@ -470,7 +472,10 @@ private slots:
         const auto added = std::find_if(accounts.cbegin(), accounts.cend(),
                                         [](const Account &account) { return account.username == u"dave"; });
         QVERIFY(added != accounts.cend());
-        QCOMPARE(vault->value(VelAccount::credentialTarget(applicationId(), "caldav-password-" + added->id)), password);
+        QCOMPARE(AccountPassword::fromStored(
+                     vault->value(VelAccount::credentialTarget(applicationId(), "caldav-password-" + added->id)))
+                     .password,
+                 password);
     }
 
     void missingFieldsAndCancel()
