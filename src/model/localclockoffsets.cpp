@@ -3,8 +3,11 @@
 #include <QDateTime>
 
 #include <ctime>
+#include <optional>
 
 namespace {
+
+constexpr qint64 stepSeconds = 28 * 24 * 3600;
 
 // The local clock's offset from UTC at `atSeconds`, straight from the C library.
 long offsetAt(qint64 atSeconds)
@@ -14,42 +17,94 @@ long offsetAt(qint64 atSeconds)
     return localtime_r(&at, &local) ? local.tm_gmtoff : 0;
 }
 
+// The offset at the span's first second, through Qt: it has the C library take up a change of TZ
+// or of the zone file first (under the lock Qt guards the environment with), as it does before
+// each of its own conversions. The others ask the C library alone, at a fraction of the cost.
+long offsetAtFirst(qint64 atSeconds)
+{
+    return QDateTime::fromSecsSinceEpoch(atSeconds, Qt::LocalTime).offsetFromUtc();
+}
+
+struct Span
+{
+    qint64 from = 0;
+    qint64 to = 0;
+};
+
+Span currentSpan()
+{
+    const int year = QDateTime::currentDateTimeUtc().date().year();
+    return {QDateTime(QDate(year - 1, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch(),
+            QDateTime(QDate(year + 3, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch()};
+}
+
+// Walks [from, to) in steps of four weeks from the offset `offset` at `from`. Where the offset at
+// a step's end differs, `locate(low, high, before)` gives the change in (low, high] (the first
+// second with another offset) or nothing, which ends the walk, and the walk goes on from that
+// change; where it does not, `quiet(low, high)` says whether that may be. Returns whether the
+// walk reached `to`.
+template<typename Locate, typename Quiet>
+bool walkChanges(qint64 from, qint64 to, long offset, Locate &&locate, Quiet &&quiet)
+{
+    for (qint64 low = from; low < to;) {
+        const qint64 high = std::min(low + stepSeconds, to);
+        if (offsetAt(high) == offset) {
+            if (!quiet(low, high))
+                return false;
+            low = high;
+            continue;
+        }
+        const std::optional<LocalClockOffsets::Change> change = locate(low, high, offset);
+        if (!change)
+            return false;
+        offset = change->offset;
+        low = change->atSeconds;
+    }
+    return true;
+}
+
 } // namespace
 
 LocalClockOffsets LocalClockOffsets::read()
 {
-    constexpr qint64 step = 7 * 24 * 3600;
-    const int year = QDateTime::currentDateTimeUtc().date().year();
+    const Span span = currentSpan();
     LocalClockOffsets offsets;
-    offsets.fromSeconds = QDateTime(QDate(year - 1, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
-    const qint64 toSeconds = QDateTime(QDate(year + 4, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
-    // The first conversion goes through Qt, which has the C library take up a change of TZ or
-    // of the zone file first (under the lock Qt guards the environment with), as it does before
-    // each of its own; the others ask the C library alone, at a fraction of the cost.
-    offsets.offsetAtFrom = QDateTime::fromSecsSinceEpoch(offsets.fromSeconds, Qt::LocalTime).offsetFromUtc();
-    long before = offsets.offsetAtFrom;
-    for (qint64 low = offsets.fromSeconds; low < toSeconds; low += step) {
-        qint64 high = std::min(low + step, toSeconds);
+    offsets.fromSeconds = span.from;
+    offsets.toSeconds = span.to;
+    offsets.offsetAtFrom = offsetAtFirst(span.from);
+    const auto halve = [&offsets](qint64 low, qint64 high, long before) {
         long after = offsetAt(high);
-        if (after == before)
-            continue;
-        // The change lies in (low, high]: halved down to the second.
-        qint64 unchanged = low;
-        while (high - unchanged > 1) {
-            const qint64 middle = unchanged + (high - unchanged) / 2;
+        while (high - low > 1) {
+            const qint64 middle = low + (high - low) / 2;
             const long offset = offsetAt(middle);
             if (offset == before) {
-                unchanged = middle;
+                low = middle;
             } else {
                 high = middle;
                 after = offset;
             }
         }
         offsets.changes.push_back({high, after});
-        before = after;
-        // What the step's end showed, if another change followed within the step, is found
-        // from here on.
-        low = high - step;
-    }
+        return std::optional<Change>(offsets.changes.back());
+    };
+    walkChanges(span.from, span.to, offsets.offsetAtFrom, halve, [](qint64, qint64) { return true; });
     return offsets;
+}
+
+bool LocalClockOffsets::holds() const
+{
+    const Span span = currentSpan();
+    if (span.from != fromSeconds || span.to != toSeconds || offsetAtFirst(span.from) != offsetAtFrom)
+        return false;
+    auto next = changes.cbegin();
+    const auto expected = [this, &next](qint64 low, qint64 high, long before) -> std::optional<Change> {
+        if (next == changes.cend() || next->atSeconds <= low || next->atSeconds > high
+            || offsetAt(next->atSeconds - 1) != before || offsetAt(next->atSeconds) != next->offset)
+            return std::nullopt;
+        return *next++;
+    };
+    const auto quiet = [this, &next](qint64, qint64 high) {
+        return next == changes.cend() || next->atSeconds > high;
+    };
+    return walkChanges(span.from, span.to, offsetAtFrom, expected, quiet) && next == changes.cend();
 }

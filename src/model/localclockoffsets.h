@@ -5,12 +5,12 @@
 #include <vector>
 
 // The offsets from UTC of the machine's clock as local times are converted now: the offset at the
-// start of a span from the start of last year to the start of the fourth year ahead (in UTC),
-// and each change within the span, to the second. Two readings are equal while local times in
-// that span convert alike, which the zone's name does not tell: a zone file replaced under the
-// same name (a new release of the zone database) moves them. A change within a week of another
-// may be missed. For what is kept with answers worked out in local time. A reading costs a few
-// hundred conversions. Any thread.
+// start of a span from the start of last year to the start of the third year ahead (in UTC), and
+// each change within the span, to the second. Local times in that span convert alike while a
+// reading holds, which the zone's name does not tell: a zone file replaced under the same name (a
+// new release of the zone database) moves them. The clock is looked at every four weeks of the
+// span and about each change, so a change within four weeks of another may be missed. For what
+// is kept with answers worked out in local time. Any thread.
 struct LocalClockOffsets
 {
     struct Change
@@ -22,10 +22,15 @@ struct LocalClockOffsets
     };
 
     qint64 fromSeconds = 0;
+    qint64 toSeconds = 0;
     long offsetAtFrom = 0;
     std::vector<Change> changes;
 
     bool operator==(const LocalClockOffsets &) const = default;
 
+    // A reading of the clock: some hundred conversions.
     static LocalClockOffsets read();
+    // Whether a reading now would give this one (of the same span, with the same offsets and
+    // changes): a few dozen conversions.
+    bool holds() const;
 };

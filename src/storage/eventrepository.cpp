@@ -472,13 +472,13 @@ struct SeriesAnswers
     LocalClockOffsets localOffsets;
 
     // Forgets everything when the machine's zone changed, or when too many series are kept.
-    void keepFor(const QByteArray &zone, LocalClockOffsets offsets)
+    void keepFor(const QByteArray &zone)
     {
         constexpr size_t keptSeries = 50000;
-        if (systemZone != zone || localOffsets != offsets || bySeries.size() > keptSeries) {
+        if (systemZone != zone || !localOffsets.holds() || bySeries.size() > keptSeries) {
             bySeries.clear();
             systemZone = zone;
-            localOffsets = std::move(offsets);
+            localOffsets = LocalClockOffsets::read();
         }
     }
 };
@@ -1580,7 +1580,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     // The answers of earlier searches hold while the machine's clock is as they found it. It is
     // read before this search works any out: one found after a change meanwhile is kept with the
     // reading before it, which the next search finds out of date.
-    m_seriesAnswers->keepFor(QTimeZone::systemTimeZoneId(), LocalClockOffsets::read());
+    m_seriesAnswers->keepFor(QTimeZone::systemTimeZoneId());
     // The text is matched as it is, letters without regard to case. text_contains takes
     // one pass over each stored text; LIKE (where the driver allows no function of ours) takes
     // time that grows with the text's length times the search's and folds ASCII letters only.

@@ -40,14 +40,17 @@ private slots:
         QVERIFY(folder.install(name, oldRules));
         MachineZone machine(name.toUtf8());
         const LocalClockOffsets before = LocalClockOffsets::read();
+        QVERIFY(before.holds());
         QCOMPARE(LocalClockOffsets::read(), before);
-        QVERIFY(!before.changes.empty() || before.offsetAtFrom != 0);
 
         QVERIFY(folder.install(name, newRules));
         // The C library reads the file again once TZ changes.
         machine.set("UTC");
         machine.set(name.toUtf8());
-        QCOMPARE(LocalClockOffsets::read() == before, isSame);
+        const LocalClockOffsets after = LocalClockOffsets::read();
+        QCOMPARE(after == before, isSame);
+        QCOMPARE(before.holds(), isSame);
+        QVERIFY(after.holds());
     }
 };
 

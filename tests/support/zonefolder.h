@@ -13,7 +13,8 @@
 // a test puts a zone's rules under a name of its choosing and replaces them under the same name,
 // as a new release of the zone database does. A TZ that names a zone (or a file by its path)
 // reads it there; the C library takes up a replaced file only once TZ changes. Qt's own zones
-// (QTimeZone) keep reading the system's database. The earlier TZDIR comes back afterwards.
+// (QTimeZone) keep reading the system's database. The earlier TZDIR comes back afterwards, and
+// the C library reads the zone TZ names then again.
 class ZoneFolder
 {
 public:
@@ -28,6 +29,14 @@ public:
             qputenv("TZDIR", m_saved);
         else
             qunsetenv("TZDIR");
+        const bool tzWasSet = qEnvironmentVariableIsSet("TZ");
+        const QByteArray tz = qgetenv("TZ");
+        qputenv("TZ", tz == "UTC" ? "GMT" : "UTC");
+        tzset();
+        if (tzWasSet)
+            qputenv("TZ", tz);
+        else
+            qunsetenv("TZ");
         tzset();
     }
     ZoneFolder(const ZoneFolder &) = delete;
