@@ -178,9 +178,9 @@ private slots:
                         starts->append(event.startTime.toUTC().toString(Qt::ISODate));
                 });
             search.request(QStringLiteral("gym"), 3, palette);
-            QTest::qWaitFor([&starts] { return starts.has_value(); }, 10000);
+            const bool answered = QTest::qWaitFor([&starts] { return starts.has_value(); }, 10000);
             disconnect(connection);
-            return starts.value_or(QStringList{QStringLiteral("no answer")});
+            return answered ? *starts : QStringList{QStringLiteral("no answer")};
         };
         EventSearch searched(path);
         QCOMPARE(listed(searched).value(0), now.addSecs(-1800).addDays(1).toString(Qt::ISODate));
