@@ -471,7 +471,8 @@ struct SeriesAnswers
     QByteArray systemZone;
     LocalClockOffsets localOffsets;
 
-    // Forgets everything when the machine's zone changed, or when too many series are kept.
+    // Forgets everything when the machine's zone changed (its name, or the offsets its rules give
+    // now), or when too many series are kept.
     void keepFor(const QByteArray &zone)
     {
         constexpr size_t keptSeries = 50000;
