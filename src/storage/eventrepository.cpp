@@ -2,6 +2,7 @@
 
 #include "model/eventdays.h"
 #include "model/eventzone.h"
+#include "model/localclockoffsets.h"
 #include "model/localday.h"
 #include "model/recurrence.h"
 #include "storage/atomicwrites.h"
@@ -464,17 +465,21 @@ struct SeriesAnswers
         bool isTaken = false;  // by a series of the running search
     };
     std::unordered_map<QString, Series> bySeries;
-    // The machine's zone the answers were found in: it places the series on its clock and reads
-    // their local times.
+    // The machine's zone the answers were found in, by name and by the offsets its rules give:
+    // it places the series on its clock and reads their local times. A zone file replaced under
+    // the same name keeps the name and moves the offsets.
     QByteArray systemZone;
+    LocalClockOffsets localOffsets;
 
-    // Forgets everything when the machine's zone changed, or when too many series are kept.
+    // Forgets everything when the machine's zone changed (its name, or the offsets its rules give
+    // now), or when too many series are kept.
     void keepFor(const QByteArray &zone)
     {
         constexpr size_t keptSeries = 50000;
-        if (systemZone != zone || bySeries.size() > keptSeries) {
+        if (systemZone != zone || !localOffsets.holds() || bySeries.size() > keptSeries) {
             bySeries.clear();
             systemZone = zone;
+            localOffsets = LocalClockOffsets::read();
         }
     }
 };
@@ -1445,7 +1450,6 @@ QList<Event> shownOccurrences(const QList<Event> &masters, const SeriesQuestion 
     const qsizetype count = masters.size();
     // Each series takes its entry of the answers found before, when it still recurs as it did
     // then, or a new one; a second series of the same id (none is expected) takes none.
-    answers.keepFor(QTimeZone::systemTimeZoneId());
     std::vector<SeriesAnswers::Series *> known(static_cast<size_t>(count), nullptr);
     qsizetype unknown = 0;
     for (qsizetype i = 0; i < count; ++i) {
@@ -1574,6 +1578,10 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || (scope.calendarIds && scope.calendarIds->isEmpty()))
         return {};
+    // The answers of earlier searches hold while the machine's clock is as they found it. It is
+    // read before this search works any out: one found after a change meanwhile is kept with the
+    // reading before it, which the next search finds out of date.
+    m_seriesAnswers->keepFor(QTimeZone::systemTimeZoneId());
     // The text is matched as it is, letters without regard to case. text_contains takes
     // one pass over each stored text; LIKE (where the driver allows no function of ours) takes
     // time that grows with the text's length times the search's and folds ASCII letters only.
@@ -1817,7 +1825,6 @@ std::optional<QList<Event>> EventRepository::searchMastersReadBefore(const QStri
                                                                      const QVariantList &values)
 {
     SeriesAnswers &answers = *m_seriesAnswers;
-    answers.keepFor(QTimeZone::systemTimeZoneId());
     // After the columns of the record: its id and the texts its occurrences depend on.
     constexpr int textColumns = 8;
     // Per row: the texts of a record decoded, nothing for one taken from the answers.

@@ -1,6 +1,9 @@
 #include "app/eventsearch.h"
+#include "app/localzonewatch.h"
 #include "statefixture.h"
+#include "support/machinezone.h"
 #include "support/testmain.h"
+#include "support/zonefolder.h"
 
 #include "storage/database.h"
 #include "storage/eventrepository.h"
@@ -9,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+
+#include <optional>
 
 // Searches on a connection of their own: answers come back on the asking thread, numbered in
 // the order asked, and see what the GUI thread's connection wrote.
@@ -126,6 +131,67 @@ private slots:
         search.reset();
         QTest::qWait(50);
         QCOMPARE(answers, 0);
+    }
+
+    // The program's zone watch takes up the machine's zone file replaced under the same name
+    // (Almaty going from +06 to +05) at 14:00: the clock reads 13:00, and a search asked again
+    // lists today's 13:30 lunch first, as a search that never asked before does.
+    void followsTheZoneFileReplacedUnderTheSameName()
+    {
+        StateFixture folder;
+        AppState *state = folder.open();
+        QVERIFY(folder.initialized);
+        MachineZone machine("UTC");
+        ZoneFolder zones;
+        QVERIFY(zones.isValid());
+        const QString zoneFile = zones.filePath(QStringLiteral("localtime"));
+        QVERIFY(zones.install(QStringLiteral("localtime"), QStringLiteral("Asia/Dhaka")));
+        qunsetenv("TZ");
+        LocalZoneWatch watch(zoneFile);
+        QVERIFY(watch.isActive());
+
+        const QDate day(2025, 3, 10);
+        const QDateTime now = QDateTime(day, QTime(14, 0)).toUTC();
+        Event lunch;
+        lunch.id = QStringLiteral("lunch");
+        lunch.uid = lunch.id;
+        lunch.calendarId = QStringLiteral("velmora-personal-default");
+        lunch.title = QStringLiteral("Lunch gym");
+        // Floating: at 13:30 on whatever clock the machine has.
+        lunch.startTime = QDateTime(day.addDays(-30), QTime(13, 30));
+        lunch.endTime = lunch.startTime.addSecs(3600);
+        lunch.recurrenceRule = QStringLiteral("FREQ=DAILY");
+        lunch.created = QDateTime::currentDateTimeUtc();
+        lunch.lastModified = lunch.created;
+        QVERIFY(state->events->insert(lunch));
+
+        EventSearchScope palette;
+        palette.shownFrom = now;
+        palette.comingFirst = true;
+        const QString path = state->database->connection().databaseName();
+        const auto listed = [this, &palette](EventSearch &search) {
+            std::optional<QStringList> starts;
+            const QMetaObject::Connection connection =
+                connect(&search, &EventSearch::found, this, [&starts](int, const QString &, const QList<Event> &events) {
+                    starts.emplace();
+                    for (const Event &event : events)
+                        starts->append(event.startTime.toUTC().toString(Qt::ISODate));
+                });
+            search.request(QStringLiteral("gym"), 3, palette);
+            const bool answered = QTest::qWaitFor([&starts] { return starts.has_value(); }, 10000);
+            disconnect(connection);
+            return answered ? *starts : QStringList{QStringLiteral("no answer")};
+        };
+        EventSearch searched(path);
+        QCOMPARE(listed(searched).value(0), now.addSecs(-1800).addDays(1).toString(Qt::ISODate));
+
+        QVERIFY(zones.install(QStringLiteral("localtime"), QStringLiteral("Asia/Almaty")));
+        watch.check();
+        QCOMPARE(now.toLocalTime().time(), QTime(13, 0));
+        EventSearch fresh(path);
+        const QStringList expected = listed(fresh);
+        QCOMPARE(expected.value(0), now.addSecs(1800).toString(Qt::ISODate));
+        QCOMPARE(listed(searched), expected);
     }
 };
 

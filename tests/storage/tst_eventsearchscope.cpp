@@ -1,7 +1,9 @@
 // test-env: TZ=Pacific/Honolulu
 #include "storage/eventrepository.h"
+#include "support/machinezone.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
+#include "support/zonefolder.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -279,6 +281,81 @@ private slots:
                 QCOMPARE(listed(*m_events, scope), listed(fresh, scope));
             }
         }
+    }
+
+    void seriesAskedAgainAfterTheZoneRulesChange_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("byPath");
+        QTest::addColumn<QString>("oldRules");
+        QTest::addColumn<QString>("newRules");
+        QTest::addColumn<QDate>("day");
+        // Almaty went from +06 to +05 on 1 March 2024.
+        QTest::newRow("the offset moves") << QStringLiteral("Asia/Almaty") << false << QStringLiteral("Asia/Dhaka")
+                                          << QStringLiteral("Asia/Almaty") << QDate(2025, 3, 10);
+        // As the program's zone watch names the machine's zone file.
+        QTest::newRow("the file named by its path")
+            << QStringLiteral("localtime") << true << QStringLiteral("Asia/Dhaka") << QStringLiteral("Asia/Almaty")
+            << QDate(2025, 3, 10);
+        // Summer time given up: the offsets of the winter stay, those of the summer move.
+        QTest::newRow("summer time given up") << QStringLiteral("Europe/Berlin") << false
+                                              << QStringLiteral("Europe/Berlin") << QStringLiteral("Africa/Lagos")
+                                              << QDate(2025, 7, 1);
+    }
+
+    // The machine's zone file is replaced under the same name at 14:00, and the clock reads 13:00:
+    // a search asked again lists today's 13:30 lunch as a store that never searched does, in the
+    // palette's order and in a range of a month.
+    void seriesAskedAgainAfterTheZoneRulesChange()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, byPath);
+        QFETCH(QString, oldRules);
+        QFETCH(QString, newRules);
+        QFETCH(QDate, day);
+        ZoneFolder folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(folder.install(name, oldRules));
+        const QByteArray tz = byPath ? ':' + QFile::encodeName(folder.filePath(name)) : name.toUtf8();
+        MachineZone machine(tz);
+        const QDateTime now = QDateTime(day, QTime(14, 0)).toUTC();
+
+        // Floating: at 13:30 on whatever clock the machine has.
+        Event lunch = stored(QStringLiteral("lunch"), QDateTime(day.addDays(-30), QTime(13, 30)), false,
+                             QStringLiteral("FREQ=DAILY"));
+        lunch.title = QStringLiteral("Lunch gym");
+        QVERIFY(m_events->insert(lunch));
+
+        EventSearchScope palette;
+        palette.shownFrom = now;
+        palette.comingFirst = true;
+        EventSearchScope month;
+        month.from = now;
+        month.to = now.addDays(30);
+        month.shownFrom = now;
+        const auto listed = [&](EventRepository &events) {
+            QStringList found;
+            for (const EventSearchScope &scope : {palette, month}) {
+                for (const int limit : {1, 3}) {
+                    for (const Event &event : events.search(QStringLiteral("gym"), limit, scope))
+                        found.append(event.id + u' ' + event.startTime.toUTC().toString(Qt::ISODate));
+                }
+            }
+            return found;
+        };
+        const QString tomorrow = QStringLiteral("lunch ") + now.addSecs(-1800).addDays(1).toString(Qt::ISODate);
+        QCOMPARE(listed(*m_events).value(0), tomorrow);
+
+        QVERIFY(folder.install(name, newRules));
+        // The C library reads the file again when TZ changes, as the zone watch has it.
+        machine.set("UTC");
+        machine.set(tz);
+        QCOMPARE(now.toLocalTime().time(), QTime(13, 0));
+        const QString today = QStringLiteral("lunch ") + now.addSecs(1800).toString(Qt::ISODate);
+        EventRepository fresh(m_database->database());
+        const QStringList expected = listed(fresh);
+        QCOMPARE(expected.value(0), today);
+        QCOMPARE(listed(*m_events), expected);
     }
 };
 
