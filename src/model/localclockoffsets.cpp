@@ -13,9 +13,13 @@ constexpr qint64 stepSeconds = 28 * 24 * 3600;
 // The local clock's offset from UTC at `atSeconds`, straight from the C library.
 long offsetAt(qint64 atSeconds)
 {
+#ifdef Q_OS_UNIX
     const std::time_t at = std::time_t(atSeconds);
     std::tm local{};
     return localtime_r(&at, &local) ? local.tm_gmtoff : 0;
+#else
+    return QDateTime::fromSecsSinceEpoch(atSeconds, Qt::LocalTime).offsetFromUtc();
+#endif
 }
 
 // The offset at the span's first second, through Qt: it has the C library take up a change of TZ
