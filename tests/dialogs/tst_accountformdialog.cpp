@@ -288,6 +288,18 @@ struct SettingsBucket
         return QTest::qWaitFor([this] { return !sync.isRunning(); }, 20000);
     }
 
+    // Each pull is answered a second late, so that a record lands while the form goes on;
+    // `pullAsked` turns true once one was asked. Until `replyDelay` is cleared.
+    void holdPullsBack(bool &pullAsked)
+    {
+        service.sync.replyDelay = [&pullAsked](const LocalHttpServer::Request &, const QStringList &segments) {
+            if (!segments.contains(u"pull"))
+                return 0;
+            pullAsked = true;
+            return 1000;
+        };
+    }
+
     FakeAccountService service;
     bool listening = false;
     SyncApi api;
@@ -1364,12 +1376,7 @@ private slots:
             auto gate = std::make_shared<RefusingStore::Gate>();
             const auto slow = useSlowToConfirmStore(gate);
             bool pullAsked = false;
-            bucket.service.sync.replyDelay = [&pullAsked](const LocalHttpServer::Request &, const QStringList &segments) {
-                if (!segments.contains(u"pull"))
-                    return 0;
-                pullAsked = true;
-                return 1000;
-            };
+            bucket.holdPullsBack(pullAsked);
             bucket.service.sync.putBucketRecord(QStringLiteral("caldav_accounts"), record);
             bucket.sync.syncNow();
             QTRY_VERIFY(pullAsked);
@@ -1557,12 +1564,7 @@ private slots:
         QJsonObject ann3 = userChangedRecord(account, QStringLiteral("ann3"), QStringLiteral("pw-ann3"));
         ann3.insert("updated_at", recordTime(-30));
         bool pullAsked = false;
-        bucket.service.sync.replyDelay = [&pullAsked](const LocalHttpServer::Request &, const QStringList &segments) {
-            if (!segments.contains(u"pull"))
-                return 0;
-            pullAsked = true;
-            return 1000;
-        };
+        bucket.holdPullsBack(pullAsked);
         bucket.service.sync.putBucketRecord(QStringLiteral("caldav_accounts"), ann3);
         bucket.sync.syncNow();
         QTRY_VERIFY(pullAsked);
@@ -1665,12 +1667,7 @@ private slots:
         const auto undelay = qScopeGuard([&bucket] { bucket.service.sync.replyDelay = {}; });
         const auto slow = useSlowPasswordWrites(std::chrono::seconds(2));
         bool pullAsked = false;
-        bucket.service.sync.replyDelay = [&pullAsked](const LocalHttpServer::Request &, const QStringList &segments) {
-            if (!segments.contains(u"pull"))
-                return 0;
-            pullAsked = true;
-            return 1000;
-        };
+        bucket.holdPullsBack(pullAsked);
 
         AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
         dialog.show();
