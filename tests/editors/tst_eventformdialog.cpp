@@ -1486,6 +1486,16 @@ void TestEventFormDialog::timeListKeepsTheTimeShown_data()
         << QByteArray("Europe/Berlin") << twelve << utc(10, 31, 1, 30) << QStringLiteral("2:30 AM CET")
         << QStringLiteral("3:00 AM")
         << QStringList{QStringLiteral("2:45 AM CEST"), QStringLiteral("2:00 AM CET"), QStringLiteral("2:15 AM CET")};
+    QTest::newRow("New York, the spring day, 3:00 AM")
+        << newYork << twelve << utc(3, 14, 7, 0) << QStringLiteral("3:00 AM") << QStringLiteral("3:30 AM")
+        << QStringList{QStringLiteral("2:45 AM"), QStringLiteral("3:00 AM"), QStringLiteral("3:15 AM")};
+    const QByteArray santiago("America/Santiago");
+    QTest::newRow("Santiago, the day midnight is skipped, 1:30 AM")
+        << santiago << twelve << utc(9, 5, 4, 30) << QStringLiteral("1:30 AM") << QStringLiteral("2:00 AM")
+        << QStringList{QStringLiteral("1:15 AM"), QStringLiteral("1:30 AM"), QStringLiteral("1:45 AM")};
+    QTest::newRow("Santiago, the evening the clock goes back, 11:30 PM, second pass")
+        << santiago << twelve << utc(4, 4, 3, 30) << QStringLiteral("11:30 PM -04") << QStringLiteral("12:00 AM")
+        << QStringList{QStringLiteral("11:45 PM -03"), QStringLiteral("11:00 PM -04"), QStringLiteral("11:15 PM -04")};
 }
 
 // Editing an event, the start's and the end's time lists are those of the event's day, with both
